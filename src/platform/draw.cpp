@@ -1,0 +1,111 @@
+#include "platform/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animator.h"
+
+namespace pk {
+
+namespace {
+
+struct Walk {
+    std::vector<DrawItem>& out;
+    uint32_t sequence = 0;
+};
+
+Rect world_rect(const Graphic& g, const Affine& m) {
+    Rect r = g.local_rect();
+    Vec3 corners[4] = {m.apply({r.x0, r.y0, 0}), m.apply({r.x1, r.y0, 0}), m.apply({r.x0, r.y1, 0}), m.apply({r.x1, r.y1, 0})};
+    Rect w{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (auto& c : corners) {
+        w.x0 = std::min(w.x0, c.x); w.y0 = std::min(w.y0, c.y);
+        w.x1 = std::max(w.x1, c.x); w.y1 = std::max(w.y1, c.y);
+    }
+    return w;
+}
+
+Rect intersect(Rect a, Rect b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool clipped, Rect clip) {
+    if (!o.active_in_hierarchy()) return;
+    Affine m = parent * o.local_matrix();
+    if (auto* canvas = o.get<Canvas>()) sort = canvas->sorting_order;
+    bool masks = false;
+    for (const auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const RectMask*>(c.get())) masks = true;
+        if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+            if (ps->live_count() == 0) continue;
+            DrawItem item;
+            item.particles = ps;
+            item.world = m;
+            item.sprite = ps->config.sprite;
+            item.sort = sort;
+            item.sequence = walk.sequence++;
+            item.clipped = clipped;
+            item.clip = clip;
+            walk.out.push_back(item);
+            continue;
+        }
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g) continue;
+        DrawItem item;
+        item.graphic = g;
+        item.world = m;
+        item.sort = g->override_sorting ? g->sorting_order : sort;
+        item.sequence = walk.sequence++;
+        item.clipped = clipped;
+        item.clip = clip;
+        if (auto* img = dynamic_cast<const Image*>(g)) item.sprite = img->sprite;
+        if (auto* line = dynamic_cast<const LineRenderer*>(g)) item.sprite = line->sprite;
+        if (const Animator* a = g->animator()) {
+            if (const AnimState* s = a->current()) {
+                if (int f = a->frame_sprite(); f >= 0 && dynamic_cast<const Image*>(g)) item.sprite = f;
+                float t = a->normalized_time();
+                item.tint = s->tint;
+                if (s->fade_to != 1) item.tint.a *= 1 + (s->fade_to - 1) * std::clamp(t, 0.f, 1.f);
+                if (s->pulse != 0) {
+                    float k = 1 + s->pulse * std::sin(t * 6.2831853f);
+                    item.world.a *= k; item.world.b *= k; item.world.c *= k; item.world.d *= k;
+                }
+            }
+        }
+        walk.out.push_back(item);
+    }
+    if (masks) {
+        if (auto* g = o.get<Graphic>()) {
+            Rect r = world_rect(*g, m);
+            clip = clipped ? intersect(clip, r) : r;
+            clipped = true;
+        }
+    }
+    for (const Object* child : o.children()) visit(walk, *child, m, sort, clipped, clip);
+}
+
+}  // namespace
+
+void collect_draw_items(const std::vector<Object*>& roots, std::vector<DrawItem>& out) {
+    out.clear();
+    Walk walk{out};
+    for (const Object* r : roots) visit(walk, *r, Affine{}, 0, false, {});
+    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.sort != b.sort) return a.sort < b.sort;
+        return a.sequence < b.sequence;
+    });
+}
+
+const DrawItem* hit_test(const std::vector<DrawItem>& items, Vec3 world) {
+    for (size_t i = items.size(); i-- > 0;) {
+        const DrawItem& it = items[i];
+        if (!it.graphic || !it.graphic->raycast_target) continue;
+        if (it.clipped && !it.clip.contains(world.xy())) continue;
+        Vec3 local = it.world.inverse().apply(world);
+        if (it.graphic->local_rect().contains(local.xy())) return &it;
+    }
+    return nullptr;
+}
+
+}  // namespace pk

@@ -1,0 +1,33 @@
+#pragma once
+// What a frame shows, in draw order: every visible Graphic with its world transform, plus
+// live particles. Both the window backend and hit testing read this one list, so what the
+// player sees is what the pointer hits.
+#include <cstdint>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace pk {
+
+class ParticleSystem;
+
+struct DrawItem {
+    const Graphic* graphic = nullptr;        // null for particles
+    const ParticleSystem* particles = nullptr;
+    Affine world;                            // the object's world matrix (pulse applied)
+    Color tint{1, 1, 1, 1};                  // animator tint and fade, multiplied with the colour
+    int sprite = -1;                         // resolved sprite (animator frame or the image's)
+    int sort = 0;
+    uint32_t sequence = 0;                   // hierarchy order
+    bool clipped = false;
+    Rect clip;                               // world units, when clipped
+};
+
+// Fills `out` (cleared first) with the visible items, sorted for drawing.
+void collect_draw_items(const std::vector<Object*>& roots, std::vector<DrawItem>& out);
+
+// Topmost raycast target under a world point, or null.
+const DrawItem* hit_test(const std::vector<DrawItem>& items, Vec3 world);
+
+}  // namespace pk

@@ -1,0 +1,42 @@
+#pragma once
+// The persistent data folder and its cache folder. Writes are atomic: a temporary file is
+// written and flushed, then renamed over the target.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pk {
+
+class Files {
+public:
+    explicit Files(std::filesystem::path data_dir);
+    const std::filesystem::path& data_dir() const { return m_data; }
+    std::filesystem::path cache_dir() const { return m_data / "cache"; }
+
+    // Names are plain file names inside the folder: a name with a separator, "..", or an
+    // absolute path is refused (returns false / nullopt), so outside input cannot pick a path.
+    bool write_cache(std::string_view name, const std::vector<uint8_t>& bytes);
+    std::optional<std::vector<uint8_t>> read_cache(std::string_view name, size_t max_bytes = 16u << 20) const;
+    bool delete_cache(std::string_view name);
+    bool has_cache(std::string_view name) const;
+
+    static bool is_safe_name(std::string_view name);
+
+private:
+    std::filesystem::path m_data;
+};
+
+// Atomic write of any file: temporary sibling, fsync, rename.
+bool write_file_atomic(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+std::optional<std::vector<uint8_t>> read_file(const std::filesystem::path& path, size_t max_bytes = 64u << 20);
+std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes = 16u << 20);
+
+// The default data folder: $PIPKEEP_DATA_DIR, else $XDG_DATA_HOME/pipkeep, else ~/.local/share/pipkeep.
+std::filesystem::path default_data_dir();
+// Where the shipped assets live (tables, texts).
+std::filesystem::path asset_dir();
+
+}  // namespace pk

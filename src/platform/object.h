@@ -1,0 +1,141 @@
+#pragma once
+// Objects: a name, a tag, an active flag, a transform, children and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace pk {
+
+// 2D affine transform (rotation about the view axis) plus a depth.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    float z = 0;
+    Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + z}; }
+    Vec2 apply_vector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Affine operator*(const Affine& o) const;
+    Affine inverse() const;
+    Vec2 scale() const;  // lengths of the basis vectors
+};
+
+class Object {
+public:
+    Object(Runtime& rt, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    // Survives screen loads (roots only).
+    bool persistent = false;
+
+    // Transform, local to the parent.
+    Vec3 local_position;
+    Vec3 local_scale{1, 1, 1};
+    float rotation = 0;  // degrees, counter-clockwise
+
+    Runtime& rt() const { return m_rt; }
+    SlotId id() const { return m_id; }
+    Handle<Object> handle() { return {this, m_id}; }
+    bool destroyed() const { return m_destroy_pending; }
+
+    bool active_self() const { return m_active_self; }
+    bool active_in_hierarchy() const { return m_active_in_hierarchy; }
+    void set_active(bool on);
+
+    Object* parent() const { return m_parent; }
+    const std::vector<Object*>& children() const { return m_children; }
+    // keep_world: keep the world position (scale and rotation are taken as they are).
+    void set_parent(Object* parent, bool keep_world = false);
+    int sibling_index() const;
+    void set_sibling_index(int index);
+    // Direct children first, then a path such as "InnerTextBox/Scrollbar".
+    Object* find(std::string_view path) const;
+    Object* find_in_descendants(std::string_view name) const;
+
+    Affine local_matrix() const;
+    Affine world_matrix() const;
+    Vec3 world_position() const;
+    void set_world_position(Vec3 p);
+    Vec2 world_scale() const;
+
+    template <class T, class Init>
+    T& add(Init&& init);
+    template <class T>
+    T& add() { return add<T>([](T&) {}); }
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* get_in_children() const;  // this object first, then descendants, depth first
+    template <class T>
+    void get_all_in_children(std::vector<T*>& out, bool include_inactive = true) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // Calls the named operation on every component that has it.
+    void send(std::string_view op);
+
+    // Deferred to the end of the frame, with the whole subtree.
+    void destroy();
+
+private:
+    friend class Runtime;
+    void attach(std::unique_ptr<Component> c);
+    void refresh_active(bool parent_active);
+
+    Runtime& m_rt;
+    SlotId m_id;
+    Object* m_parent = nullptr;
+    std::vector<Object*> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    bool m_active_self = true;
+    bool m_active_in_hierarchy = true;
+    bool m_woken = false;
+    bool m_destroy_pending = false;
+};
+
+template <class T, class Init>
+T& Object::add(Init&& init) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    ref.m_object = this;
+    init(ref);
+    attach(std::move(owned));
+    return ref;
+}
+
+template <class T>
+T* Object::get() const {
+    for (auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Object::get_in_children() const {
+    if (auto* t = get<T>()) return t;
+    for (auto* child : m_children)
+        if (auto* t = child->get_in_children<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+void Object::get_all_in_children(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !m_active_in_hierarchy) return;
+    for (auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : m_children) child->get_all_in_children(out, include_inactive);
+}
+
+template <class T>
+Handle<T> Component::handle_as() {
+    return Handle<T>(static_cast<T*>(this), m_object->id());
+}
+
+}  // namespace pk

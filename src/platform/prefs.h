@@ -1,0 +1,50 @@
+#pragma once
+// Persistent key-value store for progress: integers, reals, booleans and texts.
+// Every write is committed before the call returns. A value stored under another type reads
+// as the caller's default.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace pk {
+
+using PrefValue = std::variant<int, float, bool, std::string>;
+
+class Prefs {
+public:
+    virtual ~Prefs() = default;
+    virtual int get_int(std::string_view key, int fallback) const = 0;
+    virtual float get_float(std::string_view key, float fallback) const = 0;
+    virtual bool get_bool(std::string_view key, bool fallback) const = 0;
+    virtual std::string get_string(std::string_view key, std::string_view fallback) const = 0;
+    virtual void set_int(std::string_view key, int value) = 0;
+    virtual void set_float(std::string_view key, float value) = 0;
+    virtual void set_bool(std::string_view key, bool value) = 0;
+    virtual void set_string(std::string_view key, std::string_view value) = 0;
+    virtual bool has_key(std::string_view key) const = 0;
+    virtual void delete_key(std::string_view key) = 0;
+    virtual void delete_all() = 0;
+    // Every key and value, ordered by key (support dumps, tests).
+    virtual std::map<std::string, PrefValue> all() const = 0;
+    // Folds the write-ahead log back into the main file; called outside battles.
+    virtual void checkpoint() {}
+};
+
+// In-memory store for tests and for a session whose file could not be opened.
+std::unique_ptr<Prefs> make_memory_prefs();
+
+struct PrefsOpenResult {
+    std::unique_ptr<Prefs> prefs;
+    std::string message;  // empty on a clean open; otherwise what happened (file moved aside, ...)
+};
+
+// Opens (or creates) the SQLite store at `file`. A damaged file is renamed to
+// "<file>.damaged-<n>" with a message and a fresh store is created; if even that fails the
+// result is an in-memory store and the message says progress will not be kept.
+PrefsOpenResult open_sqlite_prefs(const std::filesystem::path& file);
+
+}  // namespace pk

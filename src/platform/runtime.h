@@ -1,0 +1,183 @@
+#pragma once
+// The runtime: objects, screens, the frame loop, timers and the services the game reaches.
+//
+// - tick() is the one place that spells out the order of a frame.
+// - Structural change is deferred: destroy() marks, a screen load is queued, and flush() at the
+//   end of the frame applies both.
+// - Nothing here reads a clock: the caller passes the real frame time in.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/component.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "platform/triggers.h"
+#include "platform/tweens.h"
+
+namespace pk {
+
+class Advancing;
+class Http;
+
+// What the runtime hands to the game. Unset services get headless defaults.
+struct Services {
+    std::unique_ptr<Random> random;
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<AudioBackend> audio;
+    std::unique_ptr<Files> files;
+};
+
+class Runtime {
+public:
+    explicit Runtime(Services services = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime currently running; set by the constructor, cleared by the destructor.
+    static Runtime* current();
+
+    // ---- services
+    Random& random() { return *m_random; }
+    void set_random(std::unique_ptr<Random> r) { m_random = std::move(r); }
+    Prefs& prefs() { return *m_prefs; }
+    void set_prefs(std::unique_ptr<Prefs> p) { m_prefs = std::move(p); }
+    AudioBackend& audio() { return *m_audio; }
+    Files* files() { return m_files.get(); }
+    UtcClock& clock() { return m_clock; }
+    Device& device() { return m_device; }
+    Input& input() { return m_input; }
+    Tweens& tweens() { return m_tweens; }
+    Triggers& triggers() { return m_triggers; }
+
+    // ---- time
+    const Time& time() const { return m_time; }
+    float time_scale() const { return m_time.time_scale; }
+    void set_time_scale(float s) { m_time.time_scale = s < 0 ? 0 : s; }
+
+    // ---- objects
+    // New objects wait for wake (awake / on_enable) until the current build finishes:
+    // a screen builder, instantiate(), or the next phase of the frame.
+    Object& create(std::string name, Object* parent = nullptr, bool active = true);
+    // Builds a template's tree under parent and wakes it at once.
+    Object& instantiate(const std::function<Object&(Runtime&, Object* parent)>& build, Object* parent = nullptr);
+    void wake_pending();
+    const std::vector<Object*>& roots() const { return m_roots; }
+    // First object with that name, roots first then depth first (inactive ones included).
+    Object* find(std::string_view name) const;
+    Object* find_path(std::string_view path) const;
+    size_t object_count() const { return m_object_count; }
+
+    // ---- screens
+    using ScreenBuilder = std::function<void(Runtime&)>;
+    void register_screen(int index, ScreenBuilder builder);
+    // Takes effect at the end of the current frame.
+    void load_screen(int index);
+    // Builds a screen at once (start-up, tests).
+    void boot(int index);
+    int current_screen() const { return m_screen; }
+    bool screen_load_pending() const { return m_pending_screen >= 0; }
+
+    // ---- the frame
+    void tick(float real_dt);
+    // Test helpers: frames of the given real length.
+    void step(float real_dt = 1.f / 60.f, int frames = 1);
+    // Steps until pred() holds or the cap is hit; returns whether it held.
+    bool run_until(const std::function<bool()>& pred, int max_frames = 100000, float real_dt = 1.f / 60.f);
+    bool run_for(float seconds, float real_dt = 1.f / 60.f);
+
+    // Animators and particle effects register to be advanced after the tweens.
+    void register_advancing(Advancing* a);
+    void unregister_advancing(Advancing* a);
+
+    // Optional drawing hook: called last in tick.
+    std::function<void(Runtime&)> on_draw;
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class TriggerArea;
+
+    struct Invocation {
+        Component* owner;
+        SlotId object;
+        int op;
+        double remaining;
+        double interval;  // < 0: once
+        uint64_t frame_scheduled;
+        bool cancelled;
+    };
+    struct Sequence {
+        Seq::Handle handle;
+        Component* owner;
+        SlotId object;
+        uint32_t id;
+        uint64_t wait_marker;  // the frame or fixed step the wait began in
+        bool stopped;
+    };
+
+    void deliver_input();
+    void run_fixed_steps(float real_dt);
+    void run_updates();
+    void advance_timers();
+    void flush();
+    void destroy_marked();
+
+    void run_component_fixed();
+    void resume_sequences(WaitKind kind);
+    void resume(size_t index);
+    void advance_invocations();
+    void advance_animators();
+    void destroy_now(Object* o);
+    void enable_component(Component& c);
+    void disable_component(Component& c);
+    void stop_sequences_of(const Object& o);
+    void forget_component(Component* c);
+    void dispatch_pointer(const InputEvent& e);
+
+    std::unique_ptr<Random> m_random;
+    std::unique_ptr<Prefs> m_prefs;
+    std::unique_ptr<AudioBackend> m_audio;
+    std::unique_ptr<Files> m_files;
+    UtcClock m_clock;
+    Device m_device;
+    Input m_input;
+    Tweens m_tweens;
+    Triggers m_triggers;
+    Time m_time;
+    double m_fixed_accumulator = 0;
+
+    std::vector<Object*> m_roots;
+    std::vector<Object*> m_pending_wake;
+    std::vector<Object*> m_pending_destroy;
+    std::vector<Component*> m_components;  // creation order; null where removed
+    std::vector<Advancing*> m_advancing;   // animators and particles, advanced after tweens
+    std::vector<Object*> m_destroy_tops;   // scratch
+    bool m_components_dirty = false;
+    size_t m_object_count = 0;
+
+    std::vector<Invocation> m_invocations;
+    std::vector<size_t> m_due;  // scratch
+    std::vector<Sequence> m_sequences;
+    uint32_t m_next_seq_id = 1;
+
+    std::map<int, ScreenBuilder> m_screens;
+    int m_screen = -1;
+    int m_pending_screen = -1;
+
+    Object* m_pointer_target = nullptr;
+    Handle<Object> m_pointer_target_handle;
+};
+
+}  // namespace pk

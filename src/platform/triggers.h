@@ -1,0 +1,83 @@
+#pragma once
+// Trigger areas and the trigger pass.
+//
+// - An area is a circle or an axis-aligned box on an object, taken from the object's world
+//   transform at the moment of the pass; it counts only while enabled and active.
+// - The pass finds overlapping pairs with a uniform grid (each query row scanned as one span),
+//   sorts them, and diffs against the previous pass: enter, stay and exit are dispatched after
+//   the pairs are known, in pair creation order.
+// - A destroyed area sends exit to the other side at once, while its object can still be read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pk {
+
+class Runtime;
+
+class TriggerArea : public Component {
+public:
+    enum class Shape : uint8_t { Circle, Box };
+    Shape shape = Shape::Circle;
+    Vec2 offset;       // local units
+    float radius = 0.5f;
+    Vec2 size{1, 1};   // box width and height, local units
+
+    void awake() override;
+    void on_destroy() override;
+
+    // World-space bounds as of the last pass.
+    struct Bounds { float min_x, min_y, max_x, max_y; float cx, cy, r; };
+    Bounds world_bounds() const;
+    bool overlaps(const TriggerArea& other) const;
+    uint32_t serial() const { return m_serial; }
+
+private:
+    friend class Triggers;
+    uint32_t m_serial = 0;
+    bool m_registered = false;
+};
+
+class Triggers {
+public:
+    Triggers();
+    float cell_size = 1.5f;
+
+    void add(TriggerArea* a);
+    void remove(TriggerArea* a);  // sends exits for its live pairs
+    void pass();
+    size_t pair_count() const { return m_pairs.size(); }
+    size_t area_count() const { return m_live; }
+    // Pairs found by brute force over the same areas (tests compare the two).
+    std::vector<uint64_t> brute_force_pairs() const;
+    std::vector<uint64_t> grid_pairs();
+
+    struct Stats { uint64_t enters = 0, stays = 0, exits = 0; };
+    Stats stats;
+
+private:
+    struct Pair { uint64_t key; uint32_t created; };
+    struct Entry { TriggerArea::Bounds b; uint32_t slot; };
+    void gather();
+    void find_pairs(std::vector<uint64_t>& out);
+    void dispatch(TriggerArea* a, TriggerArea* b, int kind);
+
+    std::vector<TriggerArea*> m_areas;   // by serial slot; null when removed
+    std::vector<uint32_t> m_free_slots;
+    size_t m_live = 0;
+    std::vector<Entry> m_entries;        // active this pass
+    struct CellRect { int x0, y0, x1, y1; };
+    std::vector<CellRect> m_cell_rect;
+    std::vector<uint32_t> m_cell_start, m_cell_fill, m_cell_items;
+    std::vector<int> m_cell_item_x;
+    std::vector<uint64_t> m_now;
+    std::vector<Pair> m_pairs, m_next_pairs;
+    struct Event { uint32_t created; uint32_t a, b; int kind; };
+    std::vector<Event> m_events;
+    uint32_t m_next_created = 1;
+};
+
+}  // namespace pk

@@ -1,0 +1,129 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+
+#include "platform/animator.h"
+#include "platform/draw.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/sprites.h"
+
+namespace pk {
+
+Object& make_canvas(Runtime& rt, std::string name, int sorting_order, Object* parent) {
+    Object& o = rt.create(std::move(name), parent);
+    o.local_scale = {k_canvas_to_world, k_canvas_to_world, 1};
+    o.add<Canvas>([&](Canvas& c) { c.sorting_order = sorting_order; });
+    return o;
+}
+
+void Graphic::awake() { m_animator = object().get<Animator>(); }
+
+Rect Graphic::local_rect() const {
+    return {-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x, (1 - pivot.y) * size.y};
+}
+
+bool Graphic::contains_world(Vec3 world) const {
+    Vec3 local = object().world_matrix().inverse().apply(world);
+    return local_rect().contains(local.xy());
+}
+
+void Image::set_sprite(std::string_view name) { sprite = sprite_id(name); }
+
+// ---------------------------------------------------------------- Button
+
+void Button::click() {
+    if (!interactable || !is_active_and_enabled()) return;
+    if (on_any_click) on_any_click(*this);
+    // Listeners may add listeners: only those present at the click run.
+    for (size_t i = 0, n = on_click.size(); i < n; ++i) on_click[i]();
+}
+
+void Button::on_pointer_down(const PointerEvent&) { m_pressed = interactable; }
+
+void Button::on_pointer_up(const PointerEvent& e) {
+    bool was = m_pressed;
+    m_pressed = false;
+    if (!was) return;
+    // Released over the button (or one of its children): a click.
+    std::vector<const Graphic*> mine;
+    object().get_all_in_children(mine, false);
+    for (const Graphic* g : mine)
+        if (g->raycast_target && g->contains_world(e.world)) { click(); return; }
+}
+
+// ---------------------------------------------------------------- ScrollView
+
+float ScrollView::normalized_position() const {
+    if (!content || content_height <= viewport_height) return 1;
+    float travel = content_height - viewport_height;
+    float offset = content->local_position.y - (m_top_known ? m_top_y : content->local_position.y);
+    return std::clamp(1 - offset / travel, 0.f, 1.f);
+}
+
+void ScrollView::set_normalized_position(float v) {
+    if (!content) return;
+    if (!m_top_known) { m_top_y = content->local_position.y; m_top_known = true; }
+    float travel = std::max(0.f, content_height - viewport_height);
+    content->local_position.y = m_top_y + (1 - std::clamp(v, 0.f, 1.f)) * travel;
+}
+
+void ScrollView::on_pointer_down(const PointerEvent& e) {
+    if (content && !m_top_known) { m_top_y = content->local_position.y; m_top_known = true; }
+    m_last_y = e.canvas.y;
+}
+
+void ScrollView::on_drag(const PointerEvent& e) {
+    if (!content) return;
+    float travel = std::max(0.f, content_height - viewport_height);
+    float y = content->local_position.y + (e.canvas.y - m_last_y);
+    content->local_position.y = std::clamp(y, m_top_y, m_top_y + travel);
+    m_last_y = e.canvas.y;
+}
+
+// ---------------------------------------------------------------- pointer dispatch
+
+namespace {
+Object* handler_owner(Object* o) {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (dynamic_cast<PointerHandler*>(c.get()) && c->is_active_and_enabled()) return o;
+    return nullptr;
+}
+
+template <class F>
+void each_handler(Object& o, F&& f) {
+    for (size_t i = 0; i < o.components().size(); ++i) {
+        Component* c = o.components()[i].get();
+        if (!c->is_active_and_enabled()) continue;
+        if (auto* h = dynamic_cast<PointerHandler*>(c)) f(*h);
+    }
+}
+}  // namespace
+
+void Runtime::dispatch_pointer(const InputEvent& e) {
+    PointerEvent pe{e.canvas, canvas_to_world(e.canvas)};
+    m_input.m_pointer = e.canvas;
+    if (e.kind == InputKind::PointerDown) {
+        m_input.m_held = true;
+        static std::vector<DrawItem> items;  // reused: pointer presses are rare but frequent enough
+        collect_draw_items(m_roots, items);
+        const DrawItem* hit = hit_test(items, pe.world);
+        Object* target = hit ? handler_owner(&hit->graphic->object()) : nullptr;
+        m_pointer_target = target;
+        m_pointer_target_handle = target ? target->handle() : Handle<Object>{};
+        if (target) each_handler(*target, [&](PointerHandler& h) { h.on_pointer_down(pe); });
+        return;
+    }
+    Object* target = m_pointer_target_handle.get();
+    if (e.kind == InputKind::PointerUp) {
+        m_input.m_held = false;
+        m_pointer_target = nullptr;
+        m_pointer_target_handle.reset();
+    }
+    if (!target) return;
+    if (e.kind == InputKind::PointerDrag) each_handler(*target, [&](PointerHandler& h) { h.on_drag(pe); });
+    else each_handler(*target, [&](PointerHandler& h) { h.on_pointer_up(pe); });
+}
+
+}  // namespace pk
