@@ -109,7 +109,7 @@ void Triggers::gather() {
     for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
         TriggerArea* a = m_areas[slot];
         if (!a || !a->is_active_and_enabled()) continue;
-        m_entries.push_back({a->world_bounds(), slot});
+        m_entries.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
     }
 }
 
@@ -158,8 +158,8 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
     for (size_t i = 0; i < n; ++i) {
         const CellRect& r = m_cell_rect[i];
         const auto& bi = m_entries[i].b;
-        const bool ci = m_areas[m_entries[i].slot]->shape == TriggerArea::Shape::Circle;
-        const Object* oi = &m_areas[m_entries[i].slot]->object();
+        const bool ci = m_entries[i].circle;
+        const Object* oi = m_entries[i].owner;
         for (int y = r.y0; y <= r.y1; ++y) {
             uint32_t begin = m_cell_start[size_t(y) * size_t(w) + size_t(r.x0)];
             uint32_t end = m_cell_start[size_t(y) * size_t(w) + size_t(r.x1) + 1];
@@ -169,9 +169,9 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
                 // Report a pair only in the first cell the two share, so it is found once.
                 const CellRect& rj = m_cell_rect[j];
                 if (m_cell_item_x[pos] != std::max(r.x0, rj.x0) || y != std::max(r.y0, rj.y0)) continue;
-                TriggerArea* aj = m_areas[m_entries[j].slot];
-                if (&aj->object() == oi) continue;  // areas of one object never pair
-                if (!bounds_overlap(bi, m_entries[j].b, ci, aj->shape == TriggerArea::Shape::Circle)) continue;
+                const Entry& ej = m_entries[j];
+                if (ej.owner == oi) continue;  // areas of one object never pair
+                if (!bounds_overlap(bi, ej.b, ci, ej.circle)) continue;
                 out.push_back(pair_key(m_entries[i].slot, m_entries[j].slot));
             }
         }
@@ -225,28 +225,41 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
 void Triggers::pass() {
     gather();
     find_pairs(m_now);
-    // Diff the sorted lists: new pairs enter, kept pairs stay, missing pairs exit.
-    m_next_pairs.clear();
+    // m_pairs is kept in creation order: old pairs stay or exit in that order, new pairs
+    // (m_now is sorted by key) enter after them, so no sort of the events is needed.
     m_events.clear();
-    size_t i = 0, j = 0;
-    while (i < m_pairs.size() || j < m_now.size()) {
-        if (j == m_now.size() || (i < m_pairs.size() && m_pairs[i].key < m_now[j])) {
-            m_events.push_back({m_pairs[i].created, uint32_t(m_pairs[i].key >> 32), uint32_t(m_pairs[i].key), k_exit});
-            ++i;
-        } else if (i == m_pairs.size() || m_now[j] < m_pairs[i].key) {
-            uint32_t created = m_next_created++;
-            m_next_pairs.push_back({m_now[j], created});
-            m_events.push_back({created, uint32_t(m_now[j] >> 32), uint32_t(m_now[j]), k_enter});
-            ++j;
-        } else {
-            m_next_pairs.push_back(m_pairs[i]);
-            m_events.push_back({m_pairs[i].created, uint32_t(m_pairs[i].key >> 32), uint32_t(m_pairs[i].key), k_stay});
-            ++i;
-            ++j;
+    m_next_pairs.clear();
+    m_seen.assign(m_now.size(), 0);
+    // Open-addressed table of this pass's pairs: a lookup per old pair instead of a search.
+    int bits = 4;
+    while ((size_t(1) << bits) < m_now.size() * 2) ++bits;
+    const size_t cap = size_t(1) << bits, mask = cap - 1;
+    m_table.assign(cap, UINT32_MAX);
+    auto slot_of = [bits](uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits)); };
+    for (size_t j = 0; j < m_now.size(); ++j) {
+        size_t h = slot_of(m_now[j]);
+        while (m_table[h] != UINT32_MAX) h = (h + 1) & mask;
+        m_table[h] = uint32_t(j);
+    }
+    for (const Pair& p : m_pairs) {
+        size_t h = slot_of(p.key);
+        uint32_t found = UINT32_MAX;
+        for (; m_table[h] != UINT32_MAX; h = (h + 1) & mask)
+            if (m_now[m_table[h]] == p.key) { found = m_table[h]; break; }
+        bool kept = found != UINT32_MAX;
+        m_events.push_back({p.created, uint32_t(p.key >> 32), uint32_t(p.key), kept ? k_stay : k_exit});
+        if (kept) {
+            m_seen[found] = 1;
+            m_next_pairs.push_back(p);
         }
     }
+    for (size_t j = 0; j < m_now.size(); ++j) {
+        if (m_seen[j]) continue;
+        uint32_t created = m_next_created++;
+        m_next_pairs.push_back({m_now[j], created});
+        m_events.push_back({created, uint32_t(m_now[j] >> 32), uint32_t(m_now[j]), k_enter});
+    }
     m_pairs.swap(m_next_pairs);
-    std::sort(m_events.begin(), m_events.end(), [](const Event& x, const Event& y) { return x.created < y.created; });
     for (size_t k = 0; k < m_events.size(); ++k) {
         const Event& e = m_events[k];
         TriggerArea* a = e.a < m_areas.size() ? m_areas[e.a] : nullptr;

@@ -14,6 +14,8 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+namespace pk { class Object; }
+
 namespace pk {
 
 class Runtime;
@@ -60,7 +62,7 @@ public:
 
 private:
     struct Pair { uint64_t key; uint32_t created; };
-    struct Entry { TriggerArea::Bounds b; uint32_t slot; };
+    struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; };
     void gather();
     void find_pairs(std::vector<uint64_t>& out);
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
@@ -77,6 +79,8 @@ private:
     std::vector<Pair> m_pairs, m_next_pairs;
     struct Event { uint32_t created; uint32_t a, b; int kind; };
     std::vector<Event> m_events;
+    std::vector<uint8_t> m_seen;
+    std::vector<uint32_t> m_table;
     uint32_t m_next_created = 1;
 };
 

@@ -1,0 +1,195 @@
+// - Atomic writes: the bytes go to a temporary sibling (same folder, so the rename cannot cross
+//   file systems), which is flushed to disk before it is renamed over the target; the folder
+//   is flushed too so the rename itself survives a power cut. A reader sees the old file or
+//   the new one, never a half-written one.
+// - Reads stop at a size limit, so a huge or endless file cannot exhaust memory.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/device.h"
+#include "platform/log.h"
+
+namespace pk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    // Closing can report a deferred write error, so a writer must check it.
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool write_all(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool fsync_folder(const fs::path& folder) {
+    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+}
+
+fs::path temporary_sibling(const fs::path& path) {
+    static std::atomic<uint64_t> counter{0};
+    fs::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    return tmp;
+}
+
+const char* env(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+fs::path home_dir() {
+    if (const char* home = env("HOME")) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+fs::path exe_dir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : exe.parent_path();
+}
+
+}  // namespace
+
+Files::Files(fs::path data_dir) : m_data(std::move(data_dir)) {}
+
+bool Files::is_safe_name(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool Files::write_cache(std::string_view name, const std::vector<uint8_t>& bytes) {
+    if (!is_safe_name(name)) return false;
+    return write_file_atomic(cache_dir() / name, bytes);
+}
+
+std::optional<std::vector<uint8_t>> Files::read_cache(std::string_view name, size_t max_bytes) const {
+    if (!is_safe_name(name)) return std::nullopt;
+    return read_file(cache_dir() / name, max_bytes);
+}
+
+bool Files::delete_cache(std::string_view name) {
+    if (!is_safe_name(name)) return false;
+    std::error_code ec;
+    return fs::remove(cache_dir() / name, ec);
+}
+
+bool Files::has_cache(std::string_view name) const {
+    if (!is_safe_name(name)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(cache_dir() / name, ec);
+}
+
+bool write_file_atomic(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    const fs::path folder = path.parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec) return false;
+
+    const fs::path tmp = temporary_sibling(path);
+    Fd out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.get() < 0) return false;
+    const bool written = write_all(out.get(), bytes.data(), bytes.size()) && ::fsync(out.get()) == 0;
+    if (!out.close() || !written || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The new content is in place; a failed folder flush only weakens power-cut safety.
+    if (!fsync_folder(folder)) log_line("files: could not flush folder of " + path.string());
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> read_file(const fs::path& path, size_t max_bytes) {
+    Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > max_bytes) return std::nullopt;
+
+    // Read until end of file rather than trusting the size: the file may grow meanwhile or be
+    // a pipe. One byte past the limit is enough to know it is too big.
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<size_t>(n) > max_bytes) return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+std::optional<std::string> read_text_file(const fs::path& path, size_t max_bytes) {
+    auto bytes = read_file(path, max_bytes);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+fs::path default_data_dir() {
+    if (const char* dir = env("PIPKEEP_DATA_DIR")) return dir;
+    // Relative XDG paths are invalid by the XDG rules and are ignored.
+    if (const char* xdg = env("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "pipkeep";
+    const fs::path home = home_dir();
+    if (!home.empty()) return home / ".local" / "share" / "pipkeep";
+    std::error_code ec;
+    return fs::current_path(ec) / "pipkeep-data";
+}
+
+fs::path asset_dir() {
+    if (const char* dir = env("PIPKEEP_ASSET_DIR")) return dir;
+#ifdef PIPKEEP_ASSET_DIR
+    // The build's own folder, used only while it exists: an installed copy finds its assets
+    // next to the executable instead.
+    std::error_code ec;
+    if (const fs::path built = PIPKEEP_ASSET_DIR; !built.empty() && fs::is_directory(built, ec)) return built;
+#endif
+    return (exe_dir() / ".." / "share" / "pipkeep" / "assets").lexically_normal();
+}
+
+void Device::open_url(const std::string& url) {
+    opened_urls.push_back(url);
+    log_line("open url: " + url);
+}
+
+}  // namespace pk

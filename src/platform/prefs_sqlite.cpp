@@ -1,0 +1,372 @@
+// SQLite-backed preference store.
+// - One table prefs(key TEXT PRIMARY KEY, type INTEGER, value). Each write is a single
+//   autocommitted statement, so it is durable once the call returns; WAL with
+//   synchronous=NORMAL keeps that to one append to the log (no fsync per write) and still
+//   survives the process being killed at any point.
+// - Statements are prepared once and reused; keys and values are always bound parameters.
+// - Reads come from an in-memory copy loaded at open, so a query never runs inside a frame.
+// - Only damage (not a database, failed quick_check, a foreign schema) moves the file aside.
+//   A file that is merely locked or unreadable is left alone and the session runs in memory.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace pk {
+
+namespace {
+
+enum class PrefType : int { Int = 0, Float = 1, Bool = 2, String = 3 };
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Leaves a reused statement ready for the next call whatever path the caller takes.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt* s) : m_statement(s) {}
+    ~ResetOnExit() {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+bool is_damage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string column_text(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    if (!text) return {};
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
+
+int bind_text(sqlite3_stmt* s, int index, std::string_view text) {
+    // SQLITE_STATIC is safe: every statement is stepped and reset before `text` goes away.
+    return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+class SqlitePrefs final : public Prefs {
+public:
+    SqlitePrefs(Db db, Statement upsert, Statement remove, Statement remove_all, std::unique_ptr<Prefs> cache)
+        : m_db(std::move(db)),
+          m_upsert(std::move(upsert)),
+          m_remove(std::move(remove)),
+          m_remove_all(std::move(remove_all)),
+          m_cache(std::move(cache)) {}
+
+    int get_int(std::string_view key, int fallback) const override { return m_cache->get_int(key, fallback); }
+    float get_float(std::string_view key, float fallback) const override { return m_cache->get_float(key, fallback); }
+    bool get_bool(std::string_view key, bool fallback) const override { return m_cache->get_bool(key, fallback); }
+    std::string get_string(std::string_view key, std::string_view fallback) const override {
+        return m_cache->get_string(key, fallback);
+    }
+    bool has_key(std::string_view key) const override { return m_cache->has_key(key); }
+    std::map<std::string, PrefValue> all() const override { return m_cache->all(); }
+
+    void set_int(std::string_view key, int value) override {
+        store(key, PrefType::Int, [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, value); });
+        m_cache->set_int(key, value);
+    }
+    void set_float(std::string_view key, float value) override {
+        store(key, PrefType::Float, [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+        m_cache->set_float(key, value);
+    }
+    void set_bool(std::string_view key, bool value) override {
+        store(key, PrefType::Bool, [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value ? 1 : 0); });
+        m_cache->set_bool(key, value);
+    }
+    void set_string(std::string_view key, std::string_view value) override {
+        store(key, PrefType::String, [&](sqlite3_stmt* s) { return bind_text(s, 3, value); });
+        m_cache->set_string(key, value);
+    }
+
+    void delete_key(std::string_view key) override {
+        sqlite3_stmt* s = m_remove.get();
+        ResetOnExit reset(s);
+        if (bind_text(s, 1, key) != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) report("delete", key);
+        m_cache->delete_key(key);
+    }
+
+    void delete_all() override {
+        sqlite3_stmt* s = m_remove_all.get();
+        ResetOnExit reset(s);
+        if (sqlite3_step(s) != SQLITE_DONE) report("delete all", {});
+        m_cache->delete_all();
+    }
+
+    void checkpoint() override {
+        const int rc = sqlite3_exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
+    }
+
+private:
+    // A failed write keeps the value for this session (the caller updates the copy anyway);
+    // the log says it was not saved.
+    template <typename BindValue>
+    void store(std::string_view key, PrefType type, BindValue bind_value) {
+        sqlite3_stmt* s = m_upsert.get();
+        ResetOnExit reset(s);
+        const bool ok = bind_text(s, 1, key) == SQLITE_OK &&
+                        sqlite3_bind_int(s, 2, static_cast<int>(type)) == SQLITE_OK &&
+                        bind_value(s) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+        if (!ok) report("save", key);
+    }
+
+    void report(std::string_view what, std::string_view key) const {
+        std::string line = "prefs: could not " + std::string(what);
+        if (!key.empty()) line += " '" + std::string(key) + "'";
+        log_line(line + ": " + sqlite3_errmsg(m_db.get()));
+    }
+
+    Db m_db;
+    Statement m_upsert;
+    Statement m_remove;
+    Statement m_remove_all;
+    std::unique_ptr<Prefs> m_cache;
+};
+
+enum class OpenFailure { Damaged, Unavailable };
+
+struct OpenAttempt {
+    std::unique_ptr<Prefs> prefs;
+    OpenFailure failure = OpenFailure::Unavailable;
+    std::string reason;
+};
+
+OpenAttempt failed(OpenFailure failure, std::string reason) { return {nullptr, failure, std::move(reason)}; }
+
+OpenAttempt failed_from(sqlite3* db, int rc, std::string_view step) {
+    std::string reason = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return failed(is_damage(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable, std::move(reason));
+}
+
+Statement prepare(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    return Statement(raw);
+}
+
+// Runs a statement whose first row's first column is text (pragmas that answer one word).
+int query_text(sqlite3* db, const char* sql, std::string& out) {
+    int rc = SQLITE_OK;
+    Statement s = prepare(db, sql, rc);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        out = column_text(s.get(), 0);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// quick_check answers with a multi-line report; the message keeps the start of it on one line.
+std::string one_line(std::string text) {
+    constexpr size_t k_max_length = 160;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) text.replace(at, 1, "; ");
+    if (text.size() > k_max_length) text = text.substr(0, k_max_length) + "...";
+    return text;
+}
+
+enum class SchemaState { Empty, Ours, Foreign };
+
+int read_schema(sqlite3* db, SchemaState& state) {
+    int rc = SQLITE_OK;
+    Statement objects = prepare(db, "SELECT count(*), count(CASE WHEN type = 'table' AND name = 'prefs' THEN 1 END) FROM sqlite_schema", rc);
+    if (rc != SQLITE_OK) return rc;
+    if ((rc = sqlite3_step(objects.get())) != SQLITE_ROW) return rc;
+    const int total = sqlite3_column_int(objects.get(), 0);
+    const int ours = sqlite3_column_int(objects.get(), 1);
+    if (total == 0) {
+        state = SchemaState::Empty;
+        return SQLITE_OK;
+    }
+    if (ours != 1) {
+        state = SchemaState::Foreign;
+        return SQLITE_OK;
+    }
+    // The table must have exactly our three columns with the key as its primary key.
+    Statement columns = prepare(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", rc);
+    if (rc != SQLITE_OK) return rc;
+    static constexpr const char* k_columns[] = {"key", "type", "value"};
+    int index = 0;
+    bool matches = true;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const bool expected_pk = index == 0;
+        if (index >= 3 || column_text(columns.get(), 0) != k_columns[index] ||
+            (sqlite3_column_int(columns.get(), 1) == 1) != expected_pk) {
+            matches = false;
+        }
+        ++index;
+    }
+    if (rc != SQLITE_DONE) return rc;
+    state = matches && index == 3 ? SchemaState::Ours : SchemaState::Foreign;
+    return SQLITE_OK;
+}
+
+// Rows of an unknown type or with a value of the wrong storage class are skipped: they read
+// as the caller's default, like any value of another type.
+int load_rows(sqlite3* db, Prefs& cache) {
+    int rc = SQLITE_OK;
+    Statement s = prepare(db, "SELECT key, type, value FROM prefs", rc);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const std::string key = column_text(s.get(), 0);
+        const int storage = sqlite3_column_type(s.get(), 2);
+        const sqlite3_int64 number = sqlite3_column_int64(s.get(), 2);
+        switch (static_cast<PrefType>(sqlite3_column_int(s.get(), 1))) {
+        case PrefType::Int:
+            if (storage == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max()) {
+                cache.set_int(key, static_cast<int>(number));
+            }
+            break;
+        case PrefType::Float:
+            if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+                cache.set_float(key, static_cast<float>(sqlite3_column_double(s.get(), 2)));
+            }
+            break;
+        case PrefType::Bool:
+            if (storage == SQLITE_INTEGER && (number == 0 || number == 1)) cache.set_bool(key, number == 1);
+            break;
+        case PrefType::String:
+            if (storage == SQLITE_TEXT) cache.set_string(key, column_text(s.get(), 2));
+            break;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenAttempt try_open(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "open");
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), 2000);
+
+    // quick_check reads every page, so it also catches a file that is not a database at all.
+    std::string answer;
+    if ((rc = query_text(db.get(), "PRAGMA quick_check", answer)) != SQLITE_OK) return failed_from(db.get(), rc, "check");
+    if (answer != "ok") return failed(OpenFailure::Damaged, "check: " + one_line(answer));
+
+    SchemaState schema = SchemaState::Empty;
+    if ((rc = read_schema(db.get(), schema)) != SQLITE_OK) return failed_from(db.get(), rc, "schema");
+    if (schema == SchemaState::Foreign) return failed(OpenFailure::Damaged, "not a preferences database");
+
+    if ((rc = query_text(db.get(), "PRAGMA journal_mode=WAL", answer)) != SQLITE_OK) {
+        return failed_from(db.get(), rc, "journal mode");
+    }
+    if (answer != "wal") return failed(OpenFailure::Unavailable, "journal mode: write-ahead log not available");
+    rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "synchronous");
+    if (schema == SchemaState::Empty) {
+        rc = sqlite3_exec(db.get(), "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed_from(db.get(), rc, "create");
+    }
+
+    Statement upsert = prepare(db.get(),
+                               "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                               "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                               rc);
+    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "prepare");
+    Statement remove = prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", rc);
+    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "prepare");
+    Statement remove_all = prepare(db.get(), "DELETE FROM prefs", rc);
+    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "prepare");
+
+    auto cache = make_memory_prefs();
+    if ((rc = load_rows(db.get(), *cache)) != SQLITE_OK) return failed_from(db.get(), rc, "load");
+
+    auto prefs = std::make_unique<SqlitePrefs>(std::move(db), std::move(upsert), std::move(remove),
+                                               std::move(remove_all), std::move(cache));
+    return {std::move(prefs), OpenFailure::Unavailable, {}};
+}
+
+std::filesystem::path with_suffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path out = file;
+    out += suffix;
+    return out;
+}
+
+// Renames the file (and its write-ahead log, which belongs to it) to the first free
+// "<file>.damaged-<n>"; the shared-memory index is only a cache and is dropped.
+std::optional<std::filesystem::path> move_aside(const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path aside = with_suffix(file, ".damaged-" + std::to_string(n));
+        if (fs::exists(fs::symlink_status(aside, ec)) || fs::exists(fs::symlink_status(with_suffix(aside, "-wal"), ec))) {
+            continue;
+        }
+        fs::rename(file, aside, ec);
+        if (ec) {
+            error = ec.message();
+            return std::nullopt;
+        }
+        for (const char* sidecar : {"-wal", "-journal"}) {
+            const fs::path from = with_suffix(file, sidecar);
+            std::error_code sidecar_ec;
+            if (!fs::exists(fs::symlink_status(from, sidecar_ec))) continue;
+            fs::rename(from, with_suffix(aside, sidecar), sidecar_ec);
+            // A stale log left next to the fresh file would be replayed into it: drop it instead.
+            if (sidecar_ec) fs::remove(from, sidecar_ec);
+        }
+        fs::remove(with_suffix(file, "-shm"), ec);
+        return aside;
+    }
+    error = "too many damaged copies already";
+    return std::nullopt;
+}
+
+PrefsOpenResult in_memory(const std::filesystem::path& file, const std::string& reason) {
+    const std::string message = "Preferences could not be opened at " + file.string() + " (" + reason +
+                                "); progress won't be kept after this session.";
+    log_line(message);
+    return {make_memory_prefs(), message};
+}
+
+}  // namespace
+
+PrefsOpenResult open_sqlite_prefs(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return in_memory(file, "cannot create folder: " + ec.message());
+    }
+
+    OpenAttempt first = try_open(file);
+    if (first.prefs) return {std::move(first.prefs), {}};
+    if (first.failure != OpenFailure::Damaged) return in_memory(file, first.reason);
+
+    std::string error;
+    const auto aside = move_aside(file, error);
+    if (!aside) return in_memory(file, "damaged (" + first.reason + ") and could not be moved aside: " + error);
+
+    OpenAttempt fresh = try_open(file);
+    if (!fresh.prefs) return in_memory(file, "damaged file moved to " + aside->string() + ", new one failed: " + fresh.reason);
+    const std::string message = "Saved preferences in " + file.string() + " were damaged (" + first.reason +
+                                "); the file was moved to " + aside->string() + " and fresh preferences were started.";
+    log_line(message);
+    return {std::move(fresh.prefs), message};
+}
+
+}  // namespace pk

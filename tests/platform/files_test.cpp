@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pk_test::TempDir;
+
+std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(Files, CacheRoundTripReplacesAndLeavesNoTemporaries) {
+    TempDir dir;
+    pk::Files files(dir / "data");
+    EXPECT_EQ(files.cache_dir(), dir / "data" / "cache");
+    EXPECT_FALSE(files.has_cache("banner.png"));
+    EXPECT_FALSE(files.read_cache("banner.png"));
+
+    ASSERT_TRUE(files.write_cache("banner.png", bytes_of("first version, longer")));
+    ASSERT_TRUE(files.write_cache("banner.png", bytes_of("second")));
+    ASSERT_TRUE(files.write_cache("empty", {}));
+    EXPECT_TRUE(files.has_cache("banner.png"));
+    EXPECT_EQ(files.read_cache("banner.png"), bytes_of("second"));
+    EXPECT_EQ(files.read_cache("empty"), std::vector<uint8_t>{});
+    EXPECT_EQ(names_in(files.cache_dir()), (std::vector<std::string>{"banner.png", "empty"}));
+
+    EXPECT_TRUE(files.delete_cache("banner.png"));
+    EXPECT_FALSE(files.has_cache("banner.png"));
+    EXPECT_FALSE(files.delete_cache("banner.png"));
+}
+
+TEST(Files, UnsafeCacheNamesAreRefused) {
+    TempDir dir;
+    pk::Files files(dir / "data");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "secret") << "outside the cache";
+    for (const std::string& name : std::vector<std::string>{"", ".", "..", "../secret", "sub/file", "/etc/passwd", "a\\b", std::string("a\0b", 3),
+                                   std::string(256, 'n')}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(pk::Files::is_safe_name(name));
+        EXPECT_FALSE(files.write_cache(name, bytes_of("x")));
+        EXPECT_FALSE(files.read_cache(name));
+        EXPECT_FALSE(files.has_cache(name));
+        EXPECT_FALSE(files.delete_cache(name));
+    }
+    EXPECT_TRUE(fs::exists(dir / "data" / "secret"));
+    for (const char* name : {"banner.png", "..hidden", "a..b", "v1.2.json"}) EXPECT_TRUE(pk::Files::is_safe_name(name)) << name;
+}
+
+TEST(Files, AtomicWriteCreatesFoldersAndReplacesWhole) {
+    TempDir dir;
+    const fs::path target = dir / "a" / "b" / "save.json";
+    ASSERT_TRUE(pk::write_file_atomic(target, bytes_of("{\"v\":1, \"padding\":\"....\"}")));
+    ASSERT_TRUE(pk::write_file_atomic(target, bytes_of("{\"v\":2}")));
+    EXPECT_EQ(pk::read_text_file(target), "{\"v\":2}");
+    EXPECT_EQ(names_in(dir / "a" / "b"), std::vector<std::string>{"save.json"});
+}
+
+TEST(Files, FailedAtomicWriteLeavesNoTemporaryBehind) {
+    TempDir dir;
+    // The target is a folder, so the final rename fails after the temporary was written.
+    fs::create_directories(dir / "taken" / "inner");
+    EXPECT_FALSE(pk::write_file_atomic(dir / "taken", bytes_of("data")));
+    EXPECT_TRUE(fs::is_directory(dir / "taken" / "inner"));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"taken"});
+    // The parent is a file: nothing can be written there.
+    std::ofstream(dir / "plain") << "x";
+    EXPECT_FALSE(pk::write_file_atomic(dir / "plain" / "child", bytes_of("data")));
+}
+
+TEST(Files, ReadStopsAtTheSizeLimit) {
+    TempDir dir;
+    ASSERT_TRUE(pk::write_file_atomic(dir / "ten", bytes_of("0123456789")));
+    EXPECT_EQ(pk::read_file(dir / "ten", 10), bytes_of("0123456789"));
+    EXPECT_FALSE(pk::read_file(dir / "ten", 9));
+    EXPECT_FALSE(pk::read_text_file(dir / "ten", 9));
+    EXPECT_FALSE(pk::read_file(dir / "missing"));
+    EXPECT_FALSE(pk::read_file(dir.path()));  // a folder is not a file
+    pk::Files files(dir.path());
+    ASSERT_TRUE(files.write_cache("big", std::vector<uint8_t>(100, 7)));
+    EXPECT_FALSE(files.read_cache("big", 99));
+}
+
+TEST(Files, DefaultDataDirFollowsEnvironment) {
+    {
+        ScopedEnv data("PIPKEEP_DATA_DIR", "/custom/data");
+        ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(pk::default_data_dir(), fs::path("/custom/data"));
+    }
+    ScopedEnv data("PIPKEEP_DATA_DIR", nullptr);
+    ScopedEnv home("HOME", "/home/player");
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(pk::default_data_dir(), fs::path("/xdg/pipkeep"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");
+        EXPECT_EQ(pk::default_data_dir(), fs::path("/home/player/.local/share/pipkeep"));
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(pk::default_data_dir(), fs::path("/home/player/.local/share/pipkeep"));
+}
+
+TEST(Files, AssetDirPrefersEnvironment) {
+    {
+        ScopedEnv assets("PIPKEEP_ASSET_DIR", "/opt/assets");
+        EXPECT_EQ(pk::asset_dir(), fs::path("/opt/assets"));
+    }
+    ScopedEnv assets("PIPKEEP_ASSET_DIR", nullptr);
+    EXPECT_FALSE(pk::asset_dir().empty());
+}
+
+TEST(Device, OpenUrlIsRecordedAndLogged) {
+    pk::log_clear_captured();
+    pk::log_capture(true);
+    pk::Device device;
+    device.open_url("https://example.com/privacy");
+    device.open_url("https://example.com/terms");
+    const auto lines = pk::log_captured();
+    pk::log_capture(false);
+    pk::log_clear_captured();
+    EXPECT_EQ(device.opened_urls, (std::vector<std::string>{"https://example.com/privacy", "https://example.com/terms"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"open url: https://example.com/privacy", "open url: https://example.com/terms"}));
+}
+
+}  // namespace
