@@ -1,4 +1,5 @@
 // pipkeep: the game, its headless runner and its tools.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -6,7 +7,16 @@
 #include <vector>
 
 #include "app/options.h"
+#include "art/atlas.h"
+#include "data/prefs_dump.h"
+#include "data/table_check.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/ui.h"
+#include "scenes/gallery_screen.h"
 #include "scenes/startup_screen.h"
 
 namespace {
@@ -15,29 +25,108 @@ const char* k_usage = R"(Usage: pipkeep [options]
        pipkeep <command> [args]
 
 Play:
-  pipkeep                         open the game window
+  pipkeep                         open the game window (540 x 960, resizable)
   --seed S                        seed of the game's random source (default: from the clock)
   --data-dir DIR                  where progress is stored (default: ~/.local/share/pipkeep)
+  --screen NAME                   start on a named screen: startup, gallery
+  --size WxH                      window size, or screenshot size (default 1080x1920)
 
 Headless:
   --headless --frames N           run N frames of 1/60 s without a window, print a summary
-  --screen NAME                   start on a named screen (startup, gallery)
-  --screenshot FILE.png           with --headless: draw the last frame into FILE.png
-  --size WxH                      screenshot size (default 1080x1920)
+  --screenshot FILE.png           draw the last frame into FILE.png (headless or when the window closes)
+  --quit-after SECONDS            close the window by itself (tests)
 
+Commands:
+  check-tables [DIR]              check the 24 data tables (default: the shipped ones)
+  save --dump                     print every stored key and value as one JSON object
   --help                          this text
 )";
 
-int run_headless(const app::Options& opt) {
+int screen_index(const std::string& name) {
+    if (name.empty() || name == "startup") return scenes::k_startup_screen;
+    if (name == "gallery") return scenes::k_gallery_screen;
+    return -1;
+}
+
+std::filesystem::path data_dir(const app::Options& opt) {
+    return opt.data_dir.empty() ? pk::default_data_dir() : std::filesystem::path(opt.data_dir);
+}
+
+struct Game {
+    pk::art::Atlas atlas;
+    std::unique_ptr<pk::Runtime> rt;
+};
+
+// Builds the runtime with its services and every screen registered.
+Game make_game(const app::Options& opt, bool windowed, bool with_atlas) {
+    Game g;
+    if (with_atlas) g.atlas = pk::art::build_atlas();
     pk::Services services;
-    services.random = std::make_unique<pk::SeededRandom>(opt.seed);
-    pk::Runtime rt(std::move(services));
-    scenes::register_screens(rt);
-    rt.boot(scenes::k_startup_screen);
+    uint64_t seed = opt.seed_given ? opt.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    services.random = std::make_unique<pk::SeededRandom>(seed);
+    if (!opt.data_dir.empty() || windowed) {
+        auto opened = pk::open_sqlite_prefs(data_dir(opt) / "prefs.sqlite3");
+        if (!opened.message.empty()) pk::log_line(opened.message);
+        services.prefs = std::move(opened.prefs);
+        services.files = std::make_unique<pk::Files>(data_dir(opt));
+    }
+    if (windowed) services.audio = std::make_unique<pk::sdl::SdlAudio>();
+    g.rt = std::make_unique<pk::Runtime>(std::move(services));
+    scenes::register_screens(*g.rt);
+    scenes::register_gallery(*g.rt, g.atlas.names);
+    if (std::getenv("PIPKEEP_TRACE_CLICKS"))
+        pk::Button::on_any_click = [](pk::Button& b) { pk::log_line("clicked " + b.object().name); };
+    return g;
+}
+
+int run_headless(const app::Options& opt) {
+    int screen = screen_index(opt.screen);
+    if (screen < 0) { std::cerr << "pipkeep: unknown screen " << opt.screen << "\n"; return 2; }
+    Game g = make_game(opt, false, !opt.screenshot.empty() || screen == scenes::k_gallery_screen);
+    pk::Runtime& rt = *g.rt;
+    rt.boot(screen);
     for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(opt.seed), rt.current_screen(), rt.object_count(), rt.time().time);
+    if (!opt.screenshot.empty()) {
+        std::string error;
+        if (!pk::sdl::save_screenshot(rt, g.atlas, opt.width, opt.height, opt.screenshot, error)) {
+            std::cerr << "pipkeep: screenshot failed: " << error << "\n";
+            return 1;
+        }
+        std::printf("screenshot: %s (%dx%d)\n", opt.screenshot.c_str(), opt.width, opt.height);
+    }
     return 0;
+}
+
+int run_windowed(const app::Options& opt) {
+    int screen = screen_index(opt.screen);
+    if (screen < 0) { std::cerr << "pipkeep: unknown screen " << opt.screen << "\n"; return 2; }
+    Game g = make_game(opt, true, true);
+    g.rt->boot(screen);
+    pk::sdl::WindowOptions w;
+    if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
+    w.quit_after_seconds = opt.quit_after;
+    w.screenshot = opt.screenshot;
+    return pk::sdl::run_window(*g.rt, g.atlas, w);
+}
+
+int run_command(const app::Options& opt) {
+    if (opt.command == "check-tables") {
+        std::filesystem::path dir = opt.args.empty() ? pk::asset_dir() / "tables" : std::filesystem::path(opt.args[0]);
+        return pk::run_check_tables(dir, std::cout);
+    }
+    if (opt.command == "save") {
+        bool dump = false;
+        for (const auto& a : opt.args) dump |= a == "--dump";
+        if (!dump) { std::cerr << "pipkeep save: nothing to do (try --dump)\n"; return 2; }
+        auto opened = pk::open_sqlite_prefs(data_dir(opt) / "prefs.sqlite3");
+        if (!opened.message.empty()) std::cerr << opened.message << "\n";
+        std::cout << pk::dump_prefs(*opened.prefs).dump() << "\n";
+        return 0;
+    }
+    std::cerr << "pipkeep: unknown command " << opt.command << "\n" << k_usage;
+    return 2;
 }
 
 }  // namespace
@@ -53,7 +142,7 @@ int main(int argc, char** argv) {
         std::cout << k_usage;
         return 0;
     }
+    if (!opt.command.empty()) return run_command(opt);
     if (opt.headless) return run_headless(opt);
-    std::cerr << "pipkeep: the window is not available in this build yet; try --headless\n";
-    return 1;
+    return run_windowed(opt);
 }

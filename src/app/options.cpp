@@ -42,6 +42,9 @@ bool parse_options(const std::vector<std::string>& argv, Options& out, std::stri
                 error = "--size takes WxH, e.g. 540x960";
                 return false;
             }
+            out.size_given = true;
+        } else if (a == "--quit-after") {
+            if (!value(v) || !to_number(v, out.quit_after) || out.quit_after < 0) { error = "--quit-after takes seconds"; return false; }
         } else if (out.command.empty() && !a.empty() && a[0] != '-') {
             out.command = a;
         } else if (!out.command.empty()) {

@@ -15,6 +15,8 @@ struct Options {
     std::string screen;
     std::string screenshot;
     int width = 1080, height = 1920;
+    bool size_given = false;
+    float quit_after = 0;
     std::string command;             // first bare word: sim, check-tables, save ...
     std::vector<std::string> args;   // the words after the command
 };

@@ -26,7 +26,9 @@ public:
     const AudioClip* clip(int id) const;
     int clip_count() const { return int(m_clips.size()); }
 
-    virtual void play(const AudioPlay& p) { m_plays.push_back(p); }
+    // Plays are kept for tests and tools; a long windowed session turns this off.
+    bool record_plays = true;
+    virtual void play(const AudioPlay& p) { if (record_plays) m_plays.push_back(p); }
     virtual void stop(uint32_t source) { (void)source; }
     virtual void set_muted(uint32_t source, bool muted) { (void)source; (void)muted; }
 

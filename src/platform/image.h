@@ -8,7 +8,7 @@
 
 namespace pk {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, straight (not premultiplied) alpha
@@ -21,9 +21,9 @@ struct ImageLimits {
 };
 
 // Either the image or a message saying why it could not be decoded.
-using DecodeResult = std::variant<Image, std::string>;
+using DecodeResult = std::variant<Bitmap, std::string>;
 
 DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& limits = {});
-std::vector<uint8_t> encode_png(const Image& image);
+std::vector<uint8_t> encode_png(const Bitmap& image);
 
 }  // namespace pk

@@ -36,7 +36,7 @@ struct Decoder {
     size_t size = 0;
     size_t offset = 0;
     Messages messages;
-    Image image;
+    Bitmap image;
     std::vector<png_bytep> rows;
 };
 
@@ -119,7 +119,7 @@ void write_bytes(png_structp png, png_bytep data, size_t count) {
 
 void flush_nothing(png_structp) {}
 
-bool encode_into(png_structp png, png_infop info, Encoder& encoder, const Image& image) {
+bool encode_into(png_structp png, png_infop info, Encoder& encoder, const Bitmap& image) {
     if (setjmp(png_jmpbuf(png))) return false;
 
     png_set_write_fn(png, &encoder, write_bytes, flush_nothing);
@@ -162,7 +162,7 @@ DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& lim
     return std::move(decoder.image);
 }
 
-std::vector<uint8_t> encode_png(const Image& image) {
+std::vector<uint8_t> encode_png(const Bitmap& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         return {};

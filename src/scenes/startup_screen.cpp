@@ -1,6 +1,9 @@
 #include "scenes/startup_screen.h"
 
+#include "platform/log.h"
 #include "platform/ui.h"
+#include "scenes/gallery_screen.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
@@ -16,12 +19,15 @@ void build_startup(pk::Runtime& rt) {
         i.set_sprite("bg_menu");
     });
     pk::Object& title = rt.create("Title", &canvas);
-    title.local_position = {0, 200, 0};
+    title.local_position = {0, 380, 0};
     title.add<pk::Text>([](pk::Text& t) {
         t.text = "Pipkeep";
-        t.font_size = 140;
-        t.size = {900, 200};
+        t.font_size = 150;
+        t.size = {1000, 220};
+        t.outline = pk::Color::rgb(0x1E2233);
     });
+    make_button(rt, canvas, "GalleryBttn", "Sprite gallery", {0, -520}, {560, 130}, false,
+                [&rt] { rt.load_screen(k_gallery_screen); });
 }
 
 }  // namespace

@@ -75,13 +75,13 @@ Bytes simple_png(uint32_t w, uint32_t h, uint8_t depth, uint8_t color, const std
     return png_file({ihdr(w, h, depth, color), idat(rows), k_iend});
 }
 
-pk::Image decoded(const Bytes& file, const pk::ImageLimits& limits = {}) {
+pk::Bitmap decoded(const Bytes& file, const pk::ImageLimits& limits = {}) {
     auto result = pk::decode_png(file.data(), file.size(), limits);
     if (auto* error = std::get_if<std::string>(&result)) {
         ADD_FAILURE() << "decode failed: " << *error;
         return {};
     }
-    return std::get<pk::Image>(std::move(result));
+    return std::get<pk::Bitmap>(std::move(result));
 }
 
 struct FormatCase {
@@ -96,7 +96,7 @@ class PngFormats : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(PngFormats, DecodesToStraightRgba8) {
     const FormatCase& c = GetParam();
-    const pk::Image image = decoded(c.file);
+    const pk::Bitmap image = decoded(c.file);
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
     EXPECT_EQ(image.rgba, c.rgba);
@@ -126,20 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255, 40, 40, 40, 255}}),
     [](const testing::TestParamInfo<FormatCase>& param_info) { return param_info.param.name; });
 
-pk::Image noise_image(int w, int h) {
+pk::Bitmap noise_image(int w, int h) {
     pk::SeededRandom random(17);
-    pk::Image image{w, h, {}};
+    pk::Bitmap image{w, h, {}};
     for (int i = 0; i < w * h * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(random.range(0, 256)));
     return image;
 }
 
 TEST(Png, EncodeDecodeRoundTripKeepsEveryByte) {
     // Colour under zero alpha must survive too: the images are straight, not premultiplied.
-    const pk::Image small{3, 1, {255, 0, 0, 0, 0, 255, 0, 128, 1, 2, 3, 255}};
-    for (const pk::Image& image : {small, noise_image(64, 48)}) {
+    const pk::Bitmap small{3, 1, {255, 0, 0, 0, 0, 255, 0, 128, 1, 2, 3, 255}};
+    for (const pk::Bitmap& image : {small, noise_image(64, 48)}) {
         const Bytes file = pk::encode_png(image);
         ASSERT_FALSE(file.empty());
-        const pk::Image back = decoded(file);
+        const pk::Bitmap back = decoded(file);
         EXPECT_EQ(back.width, image.width);
         EXPECT_EQ(back.height, image.height);
         EXPECT_EQ(back.rgba, image.rgba);
@@ -147,9 +147,9 @@ TEST(Png, EncodeDecodeRoundTripKeepsEveryByte) {
 }
 
 TEST(Png, EncodeRefusesInconsistentImages) {
-    EXPECT_TRUE(pk::encode_png(pk::Image{}).empty());
-    EXPECT_TRUE(pk::encode_png(pk::Image{2, 2, Bytes(15)}).empty());
-    EXPECT_TRUE(pk::encode_png(pk::Image{-1, 4, {}}).empty());
+    EXPECT_TRUE(pk::encode_png(pk::Bitmap{}).empty());
+    EXPECT_TRUE(pk::encode_png(pk::Bitmap{2, 2, Bytes(15)}).empty());
+    EXPECT_TRUE(pk::encode_png(pk::Bitmap{-1, 4, {}}).empty());
 }
 
 struct BadCase {

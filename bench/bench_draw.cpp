@@ -1,0 +1,99 @@
+// Drawing backend throughput: frames per second for a battle-sized scene (700 sprites, 40 texts)
+// at 540 x 960 and 1080 x 1920. With a display it draws into a real window (run it under Xvfb
+// with SDL_FRAMEBUFFER_ACCELERATION=0 for the software path); without one, into an offscreen
+// surface through the same drawer.
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "art/atlas.h"
+#include "platform/draw.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_drawer.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int k_sprites = 700, k_texts = 40, k_frames = 300;
+
+struct Scene {
+    pk::Runtime rt;
+    std::vector<pk::Object*> moving;
+    std::vector<pk::Text*> texts;
+    Scene() {
+        const char* sprites[] = {"mon_forest_normal_walk0", "die_fire_3", "shot_lightning_2", "fx_spark", "mon_snow_boss_walk1", "die_poison_6"};
+        pk::SeededRandom r(5);
+        pk::Object& bg = rt.create("bg");
+        bg.add<pk::Image>([](pk::Image& i) { i.set_sprite("bg_forest"); i.size = {11.25f, 20}; });
+        for (int i = 0; i < k_sprites; ++i) {
+            pk::Object& o = rt.create("s");
+            o.local_position = {r.range(-5.5f, 5.5f), r.range(-9.5f, 9.5f), 0};
+            o.add<pk::Image>([&](pk::Image& img) { img.set_sprite(sprites[i % 6]); img.size = {0.9f, 0.9f}; });
+            moving.push_back(&o);
+        }
+        pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);
+        for (int i = 0; i < k_texts; ++i) {
+            pk::Object& o = rt.create("t", &canvas);
+            o.local_position = {r.range(-400.f, 400.f), r.range(-900.f, 900.f), 0};
+            texts.push_back(&o.add<pk::Text>([](pk::Text& t) { t.font_size = 40; t.size = {300, 60}; }));
+        }
+        rt.wake_pending();
+    }
+    void step(int frame) {
+        for (size_t i = 0; i < moving.size(); ++i) {
+            auto& p = moving[i]->local_position;
+            p.y -= 0.02f;
+            if (p.y < -10) p.y = 10;
+        }
+        for (size_t i = 0; i < texts.size(); ++i) texts[i]->text = std::to_string((frame / 6) % 40 + int(i) * 10);  // damage-number churn
+    }
+};
+
+double measure(SDL_Renderer* renderer, const pk::art::Atlas& atlas, int w, int h, bool present) {
+    Scene scene;
+    pk::sdl::Drawer drawer(renderer, atlas);
+    std::vector<pk::DrawItem> items;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < k_frames; ++f) {
+        scene.step(f);
+        pk::collect_draw_items(scene.rt.roots(), items);
+        drawer.draw(items, pk::sdl::fit_portrait(w, h), w, h);
+        if (present) SDL_RenderPresent(renderer);
+    }
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return k_frames / s;
+}
+
+}  // namespace
+
+int main() {
+    pk::art::Atlas atlas = pk::art::build_atlas();
+    bool windowed = SDL_Init(SDL_INIT_VIDEO) == 0;
+    std::printf("drawing %d sprites + %d texts, %d frames each (%s)\n", k_sprites, k_texts, k_frames,
+                windowed ? "window" : "offscreen software surface");
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        double fps;
+        if (windowed) {
+            SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, 0);
+            SDL_Renderer* r = SDL_CreateRenderer(win, -1, 0);
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(r, &info);
+            fps = measure(r, atlas, w, h, true);
+            std::printf("  %4d x %4d: %6.1f fps  (renderer: %s)\n", w, h, fps, info.name);
+            SDL_DestroyRenderer(r);
+            SDL_DestroyWindow(win);
+        } else {
+            SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+            fps = measure(r, atlas, w, h, false);
+            std::printf("  %4d x %4d: %6.1f fps\n", w, h, fps);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(surf);
+        }
+    }
+    SDL_Quit();
+    return 0;
+}

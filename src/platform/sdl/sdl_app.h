@@ -1,0 +1,24 @@
+#pragma once
+// The windowed game loop and the headless screenshot, both drawing through Drawer.
+#include <string>
+
+#include "art/atlas.h"
+#include "platform/runtime.h"
+
+namespace pk::sdl {
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    std::string title = "Pipkeep";
+    float quit_after_seconds = 0;  // > 0: quit by itself (end-to-end tests)
+    std::string screenshot;        // written when the window closes
+};
+
+// Opens the window (falling back to a software renderer, and to SDL's dummy video driver when
+// there is no display), runs frames until quit, returns the process exit code.
+int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& options);
+
+// Draws the runtime's current frame into an offscreen surface and writes it as PNG.
+bool save_screenshot(Runtime& rt, const art::Atlas& atlas, int width, int height, const std::string& path, std::string& error);
+
+}  // namespace pk::sdl

@@ -1,0 +1,357 @@
+#include "platform/sdl/sdl_drawer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/sprites.h"
+
+namespace pk::sdl {
+
+namespace {
+
+constexpr float k_view_w = k_camera_height * 9.f / 16.f;  // 11.25 world units across
+constexpr uint64_t k_text_keep_frames = 180;
+
+std::string find_font(const char* file) {
+    std::vector<std::filesystem::path> dirs;
+    if (const char* env = std::getenv("PIPKEEP_FONT_DIR")) dirs.emplace_back(env);
+    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+    dirs.emplace_back("/usr/share/fonts/TTF");
+    for (const auto& d : dirs) {
+        std::error_code ec;
+        if (std::filesystem::exists(d / file, ec)) return (d / file).string();
+    }
+    return {};
+}
+
+Uint8 to8(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+Viewport fit_portrait(int target_w, int target_h) {
+    Viewport v;
+    if (target_w * 16 > target_h * 9) {  // wider than 9:16: bars left and right
+        v.h = target_h;
+        v.w = target_h * 9 / 16;
+    } else {
+        v.w = target_w;
+        v.h = target_w * 16 / 9;
+    }
+    v.x = (target_w - v.w) / 2;
+    v.y = (target_h - v.h) / 2;
+    return v;
+}
+
+size_t Drawer::TextKeyHash::operator()(const TextKey& k) const {
+    return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ (k.bold ? 0x9e37 : 0) ^ (k.outline ? 0x7f4a : 0);
+}
+
+Drawer::Drawer(SDL_Renderer* renderer, const art::Atlas& atlas) : m_renderer(renderer), m_atlas(atlas) {
+    if (!TTF_WasInit() && TTF_Init() != 0) log_line(std::string("text disabled: ") + TTF_GetError());
+    m_font_regular_path = find_font("DejaVuSans.ttf");
+    m_font_bold_path = find_font("DejaVuSans-Bold.ttf");
+    if (!fonts_loaded()) log_line("text disabled: DejaVu fonts not found (install fonts-dejavu-core)");
+    if (atlas.width > 0) {
+        m_atlas_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, atlas.width, atlas.height);
+        if (m_atlas_texture) {
+            SDL_UpdateTexture(m_atlas_texture, nullptr, atlas.rgba.data(), atlas.width * 4);
+            SDL_SetTextureBlendMode(m_atlas_texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(m_atlas_texture, SDL_ScaleModeLinear);
+        } else {
+            log_line(std::string("atlas texture failed: ") + SDL_GetError());
+        }
+    }
+}
+
+Drawer::~Drawer() {
+    for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+    if (m_atlas_texture) SDL_DestroyTexture(m_atlas_texture);
+}
+
+int Drawer::atlas_index(int sprite) {
+    if (sprite < 0) return -1;
+    if (size_t(sprite) >= m_sprite_to_atlas.size()) m_sprite_to_atlas.resize(size_t(sprite) + 64, -2);
+    int& slot = m_sprite_to_atlas[size_t(sprite)];
+    if (slot == -2) slot = m_atlas.find(sprite_name(sprite));
+    return slot;
+}
+
+float Drawer::px(float x) const { return float(m_vp.x) + (x / k_view_w + 0.5f) * float(m_vp.w); }
+float Drawer::py(float y) const { return float(m_vp.y) + (0.5f - y / k_camera_height) * float(m_vp.h); }
+
+void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp, int target_w, int target_h) {
+    ++m_frame;
+    m_vp = vp;
+    m_ppu = float(vp.h) / k_camera_height;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_Rect area{vp.x, vp.y, vp.w, vp.h};
+    SDL_SetRenderDrawColor(m_renderer, 0x14, 0x16, 0x22, 255);
+    SDL_RenderFillRect(m_renderer, &area);
+    bool clipping = false;
+    for (const DrawItem& item : items) {
+        if (item.clipped) {
+            SDL_Rect r{int(px(item.clip.x0)), int(py(item.clip.y1)), int(std::ceil(px(item.clip.x1) - px(item.clip.x0))),
+                       int(std::ceil(py(item.clip.y0) - py(item.clip.y1)))};
+            SDL_Rect clip;
+            if (!SDL_IntersectRect(&r, &area, &clip)) continue;
+            SDL_RenderSetClipRect(m_renderer, &clip);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(m_renderer, &area);
+            clipping = false;
+        } else {
+            SDL_RenderSetClipRect(m_renderer, &area);
+        }
+        if (item.particles) { draw_particles(item); continue; }
+        if (auto* img = dynamic_cast<const Image*>(item.graphic)) draw_image(item, *img);
+        else if (auto* txt = dynamic_cast<const Text*>(item.graphic)) draw_text(item, *txt);
+        else if (auto* line = dynamic_cast<const LineRenderer*>(item.graphic)) draw_line(item, *line);
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    (void)target_w;
+    (void)target_h;
+    if (m_frame % 60 == 0) evict_texts();
+}
+
+void Drawer::blit(int sprite, float cx, float cy, float w, float h, float angle, Color c, bool flip) {
+    int index = atlas_index(sprite);
+    if (index < 0 || !m_atlas_texture || c.a <= 0.002f) return;
+    const auto& r = m_atlas.rects[size_t(index)];
+    SDL_Rect src{r.x, r.y, r.w, r.h};
+    SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    SDL_SetTextureColorMod(m_atlas_texture, to8(c.r), to8(c.g), to8(c.b));
+    SDL_SetTextureAlphaMod(m_atlas_texture, to8(c.a));
+    SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &dst, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Drawer::draw_image(const DrawItem& item, const Image& image) {
+    int index = atlas_index(item.sprite);
+    if (index < 0 || !m_atlas_texture) return;
+    Color c = mul(image.color, item.tint);
+    if (c.a <= 0.002f || image.fill_amount <= 0) return;
+    const auto& sr = m_atlas.rects[size_t(index)];
+    const Affine& m = item.world;
+    Vec2 scale = m.scale();
+    float angle = -std::atan2(m.b, m.a) * 180.f / 3.14159265f;
+    Rect lr = image.local_rect();
+    float fill = std::clamp(image.fill_amount, 0.f, 1.f);
+
+    SDL_SetTextureColorMod(m_atlas_texture, to8(c.r), to8(c.g), to8(c.b));
+    SDL_SetTextureAlphaMod(m_atlas_texture, to8(c.a));
+
+    if (image.fill_method == FillMethod::Radial && fill < 1) {
+        // A fan of triangles from the centre, clockwise from the top.
+        Vec3 centre = m.apply({(lr.x0 + lr.x1) * 0.5f, (lr.y0 + lr.y1) * 0.5f, 0});
+        float hw = (lr.x1 - lr.x0) * 0.5f, hh = (lr.y1 - lr.y0) * 0.5f;
+        constexpr int k_segments = 48;
+        int segs = std::max(1, int(std::ceil(fill * k_segments)));
+        std::vector<SDL_Vertex> verts;
+        verts.reserve(size_t(segs) * 3);
+        SDL_Color col{to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+        auto vertex = [&](float u, float v) {  // u, v in [-1, 1] of the rect
+            Vec3 w = m.apply({(lr.x0 + lr.x1) * 0.5f + u * hw, (lr.y0 + lr.y1) * 0.5f + v * hh, 0});
+            float tu = (float(sr.x) + (u * 0.5f + 0.5f) * float(sr.w)) / float(m_atlas.width);
+            float tv = (float(sr.y) + (0.5f - v * 0.5f) * float(sr.h)) / float(m_atlas.height);
+            return SDL_Vertex{{px(w.x), py(w.y)}, col, {tu, tv}};
+        };
+        for (int i = 0; i < segs; ++i) {
+            float a0 = float(i) / k_segments, a1 = std::min(fill, float(i + 1) / k_segments);
+            auto dir = [](float t) {
+                float ang = 1.5707963f - t * 6.2831853f;
+                float cx = std::cos(ang), cy = std::sin(ang);
+                float k = 1.f / std::max(std::abs(cx), std::abs(cy));  // out to the square's edge
+                return Vec2{cx * k, cy * k};
+            };
+            Vec2 d0 = dir(a0), d1 = dir(a1);
+            verts.push_back(vertex(0, 0));
+            verts.push_back(vertex(d0.x, d0.y));
+            verts.push_back(vertex(d1.x, d1.y));
+        }
+        (void)centre;
+        SDL_RenderGeometry(m_renderer, m_atlas_texture, verts.data(), int(verts.size()), nullptr, 0);
+        return;
+    }
+
+    // Horizontal and vertical fills crop the rect and the source alike.
+    float x0 = lr.x0, x1 = lr.x1, y0 = lr.y0, y1 = lr.y1;
+    float su0 = 0, su1 = 1, sv0 = 0, sv1 = 1;  // fractions of the source, v from the top
+    if (image.fill_method == FillMethod::Horizontal && fill < 1) {
+        if (image.fill_from_end) { x0 = x1 - (x1 - x0) * fill; su0 = 1 - fill; }
+        else { x1 = x0 + (x1 - x0) * fill; su1 = fill; }
+    } else if (image.fill_method == FillMethod::Vertical && fill < 1) {
+        if (image.fill_from_end) { y0 = y1 - (y1 - y0) * fill; sv1 = fill; }
+        else { y1 = y0 + (y1 - y0) * fill; sv0 = 1 - fill; }
+    }
+    Vec3 centre = m.apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0});
+    float w = (x1 - x0) * scale.x * m_ppu, h = (y1 - y0) * scale.y * m_ppu;
+    float cx = px(centre.x), cy = py(centre.y);
+    SDL_RendererFlip flip = image.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+
+    bool nine = (sr.border_l | sr.border_r | sr.border_t | sr.border_b) != 0 && image.fill_method == FillMethod::None;
+    if (!nine) {
+        SDL_Rect src{sr.x + int(su0 * float(sr.w)), sr.y + int(sv0 * float(sr.h)), std::max(1, int((su1 - su0) * float(sr.w))),
+                     std::max(1, int((sv1 - sv0) * float(sr.h)))};
+        SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+        SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &dst, angle, nullptr, flip);
+        return;
+    }
+    // Nine-slice: corners keep their size (one atlas pixel per canvas unit at 1080 x 1920).
+    float unit = float(m_vp.h) / k_canvas_height;
+    float bl = float(sr.border_l) * unit, br = float(sr.border_r) * unit, bt = float(sr.border_t) * unit, bb = float(sr.border_b) * unit;
+    float k = std::min({1.f, w / std::max(1.f, bl + br), h / std::max(1.f, bt + bb)});
+    bl *= k; br *= k; bt *= k; bb *= k;
+    float left = cx - w * 0.5f, top = cy - h * 0.5f;
+    int sx[4] = {sr.x, sr.x + sr.border_l, sr.x + sr.w - sr.border_r, sr.x + sr.w};
+    int sy[4] = {sr.y, sr.y + sr.border_t, sr.y + sr.h - sr.border_b, sr.y + sr.h};
+    float dx[4] = {left, left + bl, left + w - br, left + w};
+    float dy[4] = {top, top + bt, top + h - bb, top + h};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(m_renderer, m_atlas_texture, &src, &dst);
+        }
+}
+
+TTF_Font* Drawer::font(int px_size, bool bold, bool outline) {
+    int key = px_size * 4 + (bold ? 2 : 0) + (outline ? 1 : 0);
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end()) return it->second;
+    const std::string& path = bold ? m_font_bold_path : m_font_regular_path;
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px_size);
+    if (f && outline) TTF_SetFontOutline(f, std::max(1, px_size / 14));
+    m_fonts[key] = f;
+    return f;
+}
+
+const Drawer::TextTexture* Drawer::text_texture(const std::string& s, int px_size, bool bold, bool outline) {
+    TextKey key{s, px_size, bold, outline};
+    auto it = m_texts.find(key);
+    if (it != m_texts.end()) {
+        it->second.last_used = m_frame;
+        return &it->second;
+    }
+    TTF_Font* f = font(px_size, bold, outline);
+    if (!f) return nullptr;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) return nullptr;
+    TextTexture t;
+    t.texture = SDL_CreateTextureFromSurface(m_renderer, surf);
+    t.w = surf->w;
+    t.h = surf->h;
+    t.last_used = m_frame;
+    SDL_FreeSurface(surf);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &m_texts.emplace(std::move(key), t).first->second;
+}
+
+void Drawer::evict_texts() {
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if (m_frame - it->second.last_used > k_text_keep_frames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Drawer::draw_text(const DrawItem& item, const Text& text) {
+    if (text.text.empty()) return;
+    Color c = mul(text.color, item.tint);
+    if (c.a <= 0.002f) return;
+    const Affine& m = item.world;
+    Vec2 scale = m.scale();
+    int size_px = int(std::lround(text.font_size * scale.y * m_ppu));
+    if (size_px < 4) return;
+    size_px = std::min(size_px, 400);
+    Rect lr = text.local_rect();
+    // Lines are drawn one under the other, each aligned in the rect.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.text.size(); ++i)
+        if (i == text.text.size() || text.text[i] == '\n') { lines.push_back(text.text.substr(start, i - start)); start = i + 1; }
+    float line_h = float(size_px) * 1.18f;
+    float total_h = line_h * float(lines.size());
+    Vec3 centre = m.apply({(lr.x0 + lr.x1) * 0.5f, (lr.y0 + lr.y1) * 0.5f, 0});
+    float rect_w = (lr.x1 - lr.x0) * scale.x * m_ppu;
+    float cx = px(centre.x), cy = py(centre.y);
+    float y = cy - total_h * 0.5f;
+    bool outline = text.outline.a > 0;
+    for (const auto& line : lines) {
+        if (!line.empty()) {
+            const TextTexture* t = text_texture(line, size_px, text.bold, false);
+            if (t) {
+                float w = float(t->w), h = float(t->h);
+                // Text wider than its rect shrinks to fit, as a best-fit label would.
+                float shrink = rect_w > 0 && w > rect_w ? rect_w / w : 1.f;
+                w *= shrink;
+                h *= shrink;
+                float x = text.align == TextAlign::Left ? cx - rect_w * 0.5f
+                        : text.align == TextAlign::Right ? cx + rect_w * 0.5f - w
+                        : cx - w * 0.5f;
+                float ty = y + (line_h - h) * 0.5f;
+                if (outline) {
+                    if (const TextTexture* o = text_texture(line, size_px, text.bold, true)) {
+                        float ow = float(o->w) * shrink, oh = float(o->h) * shrink;
+                        SDL_FRect od{x - (ow - w) * 0.5f, ty - (oh - h) * 0.5f, ow, oh};
+                        SDL_SetTextureColorMod(o->texture, to8(text.outline.r), to8(text.outline.g), to8(text.outline.b));
+                        SDL_SetTextureAlphaMod(o->texture, to8(text.outline.a * c.a));
+                        SDL_RenderCopyF(m_renderer, o->texture, nullptr, &od);
+                    }
+                }
+                SDL_FRect dst{x, ty, w, h};
+                SDL_SetTextureColorMod(t->texture, to8(c.r), to8(c.g), to8(c.b));
+                SDL_SetTextureAlphaMod(t->texture, to8(c.a));
+                SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+            }
+        }
+        y += line_h;
+    }
+}
+
+void Drawer::draw_line(const DrawItem& item, const LineRenderer& line) {
+    if (line.points.size() < 2) return;
+    Color c = mul(line.color, item.tint);
+    int sprite = item.sprite >= 0 ? item.sprite : sprite_id("ui_white");
+    for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+        Vec3 a = line.points[i], b = line.points[i + 1];
+        float ax = px(a.x), ay = py(a.y), bx = px(b.x), by = py(b.y);
+        float len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        float angle = std::atan2(by - ay, bx - ax) * 180.f / 3.14159265f;
+        float w = line.width * m_ppu;
+        // A soft glow under a bright core.
+        blit(sprite, (ax + bx) * 0.5f, (ay + by) * 0.5f, len + w, w * 2.2f, angle, {c.r, c.g, c.b, c.a * 0.45f});
+        blit(sprite, (ax + bx) * 0.5f, (ay + by) * 0.5f, len + w * 0.5f, w * 0.6f, angle, {1, 1, 1, c.a});
+    }
+}
+
+void Drawer::draw_particles(const DrawItem& item) {
+    const ParticleSystem& ps = *item.particles;
+    const auto& cfg = ps.config;
+    int sprite = item.sprite >= 0 ? item.sprite : sprite_id("fx_glow");
+    for (int i = 0; i < ps.live_count(); ++i) {
+        const auto& p = ps.particles()[size_t(i)];
+        float t = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
+        float size = (cfg.size_start + (cfg.size_end - cfg.size_start) * t) * m_ppu;
+        Color c{cfg.color_start.r + (cfg.color_end.r - cfg.color_start.r) * t, cfg.color_start.g + (cfg.color_end.g - cfg.color_start.g) * t,
+                cfg.color_start.b + (cfg.color_end.b - cfg.color_start.b) * t, cfg.color_start.a + (cfg.color_end.a - cfg.color_start.a) * t};
+        blit(sprite, px(p.pos.x), py(p.pos.y), size, size, 0, c);
+    }
+}
+
+}  // namespace pk::sdl

@@ -1,0 +1,78 @@
+#pragma once
+// Draws a frame's draw items with an SDL renderer: one atlas texture, cached text textures,
+// nine-slice panels, fills, tints, particles and polylines. The window and the headless
+// screenshot share this code, so a screenshot shows exactly what a player sees.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "art/atlas.h"
+#include "platform/draw.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace pk::sdl {
+
+struct Viewport {
+    int x = 0, y = 0, w = 1080, h = 1920;  // pixels of the 9:16 area inside the target
+};
+// The largest 9:16 area centred in a target of the given size (letterboxed).
+Viewport fit_portrait(int target_w, int target_h);
+
+class Drawer {
+public:
+    Drawer(SDL_Renderer* renderer, const art::Atlas& atlas);
+    ~Drawer();
+    Drawer(const Drawer&) = delete;
+    Drawer& operator=(const Drawer&) = delete;
+
+    // Clears the target, draws the items into the viewport, leaves presenting to the caller.
+    void draw(const std::vector<DrawItem>& items, Viewport vp, int target_w, int target_h);
+    bool fonts_loaded() const { return m_font_regular_path.size() && m_font_bold_path.size(); }
+    size_t cached_texts() const { return m_texts.size(); }
+
+private:
+    struct TextKey {
+        std::string text;
+        int px;
+        bool bold;
+        bool outline;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const;
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t last_used = 0;
+    };
+
+    void draw_image(const DrawItem& item, const Image& image);
+    void draw_text(const DrawItem& item, const Text& text);
+    void draw_line(const DrawItem& item, const LineRenderer& line);
+    void draw_particles(const DrawItem& item);
+    void blit(int sprite, float cx, float cy, float w, float h, float angle_deg, Color c, bool flip = false);
+    const TextTexture* text_texture(const std::string& s, int px, bool bold, bool outline);
+    TTF_Font* font(int px, bool bold, bool outline);
+    void evict_texts();
+    float px(float world_x) const;
+    float py(float world_y) const;
+
+    SDL_Renderer* m_renderer;
+    const art::Atlas& m_atlas;
+    SDL_Texture* m_atlas_texture = nullptr;
+    std::vector<int> m_sprite_to_atlas;  // runtime sprite id -> atlas index (-2 unknown yet)
+    int atlas_index(int sprite);
+    std::unordered_map<TextKey, TextTexture, TextKeyHash> m_texts;
+    std::unordered_map<int, TTF_Font*> m_fonts;  // key: px * 4 + bold * 2 + outline
+    std::string m_font_regular_path, m_font_bold_path;
+    Viewport m_vp;
+    float m_ppu = 96;  // pixels per world unit
+    uint64_t m_frame = 0;
+};
+
+}  // namespace pk::sdl

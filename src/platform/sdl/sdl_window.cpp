@@ -1,1 +1,0 @@
-// SDL window backend (in progress).

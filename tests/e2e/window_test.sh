@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Windowed end-to-end check under Xvfb: start the game, resize its window, click the gallery
+# button, and check that the click reached that button and the final picture is not blank.
+set -euo pipefail
+game=$1
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=":$((90 + RANDOM % 9))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display
+
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 6 \
+    --screenshot "$work/shot.png" 2>"$work/game.log" &
+game_pid=$!
+
+wid=$(timeout 10 xdotool search --sync --name '^Pipkeep$' | head -n 1)
+xdotool windowsize "$wid" 600 1000
+sleep 1
+# The gallery button sits at canvas (0, -520); the 600 x 1000 window shows a 562 x 1000 9:16
+# area from x = 19, so the button's centre is at (300, 771) in window pixels.
+xdotool mousemove --window "$wid" 300 771 click 1
+wait "$game_pid"
+
+grep -q "clicked GalleryBttn" "$work/game.log" || { echo "FAIL: the click did not reach the gallery button"; cat "$work/game.log"; exit 1; }
+python3 - "$work/shot.png" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+pos, idat, w, h = 8, b'', 0, 0
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR': w, h = struct.unpack('>II', body[:8])
+    if kind == b'IDAT': idat += body
+    pos += 12 + n
+raw = zlib.decompress(idat)
+colours = set(raw[i:i + 3] for i in range(1, len(raw), 4 * 7))
+print(f'screenshot {w}x{h}, {len(colours)} sampled colours')
+if (w, h) != (600, 1000): sys.exit(f'FAIL: the window was not resized ({w}x{h})')
+if len(colours) < 50: sys.exit('FAIL: the picture is blank')
+PY
+echo "window test passed"
