@@ -10,6 +10,9 @@ display=":$((90 + RANDOM % 9))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display
+# The X, GL and D-Bus client libraries keep allocations until exit; our own leaks are caught by
+# the unit tests, so leak checking is off for this one process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 6 \
     --screenshot "$work/shot.png" 2>"$work/game.log" &

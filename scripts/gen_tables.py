@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Writes the 24 monster tables (assets/tables/*.csv) from a few curve parameters.
+
+Retune by editing WORLDS and KINDS below, run this script, and commit the CSVs it writes.
+`--check` only compares: it exits 1 when the committed tables differ from what the
+parameters give (so a hand edit of a CSV is noticed). assets/tables/README.md explains the
+intent of every parameter.
+"""
+import argparse
+import math
+import pathlib
+import sys
+
+WAVES = 30            # rows per wave table; the final-boss row is always the last
+MID_BOSS_WAVE = 15    # the mid-boss row ("Normal" -1)
+FINAL_BOSS_WAVE = WAVES
+POOL_PER_KIND = 20    # the spawner holds 20 monsters of each kind
+MONSTER_BASE_HP = 15  # added by the game to every "HP" value
+
+# Per kind: share of hit points, attack and speed relative to a normal monster, the first wave
+# it appears in, and its share of a wave once fully phased in (over PHASE_IN waves).
+# Order is the stat-table order of the game: normal, slow, fast, bomb, group.
+KINDS = {
+    "Normal": dict(hp=1.00, att=1.0, speed=0.55, first=1, share=None),  # fills the rest
+    "Slow":   dict(hp=2.20, att=1.6, speed=0.32, first=5, share=0.15),
+    "Fast":   dict(hp=0.60, att=0.8, speed=0.95, first=3, share=0.20),
+    "Bomb":   dict(hp=0.80, att=5.0, speed=0.70, first=9, share=0.10),  # one big hit, then gone
+    "Group":  dict(hp=0.45, att=0.5, speed=0.60, first=7, share=0.24),  # arrive in threes
+}
+PHASE_IN = 4
+SPEED_GROWTH = 0.005  # per wave, on top of each kind's base speed
+
+# Per world: a normal monster's total hit points in wave 1 and their growth per wave; its
+# attack in wave 1 and the step per wave; a speed factor; wave sizes of the first and the
+# last ordinary wave; permanent gold of wave 1 and wave 29 (the payout if that is the last
+# wave started), the mid-boss bonus factor, the win payout; diamonds.
+WORLDS = {
+    1: dict(hp=100, hp_growth=1.085, att=5, att_step=0.5, speed=1.00,
+            count_first=8, count_last=34, gold_first=30, gold_last=900, gold_mid=1.5, gold_win=2500,
+            dia_mid=5, dia_win=10),
+    2: dict(hp=200, hp_growth=1.090, att=8, att_step=0.7, speed=1.05,
+            count_first=10, count_last=36, gold_first=50, gold_last=1400, gold_mid=1.5, gold_win=4000,
+            dia_mid=6, dia_win=15),
+    3: dict(hp=400, hp_growth=1.095, att=12, att_step=0.9, speed=1.10,
+            count_first=12, count_last=38, gold_first=80, gold_last=2000, gold_mid=1.5, gold_win=6000,
+            dia_mid=8, dia_win=20),
+    4: dict(hp=800, hp_growth=1.100, att=16, att_step=1.2, speed=1.15,
+            count_first=14, count_last=40, gold_first=120, gold_last=3000, gold_mid=1.5, gold_win=9000,
+            dia_mid=10, dia_win=30),
+}
+GOLD_CURVE = 1.4  # > 1: payouts rise slowly at first and faster towards the end
+
+
+def ordinary_waves():
+    return [w for w in range(1, WAVES + 1) if w not in (MID_BOSS_WAVE, FINAL_BOSS_WAVE)]
+
+
+def progress(w):
+    """0 at wave 1, 1 at the last ordinary wave."""
+    return (w - 1) / (FINAL_BOSS_WAVE - 2)
+
+
+def round10(x):
+    return int(round(x / 10.0)) * 10
+
+
+def wave_counts(world, w):
+    p = WORLDS[world]
+    total = int(round(p["count_first"] + (p["count_last"] - p["count_first"]) * progress(w)))
+    counts = {}
+    for kind, k in KINDS.items():
+        if k["share"] is None or w < k["first"]:
+            counts[kind] = 0
+            continue
+        ramp = min(1.0, (w - k["first"] + 1) / PHASE_IN)
+        n = total * k["share"] * ramp
+        counts[kind] = 3 * int(round(n / 3)) if kind == "Group" else int(round(n))
+    counts["Normal"] = total - sum(counts.values())
+    # Keep at least one normal monster and respect the pool.
+    while counts["Normal"] < 1:
+        counts["Fast"] -= 1
+        counts["Normal"] += 1
+    for kind in counts:
+        if counts[kind] > POOL_PER_KIND:
+            raise SystemExit(f"world {world} wave {w}: {counts[kind]} {kind} exceeds the pool of {POOL_PER_KIND}")
+    return total, counts
+
+
+def wave_gold(world, w):
+    p = WORLDS[world]
+    return round10(p["gold_first"] + (p["gold_last"] - p["gold_first"]) * progress(w) ** GOLD_CURVE)
+
+
+def wave_rows(world):
+    p = WORLDS[world]
+    rows = []
+    for w in range(1, WAVES + 1):
+        if w == FINAL_BOSS_WAVE:
+            rows.append(dict(Wave=w, Total=1, Normal=0, Fast=0, Slow=0, Bomb=0, Group=-1,
+                             WaveGold=p["gold_win"], WaveDia=p["dia_win"]))
+        elif w == MID_BOSS_WAVE:
+            rows.append(dict(Wave=w, Total=1, Normal=-1, Fast=0, Slow=0, Bomb=0, Group=0,
+                             WaveGold=round10(wave_gold(world, w) * p["gold_mid"]), WaveDia=p["dia_mid"]))
+        else:
+            total, c = wave_counts(world, w)
+            rows.append(dict(Wave=w, Total=total, Normal=c["Normal"], Fast=c["Fast"], Slow=c["Slow"],
+                             Bomb=c["Bomb"], Group=c["Group"], WaveGold=wave_gold(world, w), WaveDia=w // 10))
+    return rows
+
+
+def stat_rows(world, kind):
+    p = WORLDS[world]
+    k = KINDS[kind]
+    rows = []
+    for w in range(1, WAVES + 1):
+        total_hp = p["hp"] * p["hp_growth"] ** (w - 1) * k["hp"]
+        hp = max(1, int(round(total_hp)) - MONSTER_BASE_HP)
+        att = max(1, int(round((p["att"] + p["att_step"] * (w - 1)) * k["att"])))
+        speed = k["speed"] * p["speed"] * (1 + SPEED_GROWTH * (w - 1))
+        rows.append(dict(Wave=w, HP=hp, Att=att, Speed=f"{speed:.2f}"))  # always with a decimal point
+    return rows
+
+
+def csv_text(rows):
+    columns = list(rows[0].keys())
+    lines = [",".join(columns)] + [",".join(str(r[c]) for c in columns) for r in rows]
+    return "\n".join(lines) + "\n"
+
+
+def tables():
+    out = {}
+    for world in WORLDS:
+        out[f"Wr{world}_MonsterType Count.csv"] = csv_text(wave_rows(world))
+        for kind in KINDS:
+            out[f"Wr{world}_{kind}MonsterStat.csv"] = csv_text(stat_rows(world, kind))
+    return out
+
+
+def main():
+    here = pathlib.Path(__file__).resolve().parent
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", type=pathlib.Path, default=here.parent / "assets" / "tables")
+    parser.add_argument("--check", action="store_true", help="compare only; exit 1 on a difference")
+    args = parser.parse_args()
+
+    differ = []
+    for name, text in tables().items():
+        path = args.out / name
+        if args.check:
+            if not path.exists() or path.read_text() != text:
+                differ.append(name)
+            continue
+        args.out.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+    if args.check:
+        for name in differ:
+            print(f"differs from the parameters: {name}")
+        return 1 if differ else 0
+    print(f"wrote {len(tables())} tables to {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,69 @@
+#pragma once
+// What the game state record asks of the systems it outlives or that own part of its rules.
+//
+// - Screen systems (battle controller, hub, rune inventory, rune pages) are reached through
+//   checked handles on the record, set by those systems; an empty handle means "not on this
+//   screen" and the call is skipped, which is what the record's flows want (the battle HUD is
+//   only refreshed while a battle runs).
+// - RecordRules carries record operations whose rules belong to other systems (in-battle
+//   upgrade prices, rune totals, ability values). The record calls them by their own names at
+//   the points of its start-up and reset order.
+// Every call has a do-nothing default.
+#include "data/rune_type_fwd.h"
+
+class Data_Manager;
+class Monster_Ctr;
+
+// The battle controller of the battle screen that is running.
+struct BattleHooks {
+    virtual ~BattleHooks() = default;
+    virtual void CreateDice_On() {}      // enables the create-die button; plays its cue only if it was disabled
+    virtual void CreateDice_Off() {}
+    virtual void Update_IngameGold() {}  // battle-gold text shows InGameMoney as a plain integer
+    virtual void CheckUpgradUI() {}      // the battle HUD re-checks its upgrade prices
+    virtual void SetWaveText() {}        // wave text: (Wave_Level - 1) followed by " wave"
+    virtual Monster_Ctr* spawner() { return nullptr; }
+};
+
+// The front-end hub: its currency texts and what battles ask of it.
+struct HubHooks {
+    virtual ~HubHooks() = default;
+    virtual void SetGameGold() {}
+    virtual void SetGameDia() {}
+    // Asked for by the battle screens on their way out and in.
+    virtual void Loading_Pop_On() {}   // loading cover up, with its cue
+    virtual void Loading_Pop_Off() {}  // loading cover down 2 s later
+    virtual void RateUs_Pop_On() {}
+    virtual void Show_Is() {}          // an interstitial, empty completion
+    virtual void Ability_LevelUp_Pop_Off() {}
+};
+
+// The rune inventory, in inventory order.
+struct RuneInventoryHooks {
+    virtual ~RuneInventoryHooks() = default;
+    virtual int rune_count() const { return 0; }
+    virtual Rune_Type rune_type(int /*index*/) const { return static_cast<Rune_Type>(0); }
+    // Adds one rune (the inventory sorts and saves its list again).
+    virtual void CreateRune(Rune_Type /*type*/) {}
+};
+
+// One rune page view; slots in page order.
+struct RunePageHooks {
+    virtual ~RunePageHooks() = default;
+    virtual int slot_count() const { return 0; }
+    // The slot's rune, or the value the page gives an empty slot.
+    virtual Rune_Type slot_type(int /*slot*/) const { return static_cast<Rune_Type>(0); }
+    // Puts a saved rune into a slot while the record loads (the page's LoadRunePage_1 / _2).
+    virtual void load_slot(int /*slot*/, Rune_Type /*type*/) {}
+};
+
+// Record operations defined with the in-battle upgrades, the rune pages and the abilities.
+struct RecordRules {
+    virtual ~RecordRules() = default;
+    virtual void SetInPassivePrice(Data_Manager&) {}
+    virtual void SetRuneValue(Data_Manager&) {}
+    virtual void Check_AbilityPrice(Data_Manager&) {}
+    virtual void SetAbility(Data_Manager&) {}
+    // Special-rune flags and derived values, asked for when a battle starts.
+    virtual void CheckSpecialRune(Data_Manager&) {}
+};

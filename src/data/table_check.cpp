@@ -1,0 +1,211 @@
+#include "data/table_check.h"
+
+#include <algorithm>
+#include <ostream>
+#include <variant>
+
+#include "data/table_reader.h"
+
+namespace pk {
+namespace {
+
+using tables::SplitText;
+
+std::string file_name(int index) { return std::string(tables::k_table_names[index]) + ".csv"; }
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Collects the faults of one file.
+struct FileCheck {
+    std::string file;
+    std::vector<TableFault>& out;
+
+    void fault(int line, int column, std::string message) {
+        out.push_back({file, line, column, std::move(message)});
+    }
+};
+
+// Header position of each required column, -1 where the header lacks it (and says so).
+template <size_t N>
+std::array<int, N> find_columns(FileCheck& check, const SplitText& split,
+                                const std::array<std::string_view, N>& names) {
+    std::array<int, N> at{};
+    for (size_t c = 0; c < N; ++c) {
+        auto it = std::find(split.header.begin(), split.header.end(), names[c]);
+        at[c] = it == split.header.end() ? -1 : static_cast<int>(it - split.header.begin());
+        if (at[c] < 0) check.fault(1, 0, "header has no column " + in_quotes(names[c]));
+    }
+    return at;
+}
+
+// The raw field of a kept line under header position j, or a fault when the line is too short.
+const std::string* field_at(FileCheck& check, const tables::SplitLine& line, int j, std::string_view name) {
+    if (j < 0) return nullptr;
+    if (static_cast<size_t>(j) >= line.fields.size()) {
+        check.fault(line.number, j + 1, "no value for column " + in_quotes(name));
+        return nullptr;
+    }
+    return &line.fields[j];
+}
+
+std::optional<int> expect_int(FileCheck& check, const tables::SplitLine& line, int j, std::string_view name) {
+    const std::string* raw = field_at(check, line, j, name);
+    if (!raw) return std::nullopt;
+    TableValue v = tables::read_field(*raw);
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    if (std::holds_alternative<float>(v))
+        check.fault(line.number, j + 1, in_quotes(name) + " is " + in_quotes(*raw) + ", a real number; write a whole number");
+    else
+        check.fault(line.number, j + 1, in_quotes(name) + " is " + in_quotes(*raw) + ", not a number");
+    return std::nullopt;
+}
+
+void expect_real(FileCheck& check, const tables::SplitLine& line, int j, std::string_view name) {
+    const std::string* raw = field_at(check, line, j, name);
+    if (!raw) return;
+    TableValue v = tables::read_field(*raw);
+    if (std::holds_alternative<float>(v)) return;
+    if (std::holds_alternative<int>(v))
+        check.fault(line.number, j + 1,
+                    in_quotes(name) + " is " + in_quotes(*raw) + ", which reads as an integer; write it with a decimal point, such as \"1.0\"");
+    else
+        check.fault(line.number, j + 1, in_quotes(name) + " is " + in_quotes(*raw) + ", not a number");
+}
+
+// Splits a present file; reports a missing or empty one. nullopt when nothing more can be checked.
+std::optional<SplitText> open_file(FileCheck& check, const std::optional<std::string>& text) {
+    if (!text) {
+        check.fault(0, 0, "missing: every one of the 24 tables is required");
+        return std::nullopt;
+    }
+    SplitText split = tables::split_text(*text);
+    for (int line : split.overlong)
+        check.fault(line, 0, "line is longer than " + std::to_string(tables::k_max_line_length) + " characters and was not read");
+    if (split.rows.empty()) {
+        check.fault(0, 0, "has no data rows");
+        return std::nullopt;
+    }
+    return split;
+}
+
+// Checks a wave table; returns its number of rows (waves), 0 when it could not be read.
+int check_wave_table(FileCheck& check, int world, const std::optional<std::string>& text) {
+    std::optional<SplitText> split = open_file(check, text);
+    if (!split) return 0;
+    enum { Total, Normal, Fast, Slow, Bomb, Group, WaveGold, WaveDia };
+    const auto& names = tables::k_wave_columns;
+    auto at = find_columns(check, *split, names);
+
+    const int rows = static_cast<int>(split->rows.size());
+    for (int r = 0; r < rows; ++r) {
+        const tables::SplitLine& line = split->rows[r];
+        std::array<std::optional<int>, names.size()> v;
+        bool complete = true;
+        for (size_t c = 0; c < names.size(); ++c) {
+            v[c] = expect_int(check, line, at[c], names[c]);
+            complete = complete && v[c].has_value();
+        }
+        if (!complete) continue;
+
+        const bool mid_boss = *v[Normal] == tables::k_boss_marker;
+        const bool final_boss = *v[Group] == tables::k_boss_marker;
+        auto col = [&](int c) { return at[c] + 1; };
+        if (mid_boss && final_boss)
+            check.fault(line.number, col(Group), "a row cannot be both the mid-boss row (\"Normal\" -1) and the final-boss row (\"Group\" -1)");
+        for (int c : {Total, Normal, Fast, Slow, Bomb, Group, WaveGold, WaveDia}) {
+            const bool marker = (c == Normal && mid_boss) || (c == Group && final_boss);
+            if (*v[c] < 0 && !marker)
+                check.fault(line.number, col(c), in_quotes(names[c]) + " is " + std::to_string(*v[c]) +
+                                                     "; it cannot be negative (only \"Normal\" and \"Group\" take -1, as boss markers)");
+        }
+        if (final_boss && r != rows - 1)
+            check.fault(line.number, col(Group), "the final-boss row (\"Group\" -1) must be the last row");
+        if (mid_boss || final_boss) continue;  // a boss wave spawns only its boss
+
+        if (*v[Group] % 3 != 0)
+            check.fault(line.number, col(Group), "\"Group\" is " + std::to_string(*v[Group]) + ", not a multiple of 3 (groups arrive in threes)");
+        const int sum = *v[Normal] + *v[Fast] + *v[Slow] + *v[Bomb] + *v[Group];
+        if (sum != *v[Total])
+            check.fault(line.number, col(Total), "\"Total\" is " + std::to_string(*v[Total]) +
+                                                     " but Normal + Fast + Slow + Bomb + Group = " + std::to_string(sum));
+    }
+
+    const tables::SplitLine& last = split->rows.back();
+    if (at[Group] >= 0 && static_cast<size_t>(at[Group]) < last.fields.size()) {
+        TableValue group = tables::read_field(last.fields[at[Group]]);
+        const int* g = std::get_if<int>(&group);
+        if (g && *g != tables::k_boss_marker)
+            check.fault(last.number, at[Group] + 1, "world " + std::to_string(world) +
+                                                        " has no final-boss row: the last row must have \"Group\" -1");
+    }
+    return rows;
+}
+
+void check_stat_table(FileCheck& check, int waves, const std::optional<std::string>& text) {
+    std::optional<SplitText> split = open_file(check, text);
+    if (!split) return;
+    const auto& int_names = tables::k_stat_int_columns;
+    auto at = find_columns(check, *split, int_names);
+    const std::array<std::string_view, 1> real_names = {tables::k_stat_real_column};
+    auto real_at = find_columns(check, *split, real_names);
+
+    for (const tables::SplitLine& line : split->rows) {
+        for (size_t c = 0; c < int_names.size(); ++c) expect_int(check, line, at[c], int_names[c]);
+        expect_real(check, line, real_at[0], real_names[0]);
+    }
+    const int rows = static_cast<int>(split->rows.size());
+    if (rows < waves)
+        check.fault(split->rows.back().number, 0,
+                    "has " + std::to_string(rows) + " rows but its world has " + std::to_string(waves) +
+                        " waves; every wave needs a stat row");
+}
+
+}  // namespace
+
+std::string to_string(const TableFault& fault) {
+    std::string s = fault.file;
+    if (fault.line > 0) s += ":" + std::to_string(fault.line);
+    if (fault.line > 0 && fault.column > 0) s += ":" + std::to_string(fault.column);
+    return s + ": " + fault.message;
+}
+
+std::vector<TableFault> check_table_texts(
+    const std::array<std::optional<std::string>, tables::k_table_count>& texts) {
+    std::vector<TableFault> faults;
+    for (int world = 1; world <= tables::k_world_count; ++world) {
+        const int wave_index = tables::wave_table_index(world);
+        FileCheck wave_check{file_name(wave_index), faults};
+        const int waves = check_wave_table(wave_check, world, texts[wave_index]);
+        for (int kind = 0; kind < tables::k_stat_kinds; ++kind) {
+            const int index = tables::stat_table_index(world, kind);
+            FileCheck stat_check{file_name(index), faults};
+            check_stat_table(stat_check, waves, texts[index]);
+        }
+    }
+    return faults;
+}
+
+std::vector<TableFault> check_tables(const std::filesystem::path& dir) {
+    std::array<std::optional<std::string>, tables::k_table_count> texts;
+    for (int i = 0; i < tables::k_table_count; ++i) texts[i] = tables::load_table_text(dir, tables::k_table_names[i]);
+    return check_table_texts(texts);
+}
+
+std::string describe_table_faults(const std::vector<TableFault>& faults) {
+    std::string s = "The monster tables have " + std::to_string(faults.size()) +
+                    (faults.size() == 1 ? " fault" : " faults") + "; the game cannot start:";
+    for (const TableFault& f : faults) s += "\n  " + to_string(f);
+    return s;
+}
+
+int run_check_tables(const std::filesystem::path& dir, std::ostream& out) {
+    std::vector<TableFault> faults = check_tables(dir);
+    if (faults.empty()) {
+        out << "ok: " << tables::k_table_count << " tables\n";
+        return 0;
+    }
+    for (const TableFault& f : faults) out << to_string(f) << '\n';
+    return 1;
+}
+
+}  // namespace pk

@@ -1,0 +1,219 @@
+// The save store: fresh-install defaults, restarts, rune lists and pages, timestamps, dumps.
+#include <chrono>
+
+#include "data/prefs_dump.h"
+#include "data/save_time.h"
+#include "platform/log.h"
+#include "record_fixture.h"
+
+namespace {
+
+using pk_test::Log;
+using SaveStoreTest = pk_test::RecordFixture;
+
+TEST_F(SaveStoreTest, FreshInstallStartsWithTheDefaultsAndStoresOnlyTheThreeTimestamps) {
+    start_up(dm);
+    EXPECT_EQ(dm.GameGold, 1000);
+    EXPECT_EQ(dm.GameDia, 30);
+    EXPECT_EQ(dm.SelectWorld, 1);
+    EXPECT_FALSE(dm.HardMode);
+    EXPECT_TRUE(dm.Sound);
+    EXPECT_FALSE(dm.Tutorial_Use);
+    EXPECT_FALSE(dm.Rate_Us_Use);
+    EXPECT_TRUE(dm.NormalFree);
+    EXPECT_FALSE(dm.PrimiumFree);
+    EXPECT_TRUE(dm.BonuseStage);
+    EXPECT_EQ(dm.PrimiumKey, 0);
+    EXPECT_EQ(dm.Package_Idx, 1);
+    EXPECT_EQ(dm.World_3_Best, 1);
+    EXPECT_EQ(dm.Hard_World_4_Best, 1);
+    EXPECT_FALSE(dm.WorldLock_2);
+    EXPECT_FALSE(dm.Unlock_Page_2);
+    EXPECT_EQ(dm.Ability_Count, 0);
+    EXPECT_EQ(dm.Ability_Price, 500);
+    EXPECT_EQ(dm.NormalTime, pk_test::first_start());
+    EXPECT_EQ(dm.PrimiumTime, pk_test::first_start());
+    EXPECT_EQ(dm.BonusStageTime, pk_test::first_start());
+    EXPECT_EQ(dm.InGameMoney, 1000);
+    EXPECT_EQ(dm.DiceCreatePrice, 100);
+    EXPECT_EQ(dm.wave_label, "0 wave");
+    EXPECT_EQ(prefs.keys(), (std::vector<std::string>{"BonusStageTime", "Normaltime", "Primiumtime"}));
+    EXPECT_EQ(prefs.get_string("Normaltime", ""), "2026/03/14 09:26:53");
+}
+
+TEST_F(SaveStoreTest, EverySavedValueComesBackAfterARestart) {
+    start_up(dm);
+    dm.SelectWorld = 3;          dm.SaveSeletWorld();
+    dm.HardMode = true;          dm.SaveHardMode();
+    dm.WorldLock_3 = true;       dm.Hard_WorldLock_2 = true;  dm.SaveWorldLock();
+    dm.World_4_Best = 17;        dm.SaveBestWave();
+    dm.Sound = false;            dm.SaveSound();
+    dm.Tutorial_Use = true;      dm.SaveTutorial();
+    dm.Rate_Us_Use = true;       dm.SaveRateUs();
+    dm.Unlock_Page_2 = true;     dm.Save_Page2_lock();
+    dm.PrimiumKey = 4;           dm.SavePrimiumKey();
+    dm.Package_Idx = 3;          dm.SavePackage_Idx();
+    dm.SavePackage_Buy(2);
+    dm.NormalFree = false;       dm.SaveNormalFree();
+    dm.PrimiumFree = true;       dm.SavePrimiumFree();
+    dm.BonuseStage = false;      dm.SaveBonusStage();
+    dm.Ability_Lock[9] = true;   dm.Ability_Level[9] = 2;  dm.Ability_Count = 2;  dm.SaveAbility();
+    dm.SetGameGold(250);
+    dm.SetGameDia(-5);
+    clock.advance(std::chrono::hours(6));
+    dm.SaveBonusStageTime();
+
+    Data_Manager& again = restart();
+    EXPECT_EQ(again.SelectWorld, 3);
+    EXPECT_TRUE(again.HardMode);
+    EXPECT_TRUE(again.WorldLock_3);
+    EXPECT_FALSE(again.WorldLock_2);
+    EXPECT_TRUE(again.Hard_WorldLock_2);
+    EXPECT_EQ(again.World_4_Best, 17);
+    EXPECT_FALSE(again.Sound);
+    EXPECT_TRUE(again.Tutorial_Use);
+    EXPECT_TRUE(again.Rate_Us_Use);
+    EXPECT_TRUE(again.Unlock_Page_2);
+    EXPECT_EQ(again.PrimiumKey, 4);
+    EXPECT_EQ(again.Package_Idx, 3);
+    EXPECT_EQ(again.Package_Buy, (std::array<bool, 6>{false, false, true, false, false, false}));
+    EXPECT_FALSE(again.NormalFree);
+    EXPECT_TRUE(again.PrimiumFree);
+    EXPECT_FALSE(again.BonuseStage);
+    EXPECT_TRUE(again.Ability_Lock[9]);
+    EXPECT_EQ(again.Ability_Level[9], 2);
+    EXPECT_EQ(again.Ability_Count, 2);
+    EXPECT_EQ(again.GameGold, 1250);
+    EXPECT_EQ(again.GameDia, 25);
+    EXPECT_EQ(again.NormalTime, pk_test::first_start());
+    EXPECT_EQ(again.BonusStageTime, pk_test::first_start() + std::chrono::hours(6));
+}
+
+TEST_F(SaveStoreTest, UnchangedLoadsKeepTheFieldWhenNothingIsStored) {
+    // "Tutorial", "Rateus" and "Unlock_Page2" are read only when stored.
+    dm.Tutorial_Use = true;
+    dm.Rate_Us_Use = true;
+    dm.Unlock_Page_2 = true;
+    dm.LoadTutorial();
+    dm.LoadRateUs();
+    dm.Load_Page2_lock();
+    EXPECT_TRUE(dm.Tutorial_Use && dm.Rate_Us_Use && dm.Unlock_Page_2);
+    prefs.set_bool("Tutorial", false);
+    dm.LoadTutorial();
+    EXPECT_FALSE(dm.Tutorial_Use);
+}
+
+TEST_F(SaveStoreTest, RemovingARuneFromFiveDeletesSixKeysAndRewritesFour) {
+    for (int type : {30, 2, 11, 2, 7}) inventory.CreateRune(static_cast<Rune_Type>(type));
+    ASSERT_EQ(inventory.runes, (std::vector<int>{2, 2, 7, 11, 30}));
+    prefs.writes.clear();
+
+    dm.DeleteRune_List();                         // the inventory erases the saved list first,
+    inventory.runes.erase(inventory.runes.begin() + 2);
+    dm.SaveRuneList();                            // then stores the shorter one
+    EXPECT_EQ(prefs.writes, (Log{"delete Rune_List0", "delete Rune_List1", "delete Rune_List2", "delete Rune_List3",
+                                 "delete Rune_List4", "delete Rune_List5", "set Rune_List0", "set Rune_List1",
+                                 "set Rune_List2", "set Rune_List3"}));
+    EXPECT_FALSE(prefs.has_key("Rune_List4"));
+    EXPECT_EQ(prefs.get_int("Rune_List2", -1), 11);
+}
+
+TEST_F(SaveStoreTest, RuneListLoadsInStoredOrderAndStopsAtTheFirstGap) {
+    for (auto [i, type] : {std::pair{0, 5}, {1, 1}, {2, 20}, {4, 9}}) prefs.set_int("Rune_List" + std::to_string(i), type);
+    dm.LoadRuneList();
+    EXPECT_EQ(take(), (Log{"CreateRune 5", "CreateRune 1", "CreateRune 20"}));
+    EXPECT_EQ(inventory.runes, (std::vector<int>{1, 5, 20}));
+    EXPECT_EQ(prefs.get_int("Rune_List0", -1), 1);  // every addition stores the sorted list
+}
+
+TEST_F(SaveStoreTest, ADamagedRuneEntryIsDroppedNotPassedToTheInventory) {
+    pk::log_capture(true);
+    pk::log_clear_captured();
+    prefs.set_int("Rune_List0", 3);
+    prefs.set_int("Rune_List1", 36);  // END is no rune
+    prefs.set_int("Rune_List2", 8);
+    dm.LoadRuneList();
+    pk::log_capture(false);
+    EXPECT_EQ(take(), (Log{"CreateRune 3", "CreateRune 8"}));
+    ASSERT_EQ(pk::log_captured().size(), 1u);
+    EXPECT_NE(pk::log_captured()[0].find("Rune_List1"), std::string::npos);
+}
+
+TEST_F(SaveStoreTest, PagesStoreEverySlotAndLoadOnlyStoredOnes) {
+    page_1.slots[0] = 3;
+    page_1.slots[14] = 30;
+    dm.SaveRunePage_1();
+    EXPECT_EQ(std::count_if(prefs.writes.begin(), prefs.writes.end(),
+                            [](const std::string& w) { return w.rfind("set Page_1_", 0) == 0; }),
+              15);
+    EXPECT_EQ(prefs.get_int("Page_1_14", -1), 30);
+    EXPECT_EQ(prefs.get_int("Page_1_7", -1), pk::k_rune_end);
+
+    prefs.delete_all();
+    prefs.set_int("Page_2_0", 12);
+    prefs.set_int("Page_2_20", 33);
+    prefs.set_int("Page_2_5", pk::k_rune_end);
+    prefs.set_int("Page_2_6", 400);  // damaged: not a rune
+    take();
+    dm.LoadRunePage_2();
+    EXPECT_EQ(take(), (Log{"page_2.load 0=12", "page_2.load 5=36", "page_2.load 20=33"}));
+}
+
+TEST_F(SaveStoreTest, AbilityPriceIsLoadedThenReplacedByTheAbilityRules) {
+    dm.rules = &rules;
+    prefs.set_int("AbilityPrice", 730);
+    ASSERT_TRUE(dm.on_awake().empty());
+    EXPECT_EQ(take(), (Log{"Check_AbilityPrice (stored price 730)", "SetAbility"}));
+    dm.SaveAbility();
+    EXPECT_EQ(take(), (Log{"SetAbility"}));
+    dm.Ability_Price = 880;
+    dm.SaveAbilityPrice();
+    EXPECT_EQ(prefs.get_int("AbilityPrice", 0), 880);
+}
+
+TEST_F(SaveStoreTest, UnreadableTimestampCountsAsNowAndIsStoredAgain) {
+    prefs.set_string("Primiumtime", "yesterday-ish");
+    prefs.set_string("Normaltime", "2025/12/31 23:59:59");
+    pk::log_capture(true);
+    pk::log_clear_captured();
+    dm.LoadNormalTime();
+    dm.LoadPrimiumTime();
+    pk::log_capture(false);
+    using namespace std::chrono;
+    EXPECT_EQ(dm.NormalTime, sys_days{year{2025} / December / 31} + hours{23} + minutes{59} + seconds{59});
+    EXPECT_EQ(dm.PrimiumTime, pk_test::first_start());
+    EXPECT_EQ(prefs.get_string("Primiumtime", ""), "2026/03/14 09:26:53");
+    EXPECT_EQ(prefs.get_string("Normaltime", ""), "2025/12/31 23:59:59");
+    ASSERT_EQ(pk::log_captured().size(), 1u);
+    EXPECT_NE(pk::log_captured()[0].find("Primiumtime"), std::string::npos);
+}
+
+TEST(SaveTime, FormatAndStrictParse) {
+    using namespace std::chrono;
+    const pk::UtcTime t = sys_days{year{2024} / February / 29} + hours{0} + minutes{5} + seconds{9};
+    EXPECT_EQ(pk::format_save_time(t), "2024/02/29 00:05:09");
+    EXPECT_EQ(pk::parse_save_time("2024/02/29 00:05:09"), t);
+    for (const char* bad : {"2024-02-29 00:05:09", "2024/2/29 00:05:09", "2023/02/29 10:00:00", "2024/02/29 24:00:00",
+                            "2024/02/29 23:60:00", "2024/13/01 00:00:00", "2024/02/29 00:05:09Z", "", "garbage"}) {
+        EXPECT_EQ(pk::parse_save_time(bad), std::nullopt) << bad;
+    }
+}
+
+TEST_F(SaveStoreTest, DeleteAllDataEmptiesTheWholeStore) {
+    prefs.set_int("GameGold", 5);
+    prefs.set_string("quendalUUID", "abc");  // the publisher's keys go too
+    dm.DeleteAllData();
+    EXPECT_TRUE(prefs.all().empty());
+}
+
+TEST_F(SaveStoreTest, DumpIsOneObjectOfEveryKeyAndValue) {
+    prefs.set_int("GameGold", 1250);
+    prefs.set_bool("Sound", false);
+    prefs.set_string("Normaltime", "2026/03/14 09:26:53");
+    prefs.set_float("volume", 0.5f);
+    EXPECT_EQ(pk::dump_prefs(prefs), nlohmann::json::parse(R"({"GameGold": 1250, "Sound": false,
+        "Normaltime": "2026/03/14 09:26:53", "volume": 0.5})"));
+    EXPECT_EQ(pk::dump_prefs(*pk::make_memory_prefs()).dump(), "{}");
+}
+
+}  // namespace
