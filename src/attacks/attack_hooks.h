@@ -1,0 +1,66 @@
+#pragma once
+// What shots, effects, skills and the battle HUD ask of the battle around them.
+//
+// - The monster's damage interface, target choice, damage numbers and the wizard belong to the
+//   battle. The attacks reach them through these two interfaces, which the battle's Monster and
+//   Ingame_Manager implement (the same shape as the record's hooks in data/record_hooks.h).
+// - Operation names are the battle's own; a monster state travels as its MONSTER_STATE number.
+// - Every call has a do-nothing default, so a screen without part of the battle still runs.
+#include <optional>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pk {
+class Object;
+}
+
+// MONSTER_STATE numbers the attacks set on a struck monster.
+inline constexpr int k_state_stun = 3;  // State_Stun
+inline constexpr int k_state_hit = 5;   // State_Hit
+
+// Damage-number kinds of DamagePop_Ctr.SetDamage.
+inline constexpr int k_pop_normal = 0;
+inline constexpr int k_pop_critical = 1;
+
+// One monster as the attacks see it: the battle's Monster derives from this.
+class MonsterHooks : public pk::Component {
+public:
+    virtual void ExpectDamage(float /*damage*/) {}
+    virtual void Damage(float /*damage*/) {}
+    virtual void PoisonDamage(float /*poison*/) {}
+    virtual void SetMonsterState(int /*state*/) {}
+    virtual bool is_dead() const { return false; }       // _Death
+    virtual int pool_index() const { return -1; }        // _Index in the spawner's list
+    // BodyObj: the point shots fly to and chain bolts touch (the monster itself when unset).
+    virtual pk::Object* body_object() { return &object(); }
+};
+
+// The battle controller (Ingame_Manager) with the spawner, damage numbers and wizard behind it.
+class AttackHooks : public pk::Component {
+public:
+    // ---- forwards of the battle controller
+    virtual int FindTarget(float /*damage*/) { return -1; }
+    virtual void ChainLightning_On(int /*idx*/, float /*damage*/) {}
+    virtual void FreezeMonsterDamage(float /*damage*/) {}
+    virtual void StartMeteoSkill() {}
+    virtual void StartIceAgeSkill() {}
+    virtual void InPassive_LevelUp(int /*idx*/) {}
+    virtual bool game_started() const { return false; }  // StartGame
+
+    // ---- the spawner
+    virtual MonsterHooks* monster(int /*index*/) { return nullptr; }  // Monster_List[index]
+    virtual std::optional<pk::Vec3> zone_point(int /*k*/) { return std::nullopt; }  // Monster_Zone[k]
+    virtual MonsterHooks* tutorial_monster() { return nullptr; }      // Tutorial_Monster
+
+    // ---- damage numbers, wizard, sound
+    virtual void SetDamage(float /*value*/, pk::Vec3 /*pos*/, int /*kind*/) {}  // DamagePop_Ctr
+    virtual void play_wizard_state(std::string_view /*state*/) {}  // wizard's animation state
+    virtual void End_Effect() {}                                   // wizard's skill intro ended
+    // A named cue of the sound players ("Sound_Shoot_Fire" ...).
+    virtual void play_sound(std::string_view /*cue*/) {}
+};
+
+// The monster an overlapping area belongs to: the area's object or one of its ancestors.
+MonsterHooks* monster_of(pk::Object& area_object);
