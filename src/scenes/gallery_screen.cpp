@@ -19,6 +19,16 @@ std::pair<std::string, std::string> split_name(const std::string& name) {
     return {name.substr(0, cut), name.substr(cut + 1)};
 }
 
+// The first cell of a family shows the whole name, broken at the underscore nearest its middle.
+std::string two_lines(const std::string& name) {
+    size_t best = std::string::npos;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] == '_' && (best == std::string::npos || std::abs(int(i) - int(name.size() / 2)) < std::abs(int(best) - int(name.size() / 2))))
+            best = i;
+    if (best == std::string::npos || name.size() < 12) return name;
+    return name.substr(0, best) + "\n" + name.substr(best + 1);
+}
+
 void build_gallery(pk::Runtime& rt, const std::vector<std::string>& names) {
     pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);
     pk::Object& bg = rt.create("Background", &canvas);
@@ -81,12 +91,12 @@ void build_gallery(pk::Runtime& rt, const std::vector<std::string>& names) {
                 i.size = {cell * 0.66f, cell * 0.66f};
             });
             pk::Object& label = rt.create("Label", &frame);
-            label.local_position = {0, -cell * 0.36f, 0};
+            label.local_position = {0, first ? -cell * 0.33f : -cell * 0.36f, 0};
             label.add<pk::Text>([&](pk::Text& t) {
                 auto [fam, suffix] = split_name(n);
-                t.text = first ? n : suffix;
+                t.text = first ? two_lines(n) : suffix;
                 t.font_size = std::max(11.f, cell * 0.14f);
-                t.size = {cell - 6, cell * 0.2f};
+                t.size = {cell - 6, first ? cell * 0.3f : cell * 0.2f};
                 t.bold = false;
                 t.color = first ? pk::Color::rgb(0xFFD23F) : pk::Color::rgb(0xFFFFFF);
             });
