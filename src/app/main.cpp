@@ -16,7 +16,9 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/ui.h"
+#include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/sim.h"
 #include "scenes/startup_screen.h"
 
 namespace {
@@ -81,9 +83,10 @@ Game make_game(const app::Options& opt, bool windowed, bool with_atlas) {
 
 int run_headless(const app::Options& opt) {
     int screen = screen_index(opt.screen);
-    if (screen < 0) { std::cerr << "pipkeep: unknown screen " << opt.screen << "\n"; return 2; }
     Game g = make_game(opt, false, !opt.screenshot.empty() || screen == scenes::k_gallery_screen);
     pk::Runtime& rt = *g.rt;
+    if (screen < 0) screen = scenes::prepare_battle_demo(rt, opt.screen);
+    if (screen < 0) { std::cerr << "pipkeep: unknown screen " << opt.screen << "\n"; return 2; }
     rt.boot(screen);
     for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
@@ -124,6 +127,14 @@ int run_command(const app::Options& opt) {
         if (!opened.message.empty()) std::cerr << opened.message << "\n";
         std::cout << pk::dump_prefs(*opened.prefs).dump() << "\n";
         return 0;
+    }
+    if (opt.command == "sim") {
+        scenes::SimOptions sim;
+        sim.seed = opt.seed;
+        sim.data_dir = opt.data_dir;
+        std::string error;
+        if (!scenes::parse_sim_args(opt.args, sim, error)) { std::cerr << "pipkeep sim: " << error << "\n"; return 2; }
+        return scenes::run_sim(sim, std::cout, std::cerr);
     }
     std::cerr << "pipkeep: unknown command " << opt.command << "\n" << k_usage;
     return 2;

@@ -2,7 +2,9 @@
 
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "scenes/battle_screens.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/placeholder_main.h"
 #include "scenes/widgets.h"
 
 namespace scenes {
@@ -32,6 +34,10 @@ void build_startup(pk::Runtime& rt) {
 
 }  // namespace
 
-void register_screens(pk::Runtime& rt) { rt.register_screen(k_startup_screen, build_startup); }
+void register_screens(pk::Runtime& rt) {
+    rt.register_screen(k_startup_screen, build_startup);
+    register_placeholder_main(rt);
+    register_battle_screens(rt);
+}
 
 }  // namespace scenes

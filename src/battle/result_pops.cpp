@@ -1,0 +1,199 @@
+#include "battle/result_pops.h"
+
+#include <array>
+#include <cmath>
+
+#include "audio/sound_managers.h"
+#include "battle/ingame_manager.h"
+#include "data/data_manager.h"
+#include "data/data_saver.h"
+#include "platform/animator.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/tweens.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr std::array<const char*, 4> k_world_names = {"forest", "snowfield", "volcano", "fallen forest"};
+constexpr int k_main_screen = 1;
+
+void set_text(pk::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+// "{0:#,###}" of a whole amount, with "0" for nothing.
+std::string amount_text(int unmultiplied, int shown) { return unmultiplied == 0 ? "0" : format_grouped(shown); }
+
+}  // namespace
+
+std::string format_grouped(double value) {
+    // Rounded half away from zero, like the "#,###" pattern; comma thousands separators.
+    const long long n = std::llround(value);
+    if (n == 0) return "0";
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    const int len = int(digits.size());
+    for (int i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0) out += ',';
+        out += digits[size_t(i)];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+// ---- pop-up helpers
+
+Pop_Up::Pop_Up() {
+    op("Active_Off", [this] { Active_Off(); });
+    op("Pause_Pop_Off", [this] { Pause_Pop_Off(); });
+}
+
+void Pop_Up::update() {
+    if (!m_anim) m_anim = object().get<pk::Animator>();
+    if (!m_anim) return;
+    // Scale in from 0.8 with overshoot, out towards 0.8: the open and close motion.
+    const float t = std::min(1.f, m_anim->normalized_time());
+    float s = 1;
+    if (m_anim->is_playing("Pop_On"))
+        s = 0.8f + 0.2f * pk::ease(pk::Ease::OutBack, t);
+    else if (m_anim->is_playing("Pop_Off"))
+        s = 1 - 0.2f * pk::ease(pk::Ease::OutCubic, t);
+    object().local_scale = {s, s, 1};
+}
+
+void Pop_Up::Active_Off() { object().set_active(false); }
+
+void Pop_Up::Pause_Pop_Off() {
+    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Pause_Pop_Off_End();
+}
+
+MidPopUp::MidPopUp() {
+    op("Ability_Pop_Off", [this] { Ability_Pop_Off(); });
+}
+
+void MidPopUp::Ability_Pop_Off() {
+    if (Data_Manager::_Inst)
+        if (auto* hub = Data_Manager::_Inst->hub.get()) hub->Ability_LevelUp_Pop_Off();
+}
+
+// ---- win and lose
+
+void ResultPopBase::show_and_grant_gold() {
+    Data_Manager* d = Data_Manager::_Inst;
+    if (!d) return;
+    const int m = d->HardMode ? 2 : 1;
+    set_text(Tx_GetGold, amount_text(d->WaveGetGold, d->WaveGetGold * m));
+    set_text(Tx_GetDia, amount_text(d->WaveGetDia, d->WaveGetDia * m));
+    granted_gold = d->WaveGetGold * m;
+    d->SetGameGold(granted_gold);
+}
+
+void ResultPopBase::show_world() {
+    const Data_Manager* d = Data_Manager::_Inst;
+    if (!d || d->SelectWorld < 1 || d->SelectWorld > 4) return;  // unknown world: picture and name stay
+    const size_t w = size_t(d->SelectWorld - 1);
+    if (Map && w < MapImage.size()) Map->sprite = MapImage[w];
+    set_text(Tx_MapName, k_world_names[w]);
+}
+
+void ResultPopBase::grant_dia() {
+    Data_Manager* d = Data_Manager::_Inst;
+    if (!d) return;
+    granted_dia = d->WaveGetDia * (d->HardMode ? 2 : 1);
+    d->SetGameDia(granted_dia);
+}
+
+void Win_Pop::SetResult() {
+    show_and_grant_gold();
+    show_world();
+    grant_dia();
+}
+
+void Lose_Pop::SetResult() {
+    show_and_grant_gold();
+    if (const Data_Manager* d = Data_Manager::_Inst) {
+        const int stages = d->World_1_MaxStage;
+        set_text(Tx_ClearWave, std::to_string(d->Wave_Level - 1) + " / " + std::to_string(stages));
+        const int step = stages > 0 ? 360 / stages : 0;
+        if (Flag) Flag->local_position = {float(step * d->Wave_Level + 19), 30, 0};
+    }
+    show_world();
+    grant_dia();
+}
+
+// ---- bonus-stage result
+
+TimeResult_Pop::TimeResult_Pop() {
+    op("TitleScene", [this] { TitleScene(); });
+}
+
+int TimeResult_Pop::grade_of(int r) {
+    if (r <= 50) return 0;
+    if (r <= 85) return 1;
+    if (r <= 98) return 2;
+    return 3;
+}
+
+void TimeResult_Pop::SetResult() {
+    const float D = Ingame_Manager::_Inst ? Ingame_Manager::_Inst->TimeAtt_Damage : 0.f;
+    Result_Gold = int(D * 0.2f);
+    Result_dia = int(D * 0.005f);
+    set_text(Tx_Result_Gold, std::to_string(Result_Gold));
+    set_text(Tx_Result_Dia, std::to_string(Result_dia));
+    set_text(Tx_TotalDamage, format_grouped(D));
+    const int grade = grade_of(rt().random().range(1, 101));
+    _Type = rt().random().range(6 * grade, 6 * grade + 6);
+    if (Result_Rune && size_t(_Type) < Rune_Image.size()) Result_Rune->sprite = Rune_Image[size_t(_Type)];
+    DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
+    DataSaver::CreateTimeRune = true;
+    if (Data_Manager* d = Data_Manager::_Inst) {
+        d->SetGameGold(Result_Gold);
+        d->SetGameDia(Result_dia);
+    }
+}
+
+void TimeResult_Pop::TitleScene() {
+    Data_Manager* d = Data_Manager::_Inst;
+    if (d)
+        if (auto* hub = d->hub.get()) hub->Loading_Pop_On();
+    DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
+    DataSaver::CreateTimeRune = true;
+    if (d) {
+        d->BonuseStage = false;
+        d->SaveBonusStage();
+        d->BonusStageTime = rt().clock().now();
+        d->SaveBonusStageTime();
+    }
+    DataSaver::BonusStage = false;
+    rt().set_time_scale(1);
+    rt().load_screen(k_main_screen);
+}
+
+// ---- continue
+
+Continue_Pop::Continue_Pop() {
+    op("StartCountDown", [this] { StartCountDown(); });
+    op("TimerSound", [this] { TimerSound(); });
+    op("EndCoundDown", [this] { EndCoundDown(); });
+}
+
+void Continue_Pop::awake() {
+    Countdown = 6;
+    m_anim = object().get<pk::Animator>();
+}
+
+void Continue_Pop::update() {
+    if (!Tx_Countdown || !m_anim || !m_anim->is_playing("countdown")) return;
+    const int left = int(std::ceil(Countdown - m_anim->state_time()));
+    Tx_Countdown->text = std::to_string(left < 0 ? 0 : left);
+}
+
+void Continue_Pop::StartCountDown() {
+    if (m_anim) m_anim->play_from_start("countdown");
+}
+
+void Continue_Pop::TimerSound() { EffectSound_1_Manager::cue(Effect1Cue::Sound_Timer); }
+
+void Continue_Pop::EndCoundDown() {
+    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Continue_Over();
+}

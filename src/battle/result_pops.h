@@ -1,0 +1,101 @@
+#pragma once
+// The battle's pop-ups: win, lose, bonus-stage result, continue, and two closing helpers.
+// The result pop-ups grant their rewards at the moment they open (SetResult), so leaving the
+// battle afterwards by any exit keeps them.
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace pk {
+class Animator;
+class Image;
+class Object;
+class Text;
+}  // namespace pk
+
+// Gold and diamond amounts shown with thousands separators; 0 shows "0".
+std::string format_grouped(double value);
+
+// On a pop-up: ends its closing animation and drives the open/close scale from its animator.
+class Pop_Up : public pk::Component {
+public:
+    Pop_Up();
+    void update() override;
+    void Active_Off();
+    void Pause_Pop_Off();
+
+private:
+    pk::Animator* m_anim = nullptr;
+};
+
+// The ability level-up pop-up's closing end (main screen).
+class MidPopUp : public pk::Component {
+public:
+    MidPopUp();
+    void Ability_Pop_Off();
+};
+
+// Shared by the win and lose pop-ups: rewards and the world's name and picture.
+class ResultPopBase : public pk::Component {
+public:
+    pk::Text* Tx_GetGold = nullptr;
+    pk::Text* Tx_GetDia = nullptr;
+    pk::Image* Map = nullptr;
+    pk::Text* Tx_MapName = nullptr;
+    std::vector<int> MapImage;  // four world pictures (sprite ids)
+
+    int granted_gold = 0, granted_dia = 0;  // what the last SetResult granted
+
+protected:
+    void show_and_grant_gold();
+    void show_world();
+    void grant_dia();
+};
+
+class Win_Pop : public ResultPopBase {
+public:
+    void SetResult();
+};
+
+class Lose_Pop : public ResultPopBase {
+public:
+    pk::Text* Tx_ClearWave = nullptr;
+    pk::Object* Flag = nullptr;  // progress marker on a 360-unit track
+    void SetResult();
+};
+
+class TimeResult_Pop : public pk::Component {
+public:
+    int Result_Gold = 0;
+    int Result_dia = 0;
+    int _Type = 0;  // the Rune_Type won
+    pk::Text* Tx_Result_Gold = nullptr;
+    pk::Text* Tx_Result_Dia = nullptr;
+    pk::Text* Tx_TotalDamage = nullptr;
+    pk::Image* Result_Rune = nullptr;
+    std::vector<int> Rune_Image;  // one picture per Rune_Type
+
+    TimeResult_Pop();
+    void SetResult();
+    void TitleScene();
+
+    // Grade of a roll r in [1, 101): 50 % low, 35 % mid, 13 % high, 2 % legend.
+    static int grade_of(int r);
+};
+
+class Continue_Pop : public pk::Component {
+public:
+    float Countdown = 6;
+    pk::Text* Tx_Countdown = nullptr;  // the seconds left, read from the countdown animation
+
+    Continue_Pop();
+    void awake() override;
+    void update() override;
+    void StartCountDown();
+    void TimerSound();
+    void EndCoundDown();
+
+private:
+    pk::Animator* m_anim = nullptr;
+};

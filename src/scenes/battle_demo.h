@@ -1,0 +1,16 @@
+#pragma once
+// Named battle set-ups for headless runs and screenshots ("--screen battle", "battle-boss",
+// "battle-win" ...): the record as the main screen leaves it, then a small driver that stages
+// the moment to look at once the battle has run a few seconds.
+#include <string_view>
+
+#include "platform/runtime.h"
+
+namespace scenes {
+
+// Prepares the named set-up and returns the screen to boot, or -1 for an unknown name.
+// Names: battle, battle-boss, battle-pause, battle-continue, battle-win, battle-lose,
+// battle-bonus, battle-bonus-result, battle-tutorial.
+int prepare_battle_demo(pk::Runtime& rt, std::string_view name);
+
+}  // namespace scenes

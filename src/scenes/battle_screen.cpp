@@ -1,0 +1,335 @@
+// Assembles a battle screen: the world field (spawn points, start and dead lines, spawner,
+// wizard, damage numbers), the HUD canvas (texts, buttons, board, bars, upgrade panel) and the
+// pop-up canvas, then binds them to the battle controller.
+//
+// Geometry in world units, y falling towards the wizard: camera 20 tall centred at 0, spawn
+// points at y 11 (x -4 .. 4, index 4 the boss point), start line y 9.5, dead line y 0.8,
+// board between y -1 and -6.5, wizard at (0, -7.3): between the create and early buttons,
+// above the upgrade row.
+#include <string>
+
+#include "attacks/attack_scene.h"
+#include "attacks/bar_ctr.h"
+#include "attacks/camera_effect.h"
+#include "attacks/effect_ctr.h"
+#include "attacks/ice_age.h"
+#include "attacks/meteo_contorl.h"
+#include "attacks/skill_ctr.h"
+#include "attacks/ui_ingame.h"
+#include "audio/sound_managers.h"
+#include "battle/damage_pop.h"
+#include "battle/ingame_manager.h"
+#include "battle/monster.h"
+#include "battle/monster_ctr.h"
+#include "battle/wizard_player.h"
+#include "board/board_scene.h"
+#include "board/borad_ctr.h"
+#include "data/data_manager.h"
+#include "platform/animator.h"
+#include "platform/object.h"
+#include "platform/sprites.h"
+#include "platform/triggers.h"
+#include "platform/ui.h"
+#include "scenes/battle_parts.h"
+#include "scenes/battle_screens.h"
+#include "scenes/widgets.h"
+
+namespace scenes {
+namespace {
+
+using battle::Kind;
+
+constexpr float k_field_width = pk::k_canvas_width * pk::k_canvas_to_world;  // 11.25
+constexpr float k_spawn_y = 11;
+constexpr float k_start_line_y = 9.5f;
+constexpr float k_dead_line_y = 0.8f;
+constexpr pk::Vec3 k_wizard_at{0, -7.3f, 0};
+constexpr int k_hud_order = 100, k_pop_order = 200;
+
+pk::Object& world_image(pk::Runtime& rt, pk::Object& parent, const char* name, std::string_view sprite, pk::Vec3 at,
+                        pk::Vec2 size, pk::Color color = {1, 1, 1, 1}) {
+    pk::Object& o = rt.create(name, &parent);
+    o.local_position = at;
+    o.add<pk::Image>([&](pk::Image& i) {
+        i.set_sprite(sprite);
+        i.size = size;
+        i.color = color;
+    });
+    return o;
+}
+
+pk::ParticleSystem& particles(pk::Object& o, pk::Color color, bool looping, float rate, int burst = 0) {
+    return o.add<pk::ParticleSystem>([&](pk::ParticleSystem& p) {
+        p.config.looping = looping;
+        p.config.rate = rate;
+        p.config.burst = burst;
+        p.config.color_start = color;
+        p.config.color_end = {color.r, color.g, color.b, 0};
+        p.config.sprite = pk::sprite_id("fx_spark");
+    });
+}
+
+// ---- the field
+
+void build_lines(pk::Runtime& rt, pk::Object& field) {
+    pk::Object& start = rt.create("StartLine", &field);
+    start.tag = "StartLine";
+    start.local_position = {0, k_start_line_y, 0};
+    start.add<pk::TriggerArea>([](pk::TriggerArea& t) {
+        t.shape = pk::TriggerArea::Shape::Box;
+        t.size = {k_field_width + 4, 0.2f};
+    });
+    pk::Object& dead = rt.create("DeadLine", &field);
+    dead.tag = "DeadLine";
+    dead.local_position = {0, k_dead_line_y, 0};
+    dead.add<pk::TriggerArea>([](pk::TriggerArea& t) {
+        t.shape = pk::TriggerArea::Shape::Box;
+        t.size = {k_field_width + 4, 0.5f};
+    });
+    dead.add<pk::Image>([](pk::Image& i) {
+        i.set_sprite("fx_dead_line");
+        i.size = {k_field_width, 0.6f};
+        i.color = pk::Color::rgb(0xB8E8FF, 0.8f);
+    });
+}
+
+Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int world) {
+    pk::Object& o = rt.create("Monster_Ctr", &field);
+    // The bonus target and the tutorial monster are built first so the spawner can point at them.
+    pk::Object* bonus = kind == Kind::bonus ? &battle::build_bonus_monster(rt, field) : nullptr;
+    pk::Object* tutorial = &battle::build_tutorial_monster(rt, field);
+    return o.add<Monster_Ctr>([&](Monster_Ctr& m) {
+        for (int k = 0; k < 5; ++k) m.Pre_Monster[size_t(k)] = battle::monster_template(world, k);
+        m.MidBoss = battle::boss_template(world, false);
+        m.FinalBoss = battle::boss_template(world, true);
+        for (int i = 0; i < 9; ++i) m.Monster_Zone.push_back({float(i - 4), k_spawn_y, 0});
+        m.Bonus_Monster = bonus;
+        m.Tutorial_Monster = tutorial;
+    });
+}
+
+WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
+    pk::Object& w = rt.create("WizardPlayer", &field);
+    w.local_position = k_wizard_at;
+    pk::Object& circle = world_image(rt, w, "Magicsquare", "magic_circle_wizard", {0, -0.6f, 0}, {3.2f, 1.6f},
+                                     pk::Color::rgb(0xB8E8FF, 0.8f));
+    circle.add<pk::Animator>([](pk::Animator& a) { a.add_state("magicsquare_on", 2, true).pulse = 0.05f; });
+    pk::Object& body = world_image(rt, w, "Body", "wizard_idle0", {0, 0.05f, 0}, {1.55f, 1.9f});
+    auto& body_ani = body.add<pk::Animator>([](pk::Animator& a) {
+        a.initial = "idle";
+        a.add_state("idle", 1.2f, true).frames = {pk::sprite_id("wizard_idle0"), pk::sprite_id("wizard_idle1")};
+        for (const char* s : {"skill_special", "skill_meteo", "skill_iceage"}) {
+            auto& st = a.add_state(s, 0.6f);
+            st.frames = {pk::sprite_id("wizard_cast")};
+            st.pulse = 0.1f;
+        }
+        a.add_state("hit", 0.2f).frames = {pk::sprite_id("wizard_hit")};
+    });
+    pk::Object& aura = rt.create("Aura", &w);
+    auto& aura_fx = particles(aura, pk::Color::rgb(0xFFD23F), true, 30);
+    pk::Object& knock = rt.create("Knockback", &w);
+    auto& knock_fx = particles(knock, pk::Color::rgb(0xB8E8FF), false, 0, 40);
+    // Hit points and the ultimate gauge under the wizard.
+    world_image(rt, w, "HpBack", "hp_bar_bg", {0, -0.95f, 0}, {2.2f, 0.2f});
+    pk::Object& hp = world_image(rt, w, "Hp_Gage", "hp_bar_fill", {0, -0.95f, 0}, {2.16f, 0.16f},
+                                 pk::Color::rgb(0x7CE07A));
+    hp.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
+    pk::Object& gauge = world_image(rt, w, "Bar_Gage", "wizard_orb", {0.75f, 0.55f, 0}, {0.6f, 0.6f},
+                                    pk::Color::rgb(0xFFD23F));
+    gauge.get<pk::Image>()->fill_method = pk::FillMethod::Radial;
+    gauge.get<pk::Image>()->fill_amount = 0;
+    // The ultimate's start effect and dimmer: shown while the battle is frozen, so unscaled.
+    pk::Object& blind = world_image(rt, field, "Blind", "fx_dimmer", {0, 0, 0}, {k_field_width, 20}, {0, 0, 0, 0.6f});
+    pk::Object& effect = world_image(rt, field, "Effect_Start", "fx_start_effect", k_wizard_at + pk::Vec3{0, 3, 0},
+                                     {8, 8}, pk::Color::rgb(0xFFF1A8));
+    effect.add<pk::Animator>([](pk::Animator& a) {
+        a.unscaled = true;
+        auto& s = a.add_state("skillstart", 0.9f);
+        s.pulse = 0.2f;
+        s.fade_to = 0;
+        s.events.push_back({0.9f, "End_Effect"});
+    });
+    auto& wizard = w.add<WizardPlayer>([&](WizardPlayer& p) {
+        p.Bar_Gage = gauge.get<pk::Image>();
+        p.Hp_Gage = hp.get<pk::Image>();
+        p.Aura = &aura_fx;
+        p.Knockback = &knock_fx;
+        p.Magicsquare = &circle;
+        p.Effect_Start = &effect;
+        p.Blind = &blind;
+        p.Body = &body_ani;
+    });
+    effect.add<WizardEffect>([&](WizardEffect& e) { e.Wizard = &wizard; });
+    return wizard;
+}
+
+void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m) {
+    pk::Object& o = rt.create("DamagePop_Ctr", &field);
+    o.local_scale = {0.1f, 0.1f, 1};  // the number types' font sizes are in tenths of a world unit
+    o.add<DamagePop_Ctr>([](DamagePop_Ctr& c) {
+        c.Pre_Damage = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
+            pk::Object& n = r.create("DamagePop", parent);
+            n.add<pk::Text>([](pk::Text& t) {
+                t.size = {60, 14};
+                t.outline = pk::Color::rgb(0x1E2233);
+            });
+            pk::Object& heal = r.create("Heal", &n);
+            auto& fx = particles(heal, pk::Color::rgb(0x7CE07A), false, 0, 16);
+            n.add<DamagePop>([&](DamagePop& d) { d.Heal = &fx; });
+            return n;
+        };
+    });
+    m.DamagePop_Ctr = &o;
+}
+
+// ---- the HUD
+
+void build_top_bar(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
+    pk::Object& bar = make_image(rt, canvas, "TopBar", "ui_panel", {0, 910}, {1080, 110}, pk::Color::rgb(0x1E2233, 0.85f));
+    m.Tx_Wave = make_text(rt, bar, "Tx_Wave", "0 wave", {-350, 0}, 52, {300, 80}).get<pk::Text>();
+    make_image(rt, bar, "GoldIcon", "icon_gold", {-60, 0}, {70, 70});
+    m.Tx_IngameGold = make_text(rt, bar, "Tx_IngameGold", "1000", {90, 0}, 56, {240, 80}, pk::Color::rgb(0xFFC83D))
+                          .get<pk::Text>();
+    pk::Object& pause = make_button(rt, bar, "Pause_Bttn", "", {460, 0}, {100, 90}, false, [&m] { m.Pause_Pop_On(); });
+    make_image(rt, pause, "Icon", "icon_pause", {0, 0}, {56, 56});
+    m.TopUI_List.push_back(&bar);
+}
+
+void build_banners(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
+    pk::Object& banner = rt.create("WaveLevel_Text", &canvas);
+    banner.local_position = {0, 420, 0};
+    m.Tx_WaveBanner = make_text(rt, banner, "Tx_Banner", "WAVE 1", {0, 0}, 130, {900, 180}).get<pk::Text>();
+    m.Tx_WaveBanner->outline = pk::Color::rgb(0x1E2233);
+    m.WaveLevel_Text = &banner;
+    pk::Object& clock = rt.create("Time_Text", &canvas, false);
+    clock.local_position = {0, 780, 0};
+    m.Tx_TimeAtt = make_text(rt, clock, "Tx_TimeAtt", "00 : 30", {0, 0}, 90, {600, 120}).get<pk::Text>();
+    m.Tx_TimeAtt->outline = pk::Color::rgb(0x1E2233);
+    m.Time_Text = &clock;
+}
+
+void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monster_Ctr& spawner) {
+    pk::Object& create = make_button(rt, canvas, "CreateDice", "", {-435, -700}, {200, 140}, true, [&m] { m.CreateBoard(); });
+    make_text(rt, create, "Label", "DICE", {0, 28}, 44, {190, 60});
+    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {20, -30}, 44, {160, 60}, pk::Color::rgb(0xFFC83D))
+                         .get<pk::Text>();
+    make_image(rt, create, "GoldIcon", "icon_gold", {-60, -30}, {48, 48});
+    m.CreateDice = create.get<pk::Button>();
+
+    pk::Object& next = make_button(rt, canvas, "NextBttn", "", {435, -700}, {200, 140}, false, [&m] { m.StartWave(); });
+    pk::Object& fill = make_image(rt, next, "NextTimer", "ui_gauge_fill", {0, -58}, {180, 16}, pk::Color::rgb(0xFFC83D));
+    fill.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
+    make_text(rt, next, "Label", "NEXT", {0, 28}, 44, {190, 60});
+    pk::Text* plus = make_text(rt, next, "AdditionGold", "+50", {0, -22}, 44, {190, 60}, pk::Color::rgb(0xFFC83D))
+                         .get<pk::Text>();
+    spawner.NextBttn = &next;
+    spawner.NextTimer = fill.get<pk::Image>();
+    spawner.AdditionGold = plus;
+
+    // The gauge control: the wizard itself.
+    pk::Object& ult = rt.create("Ultimate_Bttn", &canvas);
+    const pk::Vec2 at = pk::world_to_canvas(k_wizard_at);
+    ult.local_position = {at.x, at.y, 0};
+    ult.add<pk::Image>([](pk::Image& i) {
+        i.size = {180, 220};
+        i.color = {1, 1, 1, 0};
+        i.raycast_target = true;
+    });
+    ult.add<pk::Button>([&m](pk::Button& b) {
+        b.add_listener([&m] {
+            if (m.WizardPlayer) m.WizardPlayer->StartUltimate();
+        });
+    });
+}
+
+void build_tutorial_overlays(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
+    static constexpr const char* k_steps[] = {
+        "Tap DICE to summon a die",
+        "Drag a die onto a twin to merge",
+        "The bar fires every die it passes",
+    };
+    for (const char* step : k_steps) {
+        pk::Object& o = rt.create("Tutorial", &canvas, false);
+        o.local_position = {0, 150, 0};
+        make_image(rt, o, "Panel", "ui_panel", {0, 0}, {900, 200}, pk::Color::rgb(0x1E2233, 0.9f));
+        make_text(rt, o, "Text", step, {0, 0}, 54, {860, 160});
+        m.Tutorial.push_back(&o);
+    }
+    make_button(rt, canvas, "Tutorial_Skip", "Skip", {420, 780}, {180, 90}, false, [&m] { m.Tutorial_Skip(); });
+}
+
+}  // namespace
+
+void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
+    const Kind kind = screen == BattleScreen::bonus ? Kind::bonus : screen == BattleScreen::tutorial ? Kind::tutorial : Kind::world;
+    ensure_sound_managers(rt);
+    const battle::WorldLook& look = battle::world_look(world);
+
+    pk::Object& manager_obj = rt.create("Ingame_Manager");
+    auto& m = manager_obj.add<Ingame_Manager>();
+
+    // The field in world units.
+    pk::Object& field = rt.create("GameLayer");
+    world_image(rt, field, "Background", look.background, {}, {k_field_width, 20});
+    world_image(rt, field, "Sky", "fx_glow", {0, 6, 0}, {k_field_width * 1.6f, 12}, {look.top.r, look.top.g, look.top.b, 0.3f});
+    build_lines(rt, field);
+    Monster_Ctr& spawner = build_spawner(rt, field, kind, world);
+    WizardPlayer& wizard = build_wizard(rt, field);
+    pk::Object& particle_layer = rt.create("Ingame_Particle", &field);
+    for (int i = 0; i < 6; ++i) {
+        pk::Object& p = rt.create("Pt_Upgrad", &particle_layer);
+        p.local_position = pk::canvas_to_world({-450 + 180 * float(i), -880});
+        m.Pt_Upgrad[size_t(i)] = &particles(p, pk::Color::rgb(0xFFF1A8), false, 0, 24);
+    }
+    board::build_camera_shake(rt, field);
+    AttackSceneConfig attack_config;
+    attack_config.cast_point = k_wizard_at + pk::Vec3{0, 0.1f, 0};
+    attack_config.camera = &field;
+    const AttackScene attacks = build_attacks(rt, field, &m, attack_config);
+    m.Effect_Ctr = attacks.effects;
+    m.Skill_Ctr = attacks.shots;
+    m.Meteo_Ctr = attacks.meteor;
+    m.IceAgeSkill = attacks.ice_age;
+    if (attacks.effects && !attacks.effects->Revive_Effect) {
+        pk::Object& revive = rt.create("Revive_Effect", &wizard.object());
+        attacks.effects->Revive_Effect = &particles(revive, pk::Color::rgb(0xFFF1A8), false, 0, 60);
+    }
+    build_damage_numbers(rt, field, m);
+
+    // The HUD: texts and buttons, the board and bars, the upgrade panel.
+    pk::Object& hud = pk::make_canvas(rt, "Canvas", k_hud_order);
+    build_top_bar(rt, hud, m);
+    build_banners(rt, hud, m);
+    build_buttons(rt, hud, m, spawner);
+    Borad_Ctr& board_ctr = board::build_board(rt, hud, k_hud_order);
+    Bar_Ctr& bars = board::build_bars(rt, hud, board_ctr);
+    board::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
+    UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
+    upgrades.Time_Text = m.Time_Text;
+    m.UI_InGame = &upgrades.object();
+    if (kind == Kind::tutorial) build_tutorial_overlays(rt, hud, m);
+
+    pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
+    battle::build_popups(rt, pops, m, kind);
+
+    m.Monster_Ctr = &spawner;
+    m.WizardPlayer = &wizard;
+    m.Board_Ctr = &board_ctr;
+    m.Bar_Ctr = &bars;
+    if (pk::Object* v = bars.Vertical.get()) m.Vertical_Bar = v;
+    m.GameLayer = &field;
+    m.Ingame_Particle = &particle_layer;
+}
+
+void register_battle_screens(pk::Runtime& rt) {
+    for (int w = 1; w <= 4; ++w)
+        rt.register_screen(k_world_screen_first + w - 1, [w](pk::Runtime& r) { build_battle_screen(r, BattleScreen::world, w); });
+    // The bonus stage and the tutorial take the look of the selected world.
+    rt.register_screen(k_bonus_screen, [](pk::Runtime& r) {
+        const int w = Data_Manager::_Inst ? Data_Manager::_Inst->SelectWorld : 1;
+        build_battle_screen(r, BattleScreen::bonus, w);
+    });
+    rt.register_screen(k_tutorial_screen, [](pk::Runtime& r) { build_battle_screen(r, BattleScreen::tutorial, 1); });
+}
+
+}  // namespace scenes

@@ -1,0 +1,27 @@
+#pragma once
+// pipkeep sim: one battle run headless as fast as the CPU allows, reported as one JSON line.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace scenes {
+
+struct SimOptions {
+    int world = 1;
+    bool hard = false;
+    bool bonus = false;
+    uint64_t seed = 1;
+    std::string bot = "idle";  // idle: buys no dice and takes no continue
+    std::string data_dir;      // empty: an in-memory store
+    double max_game_seconds = 4 * 3600;  // a battle that has not ended by then reports "timeout"
+};
+
+// Reads "--world W", "--hard", "--bonus", "--bot NAME", "--seed S", "--data-dir DIR".
+bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::string& error);
+
+// Runs the battle; prints {"result", "waves", "wizard_hp", "gold", "diamonds", "game_seconds",
+// "seed"}. Returns 0, or 1 with a message on `err` when the battle cannot start.
+int run_sim(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace scenes

@@ -1,0 +1,56 @@
+// The headless battle runner and the screens it stands on.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "scenes/sim.h"
+
+TEST(Sim, AnIdleWorldOneBattleIsLostEarlyAndReportsOneJsonLine) {
+    scenes::SimOptions o;
+    o.world = 1;
+    o.seed = 1;
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_sim(o, out, err), 0) << err.str();
+    const std::string line = out.str();
+    ASSERT_EQ(line.back(), '\n');
+    EXPECT_EQ(line.find('\n'), line.size() - 1);  // one line
+    const auto j = nlohmann::json::parse(line);
+    EXPECT_EQ(j["result"], "lose");
+    EXPECT_GE(j["waves"].get<int>(), 1);
+    EXPECT_LE(j["waves"].get<int>(), 5);
+    EXPECT_EQ(j["wizard_hp"].get<double>(), 0);
+    EXPECT_EQ(j["seed"].get<int>(), 1);
+    EXPECT_GT(j["game_seconds"].get<double>(), 3);
+    for (const char* key : {"gold", "diamonds"}) EXPECT_GE(j[key].get<int>(), 0) << key;
+
+    // The same seed replays the same battle.
+    std::ostringstream again;
+    ASSERT_EQ(scenes::run_sim(o, again, err), 0);
+    EXPECT_EQ(again.str(), line);
+}
+
+TEST(Sim, TheBonusStageEndsWithItsResult) {
+    scenes::SimOptions o;
+    o.bonus = true;
+    o.seed = 7;
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_sim(o, out, err), 0) << err.str();
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["result"], "bonus");
+    EXPECT_NEAR(j["game_seconds"].get<double>(), 34, 0.5);  // 3 s start, 30 s clock, 1 s to the result
+}
+
+TEST(Sim, CommandLineArguments) {
+    scenes::SimOptions o;
+    std::string error;
+    ASSERT_TRUE(scenes::parse_sim_args({"--world", "3", "--hard", "--bot", "idle", "--seed", "42"}, o, error)) << error;
+    EXPECT_EQ(o.world, 3);
+    EXPECT_TRUE(o.hard);
+    EXPECT_EQ(o.seed, 42u);
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--world", "5"}, {"--bot", "greedy"}, {"--fast"},
+                                                {"--world"}}) {
+        scenes::SimOptions x;
+        EXPECT_FALSE(scenes::parse_sim_args(bad, x, error)) << bad[0];
+    }
+}
