@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "art/atlas.h"
+#include "data/data_manager.h"
 #include "data/prefs_dump.h"
 #include "data/table_check.h"
 #include "platform/files.h"
@@ -30,7 +31,10 @@ Play:
   pipkeep                         open the game window (540 x 960, resizable)
   --seed S                        seed of the game's random source (default: from the clock)
   --data-dir DIR                  where progress is stored (default: ~/.local/share/pipkeep)
-  --screen NAME                   start on a named screen: startup, gallery
+  --battle W [--hard]             start a battle of world W (1 to 4) with the stored progress
+  --screen NAME                   start on a named screen: startup, gallery, battle, battle-boss,
+                                  battle-pause, battle-continue, battle-win, battle-lose,
+                                  battle-bonus, battle-bonus-result, battle-tutorial
   --size WxH                      window size, or screenshot size (default 1080x1920)
 
 Headless:
@@ -76,18 +80,46 @@ Game make_game(const app::Options& opt, bool windowed, bool with_atlas) {
     g.rt = std::make_unique<pk::Runtime>(std::move(services));
     scenes::register_screens(*g.rt);
     scenes::register_gallery(*g.rt, g.atlas.names);
-    if (std::getenv("PIPKEEP_TRACE_CLICKS"))
+    if (std::getenv("PIPKEEP_TRACE_CLICKS")) {
         pk::Button::on_any_click = [](pk::Button& b) { pk::log_line("clicked " + b.object().name); };
+        g.rt->on_screen_built = [](int index) { pk::log_line("screen " + std::to_string(index) + " loaded"); };
+    }
     return g;
 }
 
-int run_headless(const app::Options& opt) {
+// Straight into a battle: the main screen creates the record with the stored progress, then the
+// play control's battle screen is loaded for the asked world and mode.
+void start_battle(pk::Runtime& rt, int world, bool hard) {
+    rt.boot(scenes::k_main_screen);
+    rt.tick(1.f / 60.f);  // the record's first frame: its late loads
+    if (Data_Manager* d = Data_Manager::_Inst) {
+        d->SelectWorld = world;
+        d->HardMode = hard;
+        d->Tutorial_Use = true;  // this session only: nothing is stored
+    }
+    rt.load_screen(world + 1);
+}
+
+// Boots what the command line asks for; false (with a message) for an unknown screen.
+bool boot_first_screen(pk::Runtime& rt, const app::Options& opt) {
+    if (opt.battle_world > 0) {
+        start_battle(rt, opt.battle_world, opt.hard);
+        return true;
+    }
     int screen = screen_index(opt.screen);
-    Game g = make_game(opt, false, !opt.screenshot.empty() || screen == scenes::k_gallery_screen);
-    pk::Runtime& rt = *g.rt;
     if (screen < 0) screen = scenes::prepare_battle_demo(rt, opt.screen);
-    if (screen < 0) { std::cerr << "pipkeep: unknown screen " << opt.screen << "\n"; return 2; }
+    if (screen < 0) {
+        std::cerr << "pipkeep: unknown screen " << opt.screen << "\n";
+        return false;
+    }
     rt.boot(screen);
+    return true;
+}
+
+int run_headless(const app::Options& opt) {
+    Game g = make_game(opt, false, !opt.screenshot.empty() || opt.screen == "gallery");
+    pk::Runtime& rt = *g.rt;
+    if (!boot_first_screen(rt, opt)) return 2;
     for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(opt.seed), rt.current_screen(), rt.object_count(), rt.time().time);
@@ -103,10 +135,8 @@ int run_headless(const app::Options& opt) {
 }
 
 int run_windowed(const app::Options& opt) {
-    int screen = screen_index(opt.screen);
-    if (screen < 0) { std::cerr << "pipkeep: unknown screen " << opt.screen << "\n"; return 2; }
     Game g = make_game(opt, true, true);
-    g.rt->boot(screen);
+    if (!boot_first_screen(*g.rt, opt)) return 2;
     pk::sdl::WindowOptions w;
     if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
     w.quit_after_seconds = opt.quit_after;

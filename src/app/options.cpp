@@ -43,6 +43,13 @@ bool parse_options(const std::vector<std::string>& argv, Options& out, std::stri
                 return false;
             }
             out.size_given = true;
+        } else if (a == "--battle") {
+            if (!value(v) || !to_number(v, out.battle_world) || out.battle_world < 1 || out.battle_world > 4) {
+                error = "--battle takes a world from 1 to 4";
+                return false;
+            }
+        } else if (a == "--hard" && out.command.empty()) {
+            out.hard = true;
         } else if (a == "--quit-after") {
             if (!value(v) || !to_number(v, out.quit_after) || out.quit_after < 0) { error = "--quit-after takes seconds"; return false; }
         } else if (out.command.empty() && !a.empty() && a[0] != '-') {

@@ -16,6 +16,8 @@ struct Options {
     std::string screenshot;
     int width = 1080, height = 1920;
     bool size_given = false;
+    int battle_world = 0;  // --battle W
+    bool hard = false;
     float quit_after = 0;
     std::string command;             // first bare word: sim, check-tables, save ...
     std::vector<std::string> args;   // the words after the command

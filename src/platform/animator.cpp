@@ -137,10 +137,14 @@ void ParticleSystem::clear() {
 
 void ParticleSystem::emit(int count) {
     Vec3 origin = object().world_position();
+    // Sizes, speeds and spread are in the object's own units: a glow on a canvas button is
+    // sized in canvas units like the button.
+    Vec2 s = object().world_scale();
+    m_scale = std::max(std::abs(s.x), std::abs(s.y));
     for (int i = 0; i < count && m_live < k_max_particles; ++i) {
         float ang = unit(m_rng) * 6.2831853f;
-        float spd = config.speed_min + (config.speed_max - config.speed_min) * unit(m_rng);
-        float off = config.spread_radius * unit(m_rng);
+        float spd = (config.speed_min + (config.speed_max - config.speed_min) * unit(m_rng)) * m_scale;
+        float off = config.spread_radius * unit(m_rng) * m_scale;
         Particle& p = m_particles[size_t(m_live++)];
         p.pos = {origin.x + std::cos(ang) * off, origin.y + std::sin(ang) * off};
         p.vel = {std::cos(ang) * spd, std::sin(ang) * spd};
@@ -156,7 +160,7 @@ void ParticleSystem::advance(float scaled_dt, float unscaled_dt) {
         Particle& p = m_particles[size_t(i)];
         p.age += dt;
         if (p.age >= p.life) { p = m_particles[size_t(--m_live)]; continue; }
-        p.vel.y += config.gravity * dt;
+        p.vel.y += config.gravity * m_scale * dt;
         p.pos = p.pos + p.vel * dt;
         ++i;
     }

@@ -82,7 +82,7 @@ public:
         int burst = 0;             // emitted at once on play
         float lifetime = 0.6f;
         float speed_min = 1, speed_max = 3;
-        float size_start = 0.3f, size_end = 0.05f;  // world units
+        float size_start = 0.3f, size_end = 0.05f;  // the object's units (world units on world objects)
         Color color_start{1, 1, 1, 1}, color_end{1, 1, 1, 0};
         float gravity = 0;         // world units / s², negative pulls down
         float spread_radius = 0.1f;
@@ -103,6 +103,8 @@ public:
     struct Particle { Vec2 pos, vel; float age, life; };
     const std::array<Particle, k_max_particles>& particles() const { return m_particles; }
     int live_count() const { return m_live; }
+    // World units per unit of the config, taken from the object's scale at emission.
+    float scale() const { return m_scale; }
 
     void advance(float scaled_dt, float unscaled_dt) override;
 
@@ -112,6 +114,7 @@ private:
     int m_live = 0;
     bool m_emitting = false;
     float m_elapsed = 0, m_emit_carry = 0;
+    float m_scale = 1;
     uint64_t m_rng = 0x9E3779B97F4A7C15ull;  // looks only: never the game's random source
 };
 

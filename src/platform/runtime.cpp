@@ -128,6 +128,7 @@ void Runtime::boot(int index) {
     m_screen = index;
     it->second(*this);
     wake_pending();
+    if (on_screen_built) on_screen_built(index);
 }
 
 // ---------------------------------------------------------------- the frame

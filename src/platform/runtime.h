@@ -101,6 +101,9 @@ public:
     void register_advancing(Advancing* a);
     void unregister_advancing(Advancing* a);
 
+    // Called after each screen is built (tools trace screen changes with it).
+    std::function<void(int)> on_screen_built;
+
     // Optional drawing hook: called last in tick.
     std::function<void(Runtime&)> on_draw;
 

@@ -1,3 +1,4 @@
+#include "scenes/game_record.h"
 #include "scenes/battle_demo.h"
 
 #include <string>
@@ -90,8 +91,7 @@ int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
         if (e.name == name) entry = &e;
     if (!entry) return -1;
 
-    pk::Object& record = rt.create("Data_Manager");
-    record.add<Data_Manager>();
+    add_record(rt);
     rt.wake_pending();
     rt.tick(1.f / 60.f);  // the record's first frame
     if (Data_Manager* d = Data_Manager::_Inst) {

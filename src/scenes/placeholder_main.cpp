@@ -1,3 +1,4 @@
+#include "scenes/game_record.h"
 #include "scenes/placeholder_main.h"
 
 #include <string>
@@ -45,8 +46,7 @@ namespace {
 
 void build_placeholder_main(pk::Runtime& rt) {
     // The record first: everything else on the screen reads it.
-    pk::Object& record = rt.create("Data_Manager");
-    record.add<Data_Manager>();
+    add_record(rt);
     ensure_sound_managers(rt);
 
     pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);

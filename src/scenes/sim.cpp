@@ -1,3 +1,4 @@
+#include "scenes/game_record.h"
 #include "scenes/sim.h"
 
 #include <algorithm>
@@ -89,8 +90,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     register_battle_screens(rt);
 
     // The record as the main screen would leave it, then the battle the play control would load.
-    pk::Object& record_obj = rt.create("Data_Manager");
-    record_obj.add<Data_Manager>();
+    add_record(rt);
     rt.wake_pending();
     if (rt.device().quit_requested || !Data_Manager::_Inst) {
         err << "pipkeep sim: the monster tables failed their check\n";

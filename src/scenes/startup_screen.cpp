@@ -11,6 +11,11 @@ namespace scenes {
 
 namespace {
 
+// Loads the main screen once the start-up screen has shown its first frame.
+struct StartUp : pk::Component {
+    void start() override { rt().load_screen(k_main_screen); }
+};
+
 // Start-up: fixes the frame rate and shows the title while the game loads.
 void build_startup(pk::Runtime& rt) {
     rt.device().target_frame_rate = 60;
@@ -28,8 +33,7 @@ void build_startup(pk::Runtime& rt) {
         t.size = {1000, 220};
         t.outline = pk::Color::rgb(0x1E2233);
     });
-    make_button(rt, canvas, "GalleryBttn", "Sprite gallery", {0, -520}, {560, 130}, false,
-                [&rt] { rt.load_screen(k_gallery_screen); });
+    canvas.add<StartUp>();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Windowed end-to-end check under Xvfb: start the game, resize its window, click the gallery
-# button, and check that the click reached that button and the final picture is not blank.
+# Windowed end-to-end check under Xvfb: start the game, resize its window, press the main
+# screen's battle button, and check that the press reached that button, the battle opened and
+# the final picture is not blank.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -21,12 +22,13 @@ game_pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^Pipkeep$' | head -n 1)
 xdotool windowsize "$wid" 600 1000
 sleep 1
-# The gallery button sits at canvas (0, -520); the 600 x 1000 window shows a 562 x 1000 9:16
-# area from x = 19, so the button's centre is at (300, 771) in window pixels.
-xdotool mousemove --window "$wid" 300 771 click 1
+# The battle button sits at canvas (0, -300); the 600 x 1000 window shows a 562 x 1000 9:16
+# area from x = 19, so the button's centre is at (300, 656) in window pixels.
+xdotool mousemove --window "$wid" 300 656 click 1
 wait "$game_pid"
 
-grep -q "clicked GalleryBttn" "$work/game.log" || { echo "FAIL: the click did not reach the gallery button"; cat "$work/game.log"; exit 1; }
+grep -q "clicked Play_Bttn" "$work/game.log" || { echo "FAIL: the click did not reach the battle button"; cat "$work/game.log"; exit 1; }
+grep -q "screen 7 loaded" "$work/game.log" || { echo "FAIL: the battle did not open"; cat "$work/game.log"; exit 1; }
 python3 - "$work/shot.png" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()

@@ -1,3 +1,4 @@
+#include "scenes/game_record.h"
 #include "support/battle_fixture.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ BattleFixture::BattleFixture(int screen, int world, bool hard, bool bonus) : m_w
     m_rt = std::make_unique<pk::Runtime>();
     scenes::register_battle_screens(*m_rt);
     // The record as the main screen leaves it: created, then its first frame.
-    pk::Object& record_obj = m_rt->create("Data_Manager");
-    record_obj.add<Data_Manager>();
+    scenes::add_record(*m_rt);
     m_rt->wake_pending();
     m_rt->step(k_step);
     record().SelectWorld = world;

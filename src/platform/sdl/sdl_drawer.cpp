@@ -347,7 +347,7 @@ void Drawer::draw_particles(const DrawItem& item) {
     for (int i = 0; i < ps.live_count(); ++i) {
         const auto& p = ps.particles()[size_t(i)];
         float t = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
-        float size = (cfg.size_start + (cfg.size_end - cfg.size_start) * t) * m_ppu;
+        float size = (cfg.size_start + (cfg.size_end - cfg.size_start) * t) * ps.scale() * m_ppu;
         Color c{cfg.color_start.r + (cfg.color_end.r - cfg.color_start.r) * t, cfg.color_start.g + (cfg.color_end.g - cfg.color_start.g) * t,
                 cfg.color_start.b + (cfg.color_end.b - cfg.color_start.b) * t, cfg.color_start.a + (cfg.color_end.a - cfg.color_start.a) * t};
         blit(sprite, px(p.pos.x), py(p.pos.y), size, size, 0, c);
