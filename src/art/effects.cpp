@@ -337,9 +337,10 @@ void paint_upgrade_glow(Canvas& c) {
 
 void paint_meteor(Canvas& c) {
     c.design(100);
-    // Flight is towards the lower right: the trail streams back to the upper left.
-    const V2 rock{66, 66};
-    const V2 back = V2{-1, -1} / length(V2{1, 1}), side{-back.y, back.x};
+    // Painted falling almost straight down: the battle turns every meteor by 50 degrees, which
+    // lines the trail up with its fall towards the lower right.
+    const V2 rock{53, 76};
+    const V2 back = V2{-0.11f, -0.994f} / length(V2{0.11f, 0.994f}), side{-back.y, back.x};
     auto trail = polygon({rock + side * 22, rock + back * 74 + side * 3, rock + back * 78, rock + back * 74 - side * 3, rock - side * 22});
     c.soft(trail, Paint::linear(rock + back * 76, rock, {{0, with_alpha(hex(0xFF3A1E), 0)}, {0.45f, with_alpha(hex(0xFF4A1E), 0.7f)},
                                                          {1, hex(0xFF7A2E)}}),

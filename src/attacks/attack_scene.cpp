@@ -286,11 +286,21 @@ AttackScene build_attacks(pk::Runtime& rt, pk::Object& field, AttackHooks* battl
 
     pk::Object& ice_root = rt.create("IceAge", &field);
     pk::Object& ice_circle = magic_circle(rt, ice_root, "MagicCircle", "magic_circle_ice");
+    // The frame: a cold tint over the field with frost creeping in from both edges.
     pk::Object& frame = rt.create("IceAge_Frame", &ice_root);
-    add_sprite(frame, "fx_frost_edge", 20.f).size = {11.25f, 20.f};
+    add_sprite(frame, "ui_white", 1.f).size = {11.25f, 20.f};
+    frame.get<pk::Image>()->color = pk::Color::rgb(0xB8E8FF, 0.22f);
     frame.add<pk::Animator>([](pk::Animator& a) { a.add_state("framestart", 0.5f, false); });
+    for (int side = 0; side < 2; ++side) {
+        pk::Object& edge = rt.create(side == 0 ? "Frost_Left" : "Frost_Right", &frame);
+        edge.local_position = {side == 0 ? -4.7f : 4.7f, 0, 0};
+        pk::Image& img = add_sprite(edge, "fx_frost_edge", 1.f);
+        img.size = {2.f, 20.f};
+        img.flip_x = side == 1;  // the strip is painted for the left edge
+    }
+    // The freeze itself: a burst of cold light over the field.
     pk::Object& skill = rt.create("IceAge_Skill", &ice_root);
-    add_sprite(skill, "fx_freeze", 10.f);
+    add_sprite(skill, "fx_glow", 14.f).color = pk::Color::rgb(0xB8E8FF, 0.85f);
     skill.add<pk::Animator>([](pk::Animator& a) {
         auto& s = a.add_state("start", 1.5f, false);
         s.events.push_back({0.5f, "FreezeMonster"});

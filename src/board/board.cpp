@@ -140,6 +140,7 @@ void Board::set_die(SKILL_ELEMENT element, int level) {
     Skill_Element = element;
     Level = level;
     Use = true;
+    object().set_active(true);  // an emptied slot hides its die
     SetImage();
 }
 

@@ -7,6 +7,8 @@
 #include "battle/monster.h"
 #include "battle/monster_ctr.h"
 #include "battle/wizard_player.h"
+#include "board/board.h"
+#include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/object.h"
@@ -15,7 +17,7 @@
 namespace scenes {
 namespace {
 
-enum class Stage { none, boss, pause, continue_offer, win, lose, bonus_result };
+enum class Stage { none, boss, pause, continue_offer, win, lose, bonus_result, busy, meteor, ice_age };
 
 // Persistent, so it outlives the screen load; acts once, a few seconds into the battle.
 class BattleDemo : public pk::Component {
@@ -26,6 +28,11 @@ public:
     void update() override {
         Ingame_Manager* m = Ingame_Manager::_Inst;
         Data_Manager* d = Data_Manager::_Inst;
+        if (m_skill_due && m && rt().time().unscaled_time >= at + 2.5) {
+            m_skill_due = false;
+            if (stage == Stage::meteor) m->StartMeteoSkill();
+            else m->StartIceAgeSkill();
+        }
         if (m_done || !m || !d || rt().time().unscaled_time < at) return;
         m_done = true;
         if (m->WizardPlayer) {  // the stage stays up however long the run goes
@@ -59,11 +66,27 @@ public:
                 m->TimeAtt_Damage = 12345.6f;
                 m->TimeAttResult_Pop_On();
                 break;
+            case Stage::busy:
+            case Stage::meteor:
+            case Stage::ice_age:
+                fill_board(*m);
+                m_skill_due = stage != Stage::busy;
+                break;
             case Stage::none: break;
         }
     }
 
 private:
+    // Dice of every element and of many levels, as a board late in a battle looks.
+    static void fill_board(Ingame_Manager& m) {
+        if (!m.Board_Ctr) return;
+        for (int idx = 0; idx < Borad_Ctr::k_slots; ++idx)
+            if (Board* b = m.Board_Ctr->slot(idx); b && idx % 8 != 5)
+                b->set_die(static_cast<SKILL_ELEMENT>(idx % 6), 1 + (idx * 5) % 8);
+        m.Board_Ctr->CheckAvailable_Skill();
+    }
+
+    bool m_skill_due = false;
     bool m_done = false;
 };
 
@@ -85,6 +108,9 @@ int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
         {"battle-bonus", k_bonus_screen, Stage::none},
         {"battle-bonus-result", k_bonus_screen, Stage::bonus_result},
         {"battle-tutorial", k_tutorial_screen, Stage::none},
+        {"battle-busy", 2, Stage::busy},
+        {"battle-meteor", 2, Stage::meteor},
+        {"battle-iceage", 2, Stage::ice_age},
     };
     const Entry* entry = nullptr;
     for (const Entry& e : k_entries)

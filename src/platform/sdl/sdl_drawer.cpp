@@ -215,14 +215,15 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
     float left = cx - w * 0.5f, top = cy - h * 0.5f;
     int sx[4] = {sr.x, sr.x + sr.border_l, sr.x + sr.w - sr.border_r, sr.x + sr.w};
     int sy[4] = {sr.y, sr.y + sr.border_t, sr.y + sr.h - sr.border_b, sr.y + sr.h};
-    float dx[4] = {left, left + bl, left + w - br, left + w};
-    float dy[4] = {top, top + bt, top + h - bb, top + h};
+    // Whole pixels, so the nine pieces meet without seams.
+    int dx[4] = {int(std::lround(left)), int(std::lround(left + bl)), int(std::lround(left + w - br)), int(std::lround(left + w))};
+    int dy[4] = {int(std::lround(top)), int(std::lround(top + bt)), int(std::lround(top + h - bb)), int(std::lround(top + h))};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            SDL_RenderCopyF(m_renderer, m_atlas_texture, &src, &dst);
+            SDL_RenderCopy(m_renderer, m_atlas_texture, &src, &dst);
         }
 }
 
