@@ -1,6 +1,7 @@
 #pragma once
 // A component is a piece of behaviour on one object. Its fields are set by the screen builder
 // before awake; the runtime calls the lifecycle callbacks in the order the frame loop gives.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,10 @@ public:
     virtual void fixed_update() {}
     virtual void on_disable() {}
     virtual void on_destroy() {}
-    virtual void on_trigger_enter(TriggerArea&) {}
-    virtual void on_trigger_stay(TriggerArea&) {}
-    virtual void on_trigger_exit(TriggerArea&) {}
+    // The defaults note that they were not overridden, so the trigger pass stops calling them.
+    virtual void on_trigger_enter(TriggerArea&) { m_trigger_skip |= k_skip_enter; }
+    virtual void on_trigger_stay(TriggerArea&) { m_trigger_skip |= k_skip_stay; }
+    virtual void on_trigger_exit(TriggerArea&) { m_trigger_skip |= k_skip_exit; }
     // The application went to the background (true) or came back (false).
     virtual void on_application_pause(bool) {}
 
@@ -70,6 +72,10 @@ public:
     template <class T>
     Handle<T> handle_as();
 
+    static constexpr uint8_t k_skip_enter = 1, k_skip_stay = 2, k_skip_exit = 4;
+    // Trigger callbacks this component does not override (learned on first delivery).
+    uint8_t trigger_skip() const { return m_trigger_skip; }
+
 private:
     friend class Object;
     friend class Runtime;
@@ -85,6 +91,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_enable_called = false;  // on_enable called without a matching on_disable
+    uint8_t m_trigger_skip = 0;
 };
 
 }  // namespace pk

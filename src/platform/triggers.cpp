@@ -57,11 +57,20 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 // ---------------------------------------------------------------- Triggers
 
 Triggers::Triggers() {
+    // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
+    // a pass never allocates; assign() past capacity would reallocate to the exact size.
     m_entries.reserve(1024);
+    m_cell_rect.reserve(1024);
+    m_cell_start.reserve(4096);
+    m_cell_fill.reserve(4096);
+    m_cell_items.reserve(4096);
+    m_cell_item_x.reserve(4096);
     m_now.reserve(4096);
     m_pairs.reserve(4096);
     m_next_pairs.reserve(4096);
     m_events.reserve(4096);
+    m_seen.reserve(4096);
+    m_table.reserve(8192);
 }
 
 void Triggers::add(TriggerArea* a) {
@@ -207,12 +216,13 @@ std::vector<uint64_t> Triggers::brute_force_pairs() const {
 }
 
 void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
-    auto deliver = [kind](TriggerArea* self, TriggerArea* other) {
+    const uint8_t skip = kind == k_enter ? Component::k_skip_enter : kind == k_stay ? Component::k_skip_stay : Component::k_skip_exit;
+    auto deliver = [kind, skip](TriggerArea* self, TriggerArea* other) {
         Object& o = self->object();
         if (!o.active_in_hierarchy()) return;
         for (size_t k = 0; k < o.components().size(); ++k) {
             Component* c = o.components()[k].get();
-            if (!c->is_active_and_enabled()) continue;
+            if ((c->trigger_skip() & skip) || !c->is_active_and_enabled()) continue;
             if (kind == k_enter) c->on_trigger_enter(*other);
             else if (kind == k_stay) c->on_trigger_stay(*other);
             else c->on_trigger_exit(*other);

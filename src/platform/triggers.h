@@ -46,7 +46,7 @@ private:
 class Triggers {
 public:
     Triggers();
-    float cell_size = 1.5f;
+    float cell_size = 2.0f;
 
     void add(TriggerArea* a);
     void remove(TriggerArea* a);  // sends exits for its live pairs
