@@ -187,6 +187,7 @@ Effect_Ctr& build_effects(pk::Runtime& rt, pk::Object& field, AttackHooks* battl
     for (int i = 0; i < 6; ++i) {
         pk::Object& o = rt.create("ChainBolt", &bolt_group, false);
         o.add<pk::LineRenderer>([](pk::LineRenderer& l) {
+            l.points.reserve(8);  // now, not at the bolt's first strike: it is built inactive
             l.width = 0.18f;
             l.color = pk::Color::rgb(0xFFF1A8);
             l.sprite = pk::sprite_id("fx_bolt_glow");

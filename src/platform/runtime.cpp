@@ -25,8 +25,11 @@ Runtime::Runtime(Services services)
     if (!m_random) m_random = std::make_unique<SeededRandom>(1);
     if (!m_prefs) m_prefs = make_memory_prefs();
     if (!m_audio) m_audio = std::make_unique<AudioBackend>();
-    m_invocations.reserve(256);
-    m_sequences.reserve(256);
+    // A full battle keeps a few hundred delayed calls and sequences alive (three timed returns
+    // per monster, poison ticks, shot bursts): room for all of them up front, so frames never grow these.
+    m_invocations.reserve(1024);
+    m_due.reserve(1024);
+    m_sequences.reserve(1024);
     g_current = this;
 }
 
@@ -299,9 +302,14 @@ void Runtime::advance_invocations() {
         inv.remaining -= m_time.delta;
         if (inv.remaining <= k_step_epsilon) m_due.push_back(i);
     }
-    // Earliest due first; ties keep the order they were asked in.
-    std::stable_sort(m_due.begin(), m_due.end(),
-                     [&](size_t a, size_t b) { return m_invocations[a].remaining < m_invocations[b].remaining; });
+    // Earliest due first; ties keep the order they were asked in. An insertion sort: stable
+    // without std::stable_sort's temporary buffer, and the due list of a frame is short.
+    for (size_t k = 1; k < m_due.size(); ++k) {
+        const size_t due = m_due[k];
+        size_t j = k;
+        for (; j > 0 && m_invocations[due].remaining < m_invocations[m_due[j - 1]].remaining; --j) m_due[j] = m_due[j - 1];
+        m_due[j] = due;
+    }
     for (size_t k = 0; k < m_due.size(); ++k) {
         Invocation& inv = m_invocations[m_due[k]];
         if (inv.cancelled) continue;

@@ -39,6 +39,13 @@ Vec3 follow_step(Vec3 current, Vec3 target, float time_param, float dt) {
     return out;
 }
 
+Tweens::Tweens() {
+    // Room for a full battle's moves (every monster knocked back at once, dice, bars), so
+    // starting a tween in a frame never grows the list.
+    m_tweens.reserve(512);
+    m_finished.reserve(128);
+}
+
 TweenId Tweens::add(Tween t) {
     t.id = m_next_id++;
     if (m_next_id == 0) m_next_id = 1;

@@ -29,6 +29,7 @@ struct TweenId {
 
 class Tweens {
 public:
+    Tweens();
     TweenId move_to(Object& o, Vec3 world_target, float duration, Ease e = Ease::OutExpo, bool unscaled = false);
     TweenId local_move_to(Object& o, Vec3 local_target, float duration, Ease e = Ease::OutExpo, bool unscaled = false);
     TweenId move_by(Object& o, Vec3 offset, float duration, Ease e = Ease::OutExpo, bool unscaled = false);
