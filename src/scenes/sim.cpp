@@ -2,6 +2,7 @@
 #include "scenes/sim.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -9,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/sound_managers.h"
 #include "battle/ingame_manager.h"
+#include "battle/monster.h"
+#include "battle/monster_ctr.h"
 #include "battle/result_pops.h"
 #include "battle/wizard_player.h"
 #include "data/data_manager.h"
@@ -18,6 +22,7 @@
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "scenes/battle_screens.h"
+#include "scenes/sim_bots.h"
 
 namespace scenes {
 namespace {
@@ -31,6 +36,67 @@ bool to_number(const std::string& s, T& out) {
 constexpr float k_frame = 1.f / 60.f;
 
 bool showing(const pk::Object* o) { return o && o->active_self(); }
+
+// What the battle did, read from the game after every frame: the record's purchase count, the
+// merge cue on the audio record, the controller's shot listener and the monsters' hit points.
+class BattleTally {
+public:
+    int dice_bought = 0;
+    int merges = 0;
+    std::array<int, 7> shots{};  // SKILL_ELEMENT order
+    double damage = 0;           // hit points taken off monsters (overkill not counted)
+
+    void observe(pk::Runtime& rt, Ingame_Manager& m) {
+        if (m_watched != &m) {
+            m_watched = &m;
+            m.shot_listener = [this](int element, int) {
+                if (element >= 0 && element < int(shots.size())) ++shots[size_t(element)];
+            };
+        }
+        count_purchases();
+        count_merges(rt);
+        count_damage(m);
+    }
+
+private:
+    void count_purchases() {
+        const Data_Manager* d = Data_Manager::_Inst;
+        if (!d) return;
+        // The record counts the dice it has priced; a reset starts it again.
+        if (m_priced >= 0 && d->DiceCreateCount > m_priced) dice_bought += d->DiceCreateCount - m_priced;
+        m_priced = d->DiceCreateCount;
+    }
+
+    void count_merges(pk::Runtime& rt) {
+        const EffectSound_1_Manager* sounds = EffectSound_1_Manager::_Inst;
+        const auto cue = size_t(Effect1Cue::Sound_DiceMerge);
+        if (sounds && cue < sounds->Clip_List.size()) {
+            const int clip = sounds->Clip_List[cue];
+            for (const pk::AudioPlay& p : rt.audio().plays()) merges += p.clip == clip;
+        }
+        rt.audio().clear_plays();  // each play is looked at once; the record would only grow
+    }
+
+    void count_damage(const Ingame_Manager& m) {
+        if (!m.Monster_Ctr) return;
+        const std::vector<Monster*>& list = m.Monster_Ctr->Monster_List;
+        m_hp.resize(list.size(), 0.f);
+        m_in_use.resize(list.size(), false);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Monster& mo = *list[i];
+            const float hp = mo._Use ? std::max(0.f, mo._Hp) : 0.f;
+            // Only a drop within one life counts: a spawn refills hit points.
+            if (m_in_use[i] && mo._Use && hp < m_hp[i]) damage += m_hp[i] - hp;
+            m_hp[i] = hp;
+            m_in_use[i] = mo._Use;
+        }
+    }
+
+    Ingame_Manager* m_watched = nullptr;
+    int m_priced = -1;
+    std::vector<float> m_hp;
+    std::vector<bool> m_in_use;
+};
 
 }  // namespace
 
@@ -62,8 +128,8 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::
             }
         } else if (a == "--bot") {
             if (!value(out.bot)) return false;
-            if (out.bot != "idle") {
-                error = "unknown bot " + out.bot + " (known: idle)";
+            if (!make_sim_bot(out.bot)) {
+                error = "unknown bot " + out.bot + " (known: " + std::string(k_sim_bot_names) + ")";
                 return false;
             }
         } else if (a == "--data-dir") {
@@ -77,6 +143,12 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::
 }
 
 int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<SimBot> bot = make_sim_bot(o.bot);
+    if (!bot) {
+        err << "pipkeep sim: unknown bot " << o.bot << "\n";
+        return 1;
+    }
+    BattleTally tally;  // before the runtime: the battle's shot listener points into it
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(o.seed);
     if (!o.data_dir.empty()) {
@@ -109,8 +181,9 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     int gold = 0, diamonds = 0;
     while (rt.time().unscaled_time < o.max_game_seconds) {
         rt.tick(k_frame);
-        const Ingame_Manager* m = Ingame_Manager::_Inst;
+        Ingame_Manager* m = Ingame_Manager::_Inst;
         if (!m) break;
+        tally.observe(rt, *m);
         if (showing(m->Win_Pop) || showing(m->Lose_Pop)) {
             const bool won = showing(m->Win_Pop);
             result = won ? "win" : "lose";
@@ -130,10 +203,16 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
             }
             break;
         }
+        bot->act(rt, *m);
     }
     const Ingame_Manager* m = Ingame_Manager::_Inst;
     // Hits landing in the frame of the death can take the wizard below 0; report what is left.
     const float hp = m && m->WizardPlayer ? std::max(0.f, m->WizardPlayer->_Hp) : 0.f;
+    nlohmann::ordered_json shots;
+    static constexpr const char* k_elements[] = {"fire", "water", "wind", "lightning", "land", "poison", "base"};
+    for (size_t e = 0; e < tally.shots.size(); ++e) shots[k_elements[e]] = tally.shots[e];
+    // The bonus monster keeps its hit points; the controller adds up what it takes.
+    const double damage = tally.damage + (o.bonus && m ? double(m->TimeAtt_Damage) : 0.0);
     nlohmann::ordered_json line = {
         {"result", result},
         {"waves", record.Wave_Level - 1},
@@ -142,6 +221,11 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         {"diamonds", diamonds},
         {"game_seconds", std::round(rt.time().time * 1000) / 1000},
         {"seed", o.seed},
+        {"bot", o.bot},
+        {"dice_bought", tally.dice_bought},
+        {"merges", tally.merges},
+        {"shots", shots},
+        {"damage", std::llround(damage)},
     };
     out << line.dump() << "\n";
     DataSaver::BonusStage = false;

@@ -12,7 +12,7 @@ struct SimOptions {
     bool hard = false;
     bool bonus = false;
     uint64_t seed = 1;
-    std::string bot = "idle";  // idle: buys no dice and takes no continue
+    std::string bot = "idle";  // a name make_sim_bot knows (scenes/sim_bots.h)
     std::string data_dir;      // empty: an in-memory store
     double max_game_seconds = 4 * 3600;  // a battle that has not ended by then reports "timeout"
 };
@@ -21,7 +21,9 @@ struct SimOptions {
 bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::string& error);
 
 // Runs the battle; prints {"result", "waves", "wizard_hp", "gold", "diamonds", "game_seconds",
-// "seed"}. Returns 0, or 1 with a message on `err` when the battle cannot start.
+// "seed", "bot", "dice_bought", "merges", "shots" (per element: fire, water, wind, lightning,
+// land, poison, base), "damage"}. Returns 0, or 1 with a message on `err` when the battle
+// cannot start.
 int run_sim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace scenes

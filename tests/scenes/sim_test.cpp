@@ -23,11 +23,44 @@ TEST(Sim, AnIdleWorldOneBattleIsLostEarlyAndReportsOneJsonLine) {
     EXPECT_EQ(j["seed"].get<int>(), 1);
     EXPECT_GT(j["game_seconds"].get<double>(), 3);
     for (const char* key : {"gold", "diamonds"}) EXPECT_GE(j[key].get<int>(), 0) << key;
+    // The idle bot touches no control: nothing bought, nothing merged, no die to fire.
+    EXPECT_EQ(j["bot"], "idle");
+    EXPECT_EQ(j["dice_bought"].get<int>(), 0);
+    EXPECT_EQ(j["merges"].get<int>(), 0);
+    EXPECT_EQ(j["damage"].get<int>(), 0);
 
     // The same seed replays the same battle.
     std::ostringstream again;
     ASSERT_EQ(scenes::run_sim(o, again, err), 0);
     EXPECT_EQ(again.str(), line);
+}
+
+TEST(Sim, TheGreedyBotBuysMergesAndFiresAndReplaysItsSeed) {
+    scenes::SimOptions o;
+    o.world = 1;
+    o.seed = 3;
+    o.bot = "greedy";
+    o.max_game_seconds = 40;  // the first waves: enough to buy, merge and fire
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_sim(o, out, err), 0) << err.str();
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["result"], "timeout");
+    EXPECT_GT(j["dice_bought"].get<int>(), 5);  // the starting gold alone buys several
+    EXPECT_GT(j["merges"].get<int>(), 0);
+    EXPECT_LT(j["merges"].get<int>(), j["dice_bought"].get<int>());
+    int shots = 0;
+    for (const char* e : {"fire", "water", "wind", "lightning", "land", "poison", "base"}) {
+        ASSERT_TRUE(j["shots"].contains(e)) << e;
+        shots += j["shots"][e].get<int>();
+    }
+    EXPECT_GT(shots, 0);
+    EXPECT_EQ(j["shots"]["base"].get<int>(), 0);  // no base dice without the base-attack rune
+    EXPECT_GT(j["damage"].get<int>(), 0);
+    EXPECT_EQ(j["wizard_hp"].get<double>(), 500);  // wave 1 does not get through
+
+    std::ostringstream again;
+    ASSERT_EQ(scenes::run_sim(o, again, err), 0);
+    EXPECT_EQ(again.str(), out.str());
 }
 
 TEST(Sim, TheBonusStageEndsWithItsResult) {
@@ -44,11 +77,12 @@ TEST(Sim, TheBonusStageEndsWithItsResult) {
 TEST(Sim, CommandLineArguments) {
     scenes::SimOptions o;
     std::string error;
-    ASSERT_TRUE(scenes::parse_sim_args({"--world", "3", "--hard", "--bot", "idle", "--seed", "42"}, o, error)) << error;
+    ASSERT_TRUE(scenes::parse_sim_args({"--world", "3", "--hard", "--bot", "greedy", "--seed", "42"}, o, error)) << error;
     EXPECT_EQ(o.world, 3);
     EXPECT_TRUE(o.hard);
+    EXPECT_EQ(o.bot, "greedy");
     EXPECT_EQ(o.seed, 42u);
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--world", "5"}, {"--bot", "greedy"}, {"--fast"},
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--world", "5"}, {"--bot", "clever"}, {"--fast"},
                                                 {"--world"}}) {
         scenes::SimOptions x;
         EXPECT_FALSE(scenes::parse_sim_args(bad, x, error)) << bad[0];
