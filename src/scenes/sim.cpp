@@ -226,6 +226,9 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         {"merges", tally.merges},
         {"shots", shots},
         {"damage", std::llround(damage)},
+        // In-battle upgrade levels at the end, in element order (1 = never bought).
+        {"upgrades", {record.InFireUpgrade_Level, record.InIceUpgrade_Level, record.InWindUpgrade_Level,
+                      record.InLightningUpgrade_Level, record.InLandUpgrade_Level, record.InPoisonUpgrade_Level}},
     };
     out << line.dump() << "\n";
     DataSaver::BonusStage = false;
