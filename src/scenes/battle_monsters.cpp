@@ -22,6 +22,8 @@ constexpr float k_kind_size[] = {1.3f, 1.5f, 1.1f, 1.2f, 0.9f, 2.6f, 3.2f};
 constexpr float k_walk_cycle = 0.6f;
 constexpr float k_att_cycle = 1.0f;
 constexpr float k_att_hit_frame = 0.5f;
+// Bosses swing a heavy attack: a slower cycle, the hit at the same point of the swing.
+constexpr float k_boss_att_cycle = 3.5f;
 constexpr float k_hit_length = 0.2f;
 constexpr float k_skill_length = 1.2f;
 constexpr float k_skill_event = 0.6f;
@@ -35,15 +37,16 @@ struct BodySpec {
     bool bomb = false;
     const char* skill_1 = nullptr;  // bosses only
     const char* skill_2 = nullptr;
+    float att_cycle = k_att_cycle;
 };
 
 void add_body_states(pk::Animator& a, const BodySpec& spec) {
     const int walk0 = sprite(spec.prefix + "walk0"), walk1 = sprite(spec.prefix + "walk1"), att = sprite(spec.prefix + "att");
     a.initial = "walk";
     a.add_state("walk", k_walk_cycle, true).frames = {walk0, walk1};
-    auto& attack = a.add_state("att", k_att_cycle, true);
+    auto& attack = a.add_state("att", spec.att_cycle, true);
     attack.frames = {walk0, att};
-    attack.events.push_back({k_att_hit_frame, spec.bomb ? "BombMonsterAtt" : "AttTiming"});
+    attack.events.push_back({k_att_hit_frame * spec.att_cycle / k_att_cycle, spec.bomb ? "BombMonsterAtt" : "AttTiming"});
     auto& hit = a.add_state("hit", k_hit_length);
     hit.frames = {walk0};
     hit.pulse = 0.08f;
@@ -153,7 +156,7 @@ MonsterTemplate boss_template(int world, bool final_boss) {
     return [world, final_boss](pk::Runtime& rt, pk::Object* parent) -> pk::Object& {
         const int kind = final_boss ? 6 : 5;
         const BossSkills skills = boss_skills(world);
-        BodySpec spec{prefix(world, kind), k_kind_size[kind], false, skills.skill_1, skills.skill_2};
+        BodySpec spec{prefix(world, kind), k_kind_size[kind], false, skills.skill_1, skills.skill_2, k_boss_att_cycle};
         return build_monster(rt, parent, final_boss ? "Final_Boss" : "Mid_Boss", spec,
                              final_boss ? TYPE_FINALBOSS : TYPE_MIDBOSS, false);
     };

@@ -27,6 +27,12 @@
 namespace scenes {
 namespace {
 
+double final_boss_left(const Ingame_Manager* m) {
+    Monster* boss = m && m->Monster_Ctr ? m->Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr;
+    if (!boss || boss->_TotalHP <= 0) return 1.0;
+    return std::round(std::clamp(double(boss->_Hp) / double(boss->_TotalHP), 0.0, 1.0) * 1000) / 1000;
+}
+
 template <class T>
 bool to_number(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -226,6 +232,8 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         {"merges", tally.merges},
         {"shots", shots},
         {"damage", std::llround(damage)},
+        // Share of the final boss's hit points left when the battle ended (1 = never fought).
+        {"final_boss_hp", final_boss_left(m)},
         // In-battle upgrade levels at the end, in element order (1 = never bought).
         {"upgrades", {record.InFireUpgrade_Level, record.InIceUpgrade_Level, record.InWindUpgrade_Level,
                       record.InLightningUpgrade_Level, record.InLandUpgrade_Level, record.InPoisonUpgrade_Level}},

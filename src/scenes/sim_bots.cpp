@@ -70,10 +70,7 @@ public:
             if (showing(pop)) return;
         if (rt.time_scale() == 0) return;
         if (fire_a_skill(m)) return;
-        buy_dice(m, *d);
-        // Gold that cannot become a die goes to an upgrade: on a full board, and once the next
-        // die costs more than an upgrade (die prices grow by a factor, upgrade prices by a step).
-        buy_upgrade(m, *d, m.Board_Ctr->Available_List.empty() ? INT_MAX : d->DiceCreatePrice);
+        spend(m, *d);
         start_merge(*m.Board_Ctr);
     }
 
@@ -101,6 +98,42 @@ private:
         if (UI_Ingame::meteo_owned() && hud->FireTimer >= hud->FireFillTime && click(hud->object().find("FireSkill")))
             return true;
         return UI_Ingame::iceage_owned() && hud->IceTimer >= hud->IceFillTime && click(hud->object().find("IceSkill"));
+    }
+
+    // Greedy by damage per gold: a new die adds one shot to the board's n shots a sweep; an
+    // element upgrade multiplies that element's shots by 1.44 (two levels of 1.2). The better
+    // buy is made as soon as it is affordable; gold is saved for it otherwise. On a full board
+    // only upgrades are left.
+    static void spend(Ingame_Manager& m, Data_Manager& d) {
+        const Borad_Ctr& board = *m.Board_Ctr;
+        for (int guard = 0; guard < 2 * Borad_Ctr::k_slots; ++guard) {
+            int dice = 0;
+            int per_element[k_upgrade_elements] = {};
+            for (const Board* b : board.Borad_List) {
+                if (!b->Use) continue;
+                ++dice;
+                if (!b->is_base()) ++per_element[b->Skill_Element];
+            }
+            const bool room = !board.Available_List.empty();
+            const double die_value = room ? 1.0 / double(std::max(dice, 1)) / double(d.DiceCreatePrice) : 0.0;
+            int best_upgrade = -1;
+            double upgrade_value = 0;
+            for (int i = 0; i < k_upgrade_elements; ++i) {
+                const double gain = 0.44 * double(per_element[i]) / double(std::max(dice, 1));
+                const double value = gain / double(std::max(1, *upgrade_price(d, i)));
+                if (value > upgrade_value) { upgrade_value = value; best_upgrade = i; }
+            }
+            if (room && die_value >= upgrade_value) {
+                if (d.InGameMoney < d.DiceCreatePrice) return;
+                const int bought = d.DiceCreateCount;
+                if (!click(m.CreateDice ? &m.CreateDice->object() : nullptr) || d.DiceCreateCount == bought) return;
+                continue;
+            }
+            if (best_upgrade < 0 || d.InGameMoney < *upgrade_price(d, best_upgrade)) return;
+            UI_Ingame* hud = m.UI_InGame ? m.UI_InGame->get<UI_Ingame>() : nullptr;
+            const int before = *upgrade_price(d, best_upgrade);
+            if (!hud || !click(&hud->Upgrade[size_t(best_upgrade)]->object()) || *upgrade_price(d, best_upgrade) == before) return;
+        }
     }
 
     static void buy_dice(Ingame_Manager& m, const Data_Manager& d) {
