@@ -27,11 +27,7 @@ std::string element_sprite(const char* prefix, int element, int level) {
 }
 
 pk::Image& add_sprite(pk::Object& o, std::string_view sprite, float size, pk::Color c = {1, 1, 1, 1}) {
-    return o.add<pk::Image>([&](pk::Image& img) {
-        img.set_sprite(sprite);
-        img.size = {size, size};
-        img.color = c;
-    });
+    return pk::add_image(o, sprite, {size, size}, c);
 }
 
 pk::TriggerArea& add_circle(pk::Object& o, float radius) {

@@ -29,13 +29,6 @@ constexpr float k_board_width = 1000;
 constexpr float k_sweep_area = 40;
 constexpr pk::Color k_clear{1, 1, 1, 0};
 
-pk::Image& image(pk::Object& o, std::string_view sprite, pk::Vec2 size, pk::Color color = {}) {
-    return o.add<pk::Image>([&](pk::Image& i) {
-        i.set_sprite(sprite);
-        i.size = size;
-        i.color = color;
-    });
-}
 
 pk::TriggerArea& box_area(pk::Object& o, pk::Vec2 size) {
     return o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
@@ -55,7 +48,7 @@ pk::Animator& hidden_animator(pk::Object& o) {
 pk::Object& build_slot(pk::Runtime& rt, pk::Object* parent) {
     pk::Object& o = rt.create("Borad", parent, false);
     o.tag = "Skill";
-    pk::Image& face = image(o, "die_fire_1", {k_die_size, k_die_size});
+    pk::Image& face = pk::add_image(o, "die_fire_1", {k_die_size, k_die_size});
     face.raycast_target = true;
     box_area(o, {k_die_area, k_die_area});
     pk::Animator& cues = o.add<pk::Animator>([](pk::Animator& a) {
@@ -65,7 +58,7 @@ pk::Object& build_slot(pk::Runtime& rt, pk::Object* parent) {
 
     pk::Object& shadow_obj = rt.create("Shadow", &o, false);
     shadow_obj.local_position = {10, -16, 0};
-    pk::Image& shadow = image(shadow_obj, "die_shadow", {k_die_size, k_die_size}, {1, 1, 1, 0.6f});
+    pk::Image& shadow = pk::add_image(shadow_obj, "die_shadow", {k_die_size, k_die_size}, {1, 1, 1, 0.6f});
 
     pk::Object& text_obj = rt.create("Tx_Level", &o, false);
     text_obj.local_position = {0, -4, 0};
@@ -76,7 +69,7 @@ pk::Object& build_slot(pk::Runtime& rt, pk::Object* parent) {
     });
 
     pk::Object& lock_obj = rt.create("Lock", &o);
-    image(lock_obj, "die_lock", {k_die_size, k_die_size});
+    pk::add_image(lock_obj, "die_lock", {k_die_size, k_die_size});
     lock_obj.add<Board_Lock>();
     pk::Animator& lock = hidden_animator(lock_obj);
     lock.add_state("lock", 0.3f).pulse = 0.15f;
@@ -111,13 +104,13 @@ pk::Vec3 slot_position(int index) {
 Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_order) {
     pk::Object& panel = rt.create("Board_Panel", &canvas);
     panel.local_position = k_panel_position;
-    image(panel, "bg_board", {k_board_width + 60, k_board_height + 30});
+    pk::add_image(panel, "bg_board", {k_board_width + 60, k_board_height + 30});
     panel.add<Shake_Object>();
 
     for (int i = 0; i < Borad_Ctr::k_slots; ++i) {
         pk::Object& frame = rt.create("Slot_" + std::to_string(i), &panel);
         frame.local_position = slot_position(i);
-        image(frame, "board_slot", {k_die_size + 6, k_die_size + 6});
+        pk::add_image(frame, "board_slot", {k_die_size + 6, k_die_size + 6});
     }
     // Sweep areas: each column spans all three rows, each row all seven columns.
     for (int c = 1; c <= Borad_Ctr::k_columns; ++c) {
@@ -134,19 +127,19 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
     }
 
     pk::Object& dust = rt.create("Dust_Effect", &panel);
-    pk::Image& dust_image = image(dust, "fx_spark", {k_board_width, k_board_height}, pk::Color::rgb(0xE9C99B, 0.8f));
+    pk::Image& dust_image = pk::add_image(dust, "fx_spark", {k_board_width, k_board_height}, pk::Color::rgb(0xE9C99B, 0.8f));
     (void)dust_image;
     pk::Animator& dust_ani = hidden_animator(dust);
     dust_ani.add_state("play", 0.6f).fade_to = 0;
     pk::Object& wave = rt.create("Wave_Effect", &panel);
-    image(wave, "fx_ring", {k_board_width, k_board_width}, pk::Color::rgb(0xB8E8FF, 0.7f));
+    pk::add_image(wave, "fx_ring", {k_board_width, k_board_width}, pk::Color::rgb(0xB8E8FF, 0.7f));
     pk::Animator& wave_ani = hidden_animator(wave);
     auto& wave_play = wave_ani.add_state("play", 0.6f);
     wave_play.pulse = 0.3f;
     wave_play.fade_to = 0;
 
     pk::Object& effect = rt.create("Dice_Effect", &panel);
-    image(effect, "fx_ring", {200, 200}, pk::Color::rgb(0xFFF1A8));
+    pk::add_image(effect, "fx_ring", {200, 200}, pk::Color::rgb(0xFFF1A8));
     pk::Animator& effect_ani = hidden_animator(effect);
     auto& merge = effect_ani.add_state("Play", 0.4f);
     merge.pulse = 0.35f;
@@ -156,7 +149,7 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
     pk::Object& line_holder = rt.create("Lock_OneLine", &panel);
     line_holder.local_position = {0, k_slot_spacing, 0};
     pk::Object& line = rt.create("Tr_Lock_OneLine", &line_holder);
-    image(line, "ui_panel", {k_board_width + 40, k_die_size + 10}, pk::Color::rgb(0x3A4160, 0.55f));
+    pk::add_image(line, "ui_panel", {k_board_width + 40, k_die_size + 10}, pk::Color::rgb(0x3A4160, 0.55f));
     pk::Animator& line_ani = hidden_animator(line);
     line_ani.add_state("lock", 0.3f).pulse = 0.05f;
     line_ani.add_state("unlock", 0.3f).fade_to = 0;
@@ -190,11 +183,11 @@ Bar_Ctr& build_bars(pk::Runtime& rt, pk::Object& canvas, Borad_Ctr& board) {
     pk::Object& vertical = rt.create("Vertical_Bar", &root);
     const pk::Vec3 v_start{-540, 0, 0}, v_end{540, 0, 0};
     vertical.local_position = v_start;
-    image(vertical, "ui_bar_vertical", {28, k_board_height + 30});
+    pk::add_image(vertical, "ui_bar_vertical", {28, k_board_height + 30});
     box_area(vertical, {12, k_board_height});
 
     pk::Object& slice = rt.create("Slice", &vertical);
-    image(slice, "ui_slice_mark", {96, 96});
+    pk::add_image(slice, "ui_slice_mark", {96, 96});
     pk::Animator& slice_ani = hidden_animator(slice);
     auto& cut = slice_ani.add_state("play", 1.f);
     cut.events.push_back({0.35f, "Slice_Sound"});
@@ -211,7 +204,7 @@ Bar_Ctr& build_bars(pk::Runtime& rt, pk::Object& canvas, Borad_Ctr& board) {
     pk::Object& horizontal = rt.create("Horizontal_Bar", &root);
     const pk::Vec3 h_start{0, 240, 0}, h_end{0, -240, 0};
     horizontal.local_position = h_start;
-    image(horizontal, "ui_bar_horizontal", {k_board_width + 60, 28});
+    pk::add_image(horizontal, "ui_bar_horizontal", {k_board_width + 60, 28});
     box_area(horizontal, {k_board_width, 12});
     horizontal.add<Horizontal_Bar>([&](Horizontal_Bar& h) {
         h.StartPos = h_start;

@@ -30,6 +30,14 @@ bool Graphic::contains_world(Vec3 world) const {
 
 void Image::set_sprite(std::string_view name) { sprite = sprite_id(name); }
 
+Image& add_image(Object& o, std::string_view sprite, Vec2 size, Color color) {
+    return o.add<Image>([&](Image& i) {
+        i.set_sprite(sprite);
+        i.size = size;
+        i.color = color;
+    });
+}
+
 // ---------------------------------------------------------------- Button
 
 void Button::click() {

@@ -68,6 +68,9 @@ public:
     void set_sprite(std::string_view name);
 };
 
+// An Image with its sprite, size and colour: what every scene builder adds most.
+Image& add_image(Object& o, std::string_view sprite, Vec2 size, Color color = {});
+
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {

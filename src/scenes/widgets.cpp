@@ -33,11 +33,7 @@ pk::Object& make_image(pk::Runtime& rt, pk::Object& parent, std::string name, st
                        pk::Vec2 size, pk::Color color) {
     pk::Object& o = rt.create(std::move(name), &parent);
     o.local_position = {at.x, at.y, 0};
-    o.add<pk::Image>([&](pk::Image& i) {
-        i.set_sprite(sprite);
-        i.size = size;
-        i.color = color;
-    });
+    pk::add_image(o, sprite, size, color);
     return o;
 }
 
