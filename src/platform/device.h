@@ -1,5 +1,6 @@
 #pragma once
 // What the game may ask of the device. The window backend fills it; tests set it by hand.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Device {
     bool windowed = false;                // a real window: URLs may open in a browser
     bool quit_requested = false;
     std::vector<std::string> opened_urls; // every URL the game asked to open, in order
+    // Set by the window backend: opens a URL in the player's browser (never in tests).
+    std::function<void(const std::string&)> browser;
 
     void open_url(const std::string& url);
     void quit() { quit_requested = true; }

@@ -190,6 +190,7 @@ fs::path asset_dir() {
 void Device::open_url(const std::string& url) {
     opened_urls.push_back(url);
     log_line("open url: " + url);
+    if (windowed && browser) browser(url);
 }
 
 }  // namespace pk

@@ -92,6 +92,11 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
     if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer, &info) == 0)
         vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     rt.device().windowed = true;
+    // Only web addresses reach the browser: a URL from outside must not start a local program.
+    rt.device().browser = [](const std::string& url) {
+        if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) SDL_OpenURL(url.c_str());
+        else log_line("not opened (not a web address): " + url);
+    };
 
     int exit_code = 0;
     {
