@@ -36,7 +36,7 @@ SPEED_GROWTH = 0.005  # per wave, on top of each kind's base speed
 # wave started), the mid-boss bonus factor, the win payout; diamonds.
 WORLDS = {
     1: dict(hp=45, hp_growth=1.07, att=5, att_step=0.5, speed=1.00,
-            count_first=16, count_last=60, gold_first=30, gold_last=900, gold_mid=1.5, gold_win=2500,
+            count_first=10, count_last=36, gold_first=30, gold_last=900, gold_mid=1.5, gold_win=2500,
             dia_mid=5, dia_win=10),
     2: dict(hp=200, hp_growth=1.090, att=8, att_step=0.7, speed=1.05,
             count_first=10, count_last=36, gold_first=50, gold_last=1400, gold_mid=1.5, gold_win=4000,

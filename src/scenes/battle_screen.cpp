@@ -86,6 +86,15 @@ void build_lines(pk::Runtime& rt, pk::Object& field) {
         t.shape = pk::TriggerArea::Shape::Box;
         t.size = {k_field_width + 4, 0.5f};
     });
+    // Untargeted shots fly to a spawn point and end on this band; without it they would never
+    // come back to their pools.
+    pk::Object& zones = rt.create("NonTarget", &field);
+    zones.tag = "NonTarget";
+    zones.local_position = {0, k_spawn_y, 0};
+    zones.add<pk::TriggerArea>([](pk::TriggerArea& t) {
+        t.shape = pk::TriggerArea::Shape::Box;
+        t.size = {k_field_width + 4, 1.2f};
+    });
     dead.add<pk::Image>([](pk::Image& i) {
         i.set_sprite("fx_dead_line");
         i.size = {k_field_width, 0.6f};

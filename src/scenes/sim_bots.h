@@ -24,10 +24,11 @@ public:
 };
 
 // "idle": never touches a control (and so never takes the continue).
-// "greedy": buys a die whenever it can, merges the lowest equal pair (never two top-level
-// dice), buys the cheapest affordable element upgrade when the board is full or the next die
-// costs more than that upgrade, fires Meteor, Ice Age and the ultimate when ready and a
-// monster is in reach, and takes the continue when it has the 25 diamonds.
+// "greedy": spends gold on whichever buy adds the most damage per gold, a die (one more shot
+// a sweep) or an element upgrade (that element's shots × 1.44), so it buys dice while the board
+// has room and they are the better buy and upgrades once the board is full; merges the lowest
+// equal pair (never two top-level dice); fires Meteor, Ice Age and the ultimate when ready and
+// a monster is in reach; takes the continue when it has the 25 diamonds.
 // Null for any other name.
 std::unique_ptr<SimBot> make_sim_bot(std::string_view name);
 
