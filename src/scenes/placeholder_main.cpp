@@ -46,6 +46,8 @@ namespace {
 
 void build_placeholder_main(pk::Runtime& rt) {
     // The record first: everything else on the screen reads it.
+    // Between battles: fold the store's write-ahead log back into its file here, never mid-wave.
+    rt.prefs().checkpoint();
     add_record(rt);
     ensure_sound_managers(rt);
 
