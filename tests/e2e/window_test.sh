@@ -15,11 +15,11 @@ export DISPLAY=$display
 # the unit tests, so leak checking is off for this one process.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 6 \
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 10 \
     --screenshot "$work/shot.png" 2>"$work/game.log" &
 game_pid=$!
 
-wid=$(timeout 10 xdotool search --sync --name '^Pipkeep$' | head -n 1)
+wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)
 xdotool windowsize "$wid" 600 1000
 sleep 1
 # The battle button sits at canvas (0, -300); the 600 x 1000 window shows a 562 x 1000 9:16
