@@ -29,10 +29,21 @@ Rect intersect(Rect a, Rect b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool clipped, Rect clip) {
+// Buttons answer the finger: pressed ones shrink a little, ones that cannot be pressed are dimmed,
+// with everything on them.
+constexpr float k_pressed_scale = 0.95f;
+constexpr Color k_disabled_tint{0.55f, 0.56f, 0.62f, 0.75f};
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool clipped, Rect clip, Color inherited) {
     if (!o.active_in_hierarchy()) return;
     Affine m = parent * o.local_matrix();
     if (auto* canvas = o.get<Canvas>()) sort = canvas->sorting_order;
+    if (auto* button = o.get<Button>()) {
+        if (!button->interactable) inherited = mul(inherited, k_disabled_tint);
+        else if (button->pressed()) m = m * Affine{k_pressed_scale, 0, 0, k_pressed_scale, 0, 0, 0};
+    }
     bool masks = false;
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
@@ -43,6 +54,7 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
             item.particles = ps;
             item.world = m;
             item.sprite = ps->config.sprite;
+            item.tint = inherited;
             item.sort = sort;
             item.sequence = walk.sequence++;
             item.clipped = clipped;
@@ -61,11 +73,12 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
         item.clip = clip;
         if (auto* img = dynamic_cast<const Image*>(g)) item.sprite = img->sprite;
         if (auto* line = dynamic_cast<const LineRenderer*>(g)) item.sprite = line->sprite;
+        item.tint = inherited;
         if (const Animator* a = g->animator()) {
             if (const AnimState* s = a->current()) {
                 if (int f = a->frame_sprite(); f >= 0 && dynamic_cast<const Image*>(g)) item.sprite = f;
                 float t = a->normalized_time();
-                item.tint = s->tint;
+                item.tint = mul(inherited, s->tint);
                 if (s->fade_to != 1) item.tint.a *= 1 + (s->fade_to - 1) * std::clamp(t, 0.f, 1.f);
                 if (s->pulse != 0) {
                     float k = 1 + s->pulse * std::sin(t * 6.2831853f);
@@ -82,7 +95,7 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
             clipped = true;
         }
     }
-    for (const Object* child : o.children()) visit(walk, *child, m, sort, clipped, clip);
+    for (const Object* child : o.children()) visit(walk, *child, m, sort, clipped, clip, inherited);
 }
 
 }  // namespace
@@ -90,7 +103,7 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
 void collect_draw_items(const std::vector<Object*>& roots, std::vector<DrawItem>& out) {
     out.clear();
     Walk walk{out};
-    for (const Object* r : roots) visit(walk, *r, Affine{}, 0, false, {});
+    for (const Object* r : roots) visit(walk, *r, Affine{}, 0, false, {}, Color{});
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.sort != b.sort) return a.sort < b.sort;
         return a.sequence < b.sequence;
