@@ -41,10 +41,10 @@ WORLDS = {
     2: dict(hp=200, hp_growth=1.090, att=8, att_step=0.7, speed=1.05,
             count_first=10, count_last=36, gold_first=50, gold_last=1400, gold_mid=1.5, gold_win=4000,
             dia_mid=6, dia_win=15),
-    3: dict(hp=400, hp_growth=1.095, att=12, att_step=0.9, speed=1.10,
+    3: dict(hp=240, hp_growth=1.095, att=12, att_step=0.9, speed=1.10,
             count_first=12, count_last=38, gold_first=80, gold_last=2000, gold_mid=1.5, gold_win=6000,
             dia_mid=8, dia_win=20),
-    4: dict(hp=800, hp_growth=1.100, att=16, att_step=1.2, speed=1.15,
+    4: dict(hp=340, hp_growth=1.100, att=16, att_step=1.2, speed=1.15,
             count_first=14, count_last=40, gold_first=120, gold_last=3000, gold_mid=1.5, gold_win=9000,
             dia_mid=10, dia_win=30),
 }
