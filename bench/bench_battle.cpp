@@ -116,7 +116,7 @@ struct Battle {
         rt.tick(k_frame);
         record().SelectWorld = w;
         record().Tutorial_Use = true;
-        rt.boot(scenes::k_world_screen_first + w - 1);
+        rt.boot(world_screen(w));
     }
     Data_Manager& record() { return *Data_Manager::_Inst; }
     Ingame_Manager& battle() { return *Ingame_Manager::_Inst; }

@@ -60,7 +60,7 @@ double measure(SDL_Renderer* renderer, const pk::art::Atlas& atlas, int w, int h
     for (int f = 0; f < k_frames; ++f) {
         scene.step(f);
         pk::collect_draw_items(scene.rt.roots(), items);
-        drawer.draw(items, pk::sdl::fit_portrait(w, h), w, h);
+        drawer.draw(items, pk::sdl::fit_portrait(w, h));
         if (present) SDL_RenderPresent(renderer);
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -97,7 +97,7 @@ void start_battle(pk::Runtime& rt, int world, bool hard) {
         d->HardMode = hard;
         d->Tutorial_Use = true;  // this session only: nothing is stored
     }
-    rt.load_screen(world + 1);
+    rt.load_screen(world_screen(world));
 }
 
 // Boots what the command line asks for; false (with a message) for an unknown screen.

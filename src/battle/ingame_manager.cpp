@@ -19,6 +19,7 @@
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "data/data_saver.h"
+#include "data/screen_index.h"
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -26,13 +27,11 @@
 
 namespace {
 
-constexpr int k_main_screen = 1;
 constexpr float k_wide_ratio = 1.777778f;
 constexpr float k_first_wave_delay = 3;
 constexpr float k_early_button_at = 0.5f;
 constexpr float k_auto_wave_at = 15;
 constexpr float k_bonus_seconds = 30;
-constexpr int k_continue_price = 25;
 
 Data_Manager* data() { return Data_Manager::_Inst; }
 

@@ -44,6 +44,7 @@ class WizardPlayer;
 class Ingame_Manager : public AttackHooks, public BattleHooks, public DiceBattleHooks {
 public:
     static inline Ingame_Manager* _Inst = nullptr;
+    static constexpr int k_continue_price = 25;  // diamonds for the one continue
 
     bool StartGame = false;
     bool Continue = false;

@@ -6,6 +6,7 @@
 #include "audio/sound_managers.h"
 #include "battle/ingame_manager.h"
 #include "data/data_manager.h"
+#include "data/screen_index.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::array<const char*, 4> k_world_names = {"forest", "snowfield", "volcano", "fallen forest"};
-constexpr int k_main_screen = 1;
 
 void set_text(pk::Text* t, const std::string& s) {
     if (t) t->text = s;

@@ -338,7 +338,6 @@ void Runtime::destroy_now(Object* o) {
         if (c->m_awoken) c->on_destroy();
     for (auto& c : o->m_components) forget_component(c.get());
     m_tweens.stop_all(*o);
-    if (m_pointer_target == o) m_pointer_target = nullptr;
     auto& siblings = o->m_parent ? o->m_parent->m_children : m_roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
     o->m_children.clear();
@@ -370,7 +369,7 @@ void Runtime::flush() {
         for (auto* r : std::vector<Object*>(m_roots))
             if (!r->persistent) r->destroy();
         destroy_marked();
-        m_pointer_target = nullptr;
+        m_pointer_target.reset();
         boot(next);
     }
     if (m_components_dirty) {

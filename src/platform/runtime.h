@@ -179,8 +179,7 @@ private:
     int m_screen = -1;
     int m_pending_screen = -1;
 
-    Object* m_pointer_target = nullptr;
-    Handle<Object> m_pointer_target_handle;
+    Handle<Object> m_pointer_target;  // the object the pointer went down on; empty once it is gone
 };
 
 }  // namespace pk

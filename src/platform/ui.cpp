@@ -118,16 +118,14 @@ void Runtime::dispatch_pointer(const InputEvent& e) {
         collect_draw_items(m_roots, items);
         const DrawItem* hit = hit_test(items, pe.world);
         Object* target = hit ? handler_owner(&hit->graphic->object()) : nullptr;
-        m_pointer_target = target;
-        m_pointer_target_handle = target ? target->handle() : Handle<Object>{};
+        m_pointer_target = target ? target->handle() : Handle<Object>{};
         if (target) each_handler(*target, [&](PointerHandler& h) { h.on_pointer_down(pe); });
         return;
     }
-    Object* target = m_pointer_target_handle.get();
+    Object* target = m_pointer_target.get();
     if (e.kind == InputKind::PointerUp) {
         m_input.m_held = false;
-        m_pointer_target = nullptr;
-        m_pointer_target_handle.reset();
+        m_pointer_target.reset();
     }
     if (!target) return;
     if (e.kind == InputKind::PointerDrag) each_handler(*target, [&](PointerHandler& h) { h.on_drag(pe); });

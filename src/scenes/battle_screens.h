@@ -1,12 +1,13 @@
 #pragma once
 // The battle screens: worlds 1..4 at indexes 2..5, the bonus stage at 6, the tutorial at 7.
+#include "data/screen_index.h"
 #include "platform/runtime.h"
 
 namespace scenes {
 
-constexpr int k_world_screen_first = 2;  // world w is screen w + 1
-constexpr int k_bonus_screen = 6;
-constexpr int k_tutorial_screen = 7;
+using ::k_bonus_screen;
+using ::k_tutorial_screen;
+using ::k_world_screen_first;
 
 // Registers screens 2..7.
 void register_battle_screens(pk::Runtime& rt);

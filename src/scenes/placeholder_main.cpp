@@ -35,7 +35,7 @@ void PlaceholderHub::IngameLayer_On() {
     if (BGM_Manger::_Inst) BGM_Manger::_Inst->BGM_IngameSound();
     Loading_Pop_On();
     if (d->Tutorial_Use) {
-        rt().load_screen(d->SelectWorld + 1);
+        rt().load_screen(world_screen(d->SelectWorld));
     } else {
         DataSaver::Tutorial = true;
         rt().load_screen(k_tutorial_screen);

@@ -180,7 +180,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     record.HardMode = o.hard;
     record.Tutorial_Use = true;
     DataSaver::BonusStage = o.bonus;
-    rt.load_screen(o.bonus ? k_bonus_screen : k_world_screen_first + o.world - 1);
+    rt.load_screen(o.bonus ? k_bonus_screen : world_screen(o.world));
     rt.tick(k_frame);
 
     std::string result = "timeout";

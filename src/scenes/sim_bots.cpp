@@ -21,7 +21,6 @@
 namespace scenes {
 namespace {
 
-constexpr int k_continue_price = 25;
 // Real seconds between two decisions: a brisk player, and time passes at 0 time scale too,
 // where the continue offer waits.
 constexpr double k_decide_every = 0.1;
@@ -81,7 +80,7 @@ private:
     };
 
     bool take_continue(Ingame_Manager& m, const Data_Manager& d) {
-        if (!showing(m.Continue_Pop) || m.Continue || !d.CheckGameDia(k_continue_price)) return false;
+        if (!showing(m.Continue_Pop) || m.Continue || !d.CheckGameDia(Ingame_Manager::k_continue_price)) return false;
         return click(m.Continue_Pop->find("Continue_Bttn"));
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/screen_index.h"
 #include "platform/runtime.h"
 
 namespace scenes {
@@ -6,7 +7,7 @@ namespace scenes {
 // Registers every screen of the game on the runtime, by index.
 void register_screens(pk::Runtime& rt);
 
-constexpr int k_startup_screen = 0;
-constexpr int k_main_screen = 1;
+using ::k_main_screen;
+using ::k_startup_screen;
 
 }  // namespace scenes

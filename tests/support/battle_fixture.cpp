@@ -33,7 +33,7 @@ BattleFixture::~BattleFixture() {
 }
 
 BattleFixture BattleFixture::world(int w, bool hard) {
-    return BattleFixture(scenes::k_world_screen_first + w - 1, w, hard, false);
+    return BattleFixture(world_screen(w), w, hard, false);
 }
 
 BattleFixture BattleFixture::bonus_stage() { return BattleFixture(scenes::k_bonus_screen, 1, false, true); }

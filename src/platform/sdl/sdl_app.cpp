@@ -51,7 +51,7 @@ bool save_screenshot(Runtime& rt, const art::Atlas& atlas, int width, int height
         Drawer drawer(renderer, atlas);
         std::vector<DrawItem> items;
         collect_draw_items(rt.roots(), items);
-        drawer.draw(items, fit_portrait(width, height), width, height);
+        drawer.draw(items, fit_portrait(width, height));
         SDL_RenderPresent(renderer);
         ok = write_png(read_pixels(renderer, width, height), path, error);
     }
@@ -169,7 +169,7 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
             last = now;
             rt.tick(std::min(real_dt, 0.25f));
             collect_draw_items(rt.roots(), items);
-            drawer.draw(items, vp, out_w, out_h);
+            drawer.draw(items, vp);
             SDL_RenderPresent(renderer);
             if (opt.quit_after_seconds > 0 && double(now - start) / double(freq) >= opt.quit_after_seconds) running = false;
             if (!vsync) {  // pace to the target frame rate where vsync is refused
@@ -182,7 +182,7 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
             int out_w = 0, out_h = 0;
             SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
             collect_draw_items(rt.roots(), items);
-            drawer.draw(items, vp, out_w, out_h);
+            drawer.draw(items, vp);
             std::string error;
             if (!write_png(read_pixels(renderer, out_w, out_h), opt.screenshot, error)) {
                 log_line(error);

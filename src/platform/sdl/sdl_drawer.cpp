@@ -89,7 +89,7 @@ int Drawer::atlas_index(int sprite) {
 float Drawer::px(float x) const { return float(m_vp.x) + (x / k_view_w + 0.5f) * float(m_vp.w); }
 float Drawer::py(float y) const { return float(m_vp.y) + (0.5f - y / k_camera_height) * float(m_vp.h); }
 
-void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp, int target_w, int target_h) {
+void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp) {
     ++m_frame;
     m_vp = vp;
     m_ppu = float(vp.h) / k_camera_height;
@@ -120,8 +120,6 @@ void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp, int target_w,
         else if (auto* line = dynamic_cast<const LineRenderer*>(item.graphic)) draw_line(item, *line);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    (void)target_w;
-    (void)target_h;
     if (m_frame % 60 == 0) evict_texts();
 }
 
@@ -153,7 +151,6 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
 
     if (image.fill_method == FillMethod::Radial && fill < 1) {
         // A fan of triangles from the centre, clockwise from the top.
-        Vec3 centre = m.apply({(lr.x0 + lr.x1) * 0.5f, (lr.y0 + lr.y1) * 0.5f, 0});
         float hw = (lr.x1 - lr.x0) * 0.5f, hh = (lr.y1 - lr.y0) * 0.5f;
         constexpr int k_segments = 48;
         int segs = std::max(1, int(std::ceil(fill * k_segments)));
@@ -179,7 +176,6 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
             verts.push_back(vertex(d0.x, d0.y));
             verts.push_back(vertex(d1.x, d1.y));
         }
-        (void)centre;
         SDL_RenderGeometry(m_renderer, m_atlas_texture, verts.data(), int(verts.size()), nullptr, 0);
         return;
     }

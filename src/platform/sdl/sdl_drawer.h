@@ -30,7 +30,7 @@ public:
     Drawer& operator=(const Drawer&) = delete;
 
     // Clears the target, draws the items into the viewport, leaves presenting to the caller.
-    void draw(const std::vector<DrawItem>& items, Viewport vp, int target_w, int target_h);
+    void draw(const std::vector<DrawItem>& items, Viewport vp);
     bool fonts_loaded() const { return m_font_regular_path.size() && m_font_bold_path.size(); }
     size_t cached_texts() const { return m_texts.size(); }
 
