@@ -93,6 +93,8 @@ void Ingame_Manager::awake() {
     if (Data_Manager* d = data()) d->battle = pk::Handle<BattleHooks>(this, object().id());
 }
 
+SpawnerHooks* Ingame_Manager::spawner() { return Monster_Ctr; }
+
 void Ingame_Manager::on_destroy() {
     if (_Inst == this) _Inst = nullptr;
 }

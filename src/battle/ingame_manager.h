@@ -104,7 +104,7 @@ public:
     void Update_IngameGold() override;
     void CheckUpgradUI() override;
     void SetWaveText() override;
-    ::Monster_Ctr* spawner() override { return Monster_Ctr; }
+    SpawnerHooks* spawner() override;
 
     // ---- DiceBattleHooks and AttackHooks (the board's, bars' and attacks' calls)
     bool tutorial_touch() const override { return Tutorial_Touch; }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-#include "attacks/bar_ctr.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
@@ -78,7 +77,7 @@ void Board::LevelUp() {
     Skill_Element = SKILL_WIND;
     SetImage();
     if (Borad_Ctr* board = ctr())
-        if (Bar_Ctr* bar = board->bar.get()) bar->Tutorial_Move();
+        if (BoardBarHooks* bar = board->bar.get()) bar->Tutorial_Move();
 }
 
 void Board::SetImage() {

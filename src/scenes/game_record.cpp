@@ -7,6 +7,12 @@ namespace scenes {
 namespace {
 struct GameRules final : RecordRules {
     void SetInPassivePrice(Data_Manager& d) override { ::SetInPassivePrice(d); }
+    // Stand-ins until the rune pages and the abilities have their rules: the record keeps the
+    // values it loaded.
+    void SetRuneValue(Data_Manager&) override {}
+    void Check_AbilityPrice(Data_Manager&) override {}
+    void SetAbility(Data_Manager&) override {}
+    void CheckSpecialRune(Data_Manager&) override {}
 };
 }  // namespace
 

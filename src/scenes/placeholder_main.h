@@ -12,9 +12,14 @@ class PlaceholderHub : public pk::Component, public HubHooks {
 public:
     void awake() override;
     void start() override;
+    // The stand-in shows no currencies, no loading cover and no ability pop-up.
+    void SetGameGold() override {}
+    void SetGameDia() override {}
     void Loading_Pop_On() override;
+    void Loading_Pop_Off() override {}
     void RateUs_Pop_On() override;
     void Show_Is() override;
+    void Ability_LevelUp_Pop_Off() override {}
     // Starts the battle of the selected world (or the tutorial battle while it is not done).
     void IngameLayer_On();
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "attacks/shake_object.h"
 #include "board/board_fixture.h"
+#include "board/shake_object.h"
 #include "platform/animator.h"
 #include "platform/sprites.h"
 

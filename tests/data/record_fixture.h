@@ -76,6 +76,11 @@ struct HubSpy : pk::Component, HubHooks {
     Log* log = nullptr;
     void SetGameGold() override { log->push_back("hub.SetGameGold"); }
     void SetGameDia() override { log->push_back("hub.SetGameDia"); }
+    void Loading_Pop_On() override { log->push_back("hub.Loading_Pop_On"); }
+    void Loading_Pop_Off() override { log->push_back("hub.Loading_Pop_Off"); }
+    void RateUs_Pop_On() override { log->push_back("hub.RateUs_Pop_On"); }
+    void Show_Is() override { log->push_back("hub.Show_Is"); }
+    void Ability_LevelUp_Pop_Off() override { log->push_back("hub.Ability_LevelUp_Pop_Off"); }
 };
 
 // Behaves like the real inventory where the store is concerned: every addition sorts the list
@@ -116,6 +121,7 @@ struct RulesSpy : RecordRules {
         log->push_back("Check_AbilityPrice (stored price " + std::to_string(dm.Ability_Price) + ")");
     }
     void SetAbility(Data_Manager&) override { log->push_back("SetAbility"); }
+    void CheckSpecialRune(Data_Manager&) override { log->push_back("CheckSpecialRune"); }
 };
 
 template <class Interface, class Spy>
