@@ -219,12 +219,16 @@ void Monster::SetMonsterState(MONSTER_STATE state) {
 }
 
 void Monster::Monster_Stun_Complete() {
+    // A knock-back that starts on the dead line is replaced by the line's State_Att while the
+    // push is still moving the monster off it; off the line that attack would last for ever,
+    // so it returns to walking like the knock-back it replaced.
+    const bool attacking_off_line = _State == State_Att && !_Arrival;
     _Arrival = false;
     if (_Hp <= 0) {
         die();
         return;
     }
-    if (is_stunned(_State) || _State == State_KnockBack || _State == State_Countinue_KnockBack) {
+    if (is_stunned(_State) || _State == State_KnockBack || _State == State_Countinue_KnockBack || attacking_off_line) {
         if (FreezeAni) FreezeAni->play_from_start("break");
         invoke("ReturnMove", 1);
     }
