@@ -13,6 +13,7 @@
 #include "attacks/land.h"
 #include "attacks/prefab.h"
 #include "attacks/projectile.h"
+#include "board/skill_element.h"
 
 namespace pk {
 class Object;
@@ -21,7 +22,7 @@ class Effect_Ctr;
 
 class Skill_Ctr : public pk::Component {
 public:
-    static constexpr int k_levels = 6;
+    static constexpr int k_levels = k_max_die_level;
     static constexpr int k_per_level = 10;       // fire, ice, wind, lightning, poison, base
     static constexpr int k_land_per_level = 15;
 

@@ -209,7 +209,7 @@ void Board::on_pointer_up(const pk::PointerEvent&) {
     Borad_Ctr* board = ctr();
     if (SelectIdx == -1 || !board) {
         go_home();
-    } else if (board->CombineCheck(SelectIdx, Level, Skill_Element)) {
+    } else if (Level < k_max_die_level && board->CombineCheck(SelectIdx, Level, Skill_Element)) {
         board->LevelUpSkill(SelectIdx);
         empty_slot();
         board->play_sound("Sound_DiceMerge");
