@@ -7,6 +7,7 @@
 // - Pool order is by level: entries (L − 1) × 10 .. (L − 1) × 10 + 9 hold level L (land: × 15).
 // - A shot with no idle projectile of its element and level is silently lost.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "attacks/attack_hooks.h"
@@ -42,6 +43,10 @@ public:
 
     AttackHooks* Battle = nullptr;
     Effect_Ctr* Effects = nullptr;
+
+    // Told of every projectile that leaves its pool (the headless runner counts them); a shot
+    // lost to an empty pool is not told. Unset in play.
+    std::function<void(int element, int level)> launch_listener;
 
     Skill_Ctr();
     void start() override { CreatePool(); }

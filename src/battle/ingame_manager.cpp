@@ -589,7 +589,6 @@ void Ingame_Manager::SamllKockBack() {
 
 void Ingame_Manager::ShotSkill(int posidx, int level, int element) {
     if (Skill_Ctr) Skill_Ctr->ShotSkill(posidx, level, element);
-    if (shot_listener) shot_listener(element, level);
 }
 
 void Ingame_Manager::play_sound(std::string_view name) { play_sound_cue(name); }

@@ -8,7 +8,6 @@
 // - Every exit cancels a pending StartWave so it cannot fire into the next screen.
 // - The record reaches the HUD through the BattleHooks this controller implements.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,9 +86,6 @@ public:
     std::vector<pk::Object*> TopUI_List;
     std::vector<pk::Object*> Tutorial;
     std::array<pk::ParticleSystem*, 6> Pt_Upgrad{};  // fire, ice, wind, lightning, land, poison
-
-    // Told of every die shot after it is dispatched (the headless runner counts them); unset in play.
-    std::function<void(int element, int level)> shot_listener;
 
     Ingame_Manager();
     void awake() override;
