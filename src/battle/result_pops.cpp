@@ -81,10 +81,9 @@ void MidPopUp::Ability_Pop_Off() {
 void ResultPopBase::show_and_grant_gold() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return;
-    const int m = d->HardMode ? 2 : 1;
-    set_text(Tx_GetGold, amount_text(d->WaveGetGold, d->WaveGetGold * m));
-    set_text(Tx_GetDia, amount_text(d->WaveGetDia, d->WaveGetDia * m));
-    granted_gold = d->WaveGetGold * m;
+    set_text(Tx_GetGold, amount_text(d->WaveGetGold, d->result_reward(d->WaveGetGold)));
+    set_text(Tx_GetDia, amount_text(d->WaveGetDia, d->result_reward(d->WaveGetDia)));
+    granted_gold = d->result_reward(d->WaveGetGold);
     d->SetGameGold(granted_gold);
 }
 
@@ -99,7 +98,7 @@ void ResultPopBase::show_world() {
 void ResultPopBase::grant_dia() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return;
-    granted_dia = d->WaveGetDia * (d->HardMode ? 2 : 1);
+    granted_dia = d->result_reward(d->WaveGetDia);
     d->SetGameDia(granted_dia);
 }
 

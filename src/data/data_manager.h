@@ -178,6 +178,9 @@ public:
     bool CheckGameDia(int price) const { return GameDia >= price; }
     void SetGameDia(int price);
     void GetGameDia() { SetGameDia(WaveGetDia); }
+    // What a result pays for a wave amount: doubled in hard mode, worked out in 64 bits and
+    // held at the top of int, as the currencies are.
+    int result_reward(int amount) const;
     bool CheckIngameGold(int money) const { return InGameMoney >= money; }
     void SetInGameMoney(int money);
     void CheckInGameMoney();
