@@ -32,6 +32,24 @@ public:
     virtual std::map<std::string, PrefValue> all() const = 0;
     // Folds the write-ahead log back into the main file; called outside battles.
     virtual void checkpoint() {}
+    // Writes between begin_batch() and the matching commit_batch() reach the file together or
+    // not at all (a kill in between keeps none of them). Batches nest; the outermost commits.
+    // A store without a file has nothing to group, hence the empty defaults.
+    virtual void begin_batch() {}
+    virtual void commit_batch() {}
+};
+
+// One batch for the lifetime of the object: `PrefsBatch batch(prefs);` before a save of
+// several keys.
+class PrefsBatch {
+public:
+    explicit PrefsBatch(Prefs& prefs) : m_prefs(prefs) { m_prefs.begin_batch(); }
+    ~PrefsBatch() { m_prefs.commit_batch(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    Prefs& m_prefs;
 };
 
 // In-memory store for tests and for a session whose file could not be opened.

@@ -1,6 +1,7 @@
 // SQLite-backed preference store.
 // - One table prefs(key TEXT PRIMARY KEY, type INTEGER, value). Each write is a single
-//   autocommitted statement, so it is durable once the call returns; WAL with
+//   autocommitted statement, so it is durable once the call returns, unless it is part of a
+//   batch, whose writes are one transaction committed by the outermost commit_batch(); WAL with
 //   synchronous=NORMAL keeps that to one append to the log (no fsync per write) and still
 //   survives the process being killed at any point.
 // - Statements are prepared once and reused; keys and values are always bound parameters.
@@ -112,6 +113,19 @@ public:
         m_cache->delete_all();
     }
 
+    void begin_batch() override {
+        if (m_batch_depth++ > 0) return;
+        if (sqlite3_exec(m_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) report("begin a batch", {});
+    }
+
+    void commit_batch() override {
+        if (m_batch_depth == 0 || --m_batch_depth > 0) return;
+        if (sqlite3_get_autocommit(m_db.get())) return;  // the begin failed: every write stood alone
+        if (sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        report("commit a batch", {});
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
     void checkpoint() override {
         const int rc = sqlite3_exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
@@ -141,6 +155,7 @@ private:
     Statement m_remove;
     Statement m_remove_all;
     std::unique_ptr<Prefs> m_cache;
+    int m_batch_depth = 0;
 };
 
 enum class OpenFailure { Damaged, Unavailable };
