@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "audio/sound_managers.h"
 #include "battle/ingame_manager.h"
@@ -20,6 +21,12 @@ constexpr std::array<const char*, 4> k_world_names = {"forest", "snowfield", "vo
 
 void set_text(pk::Text* t, const std::string& s) {
     if (t) t->text = s;
+}
+
+// A result's gold and diamonds are one save: a kill between them keeps both or neither.
+std::optional<pk::PrefsBatch> grant_batch() {
+    if (Data_Manager* d = Data_Manager::_Inst) return d->save_batch();
+    return std::nullopt;
 }
 
 // "{0:#,###}" of a whole amount, with "0" for nothing.
@@ -103,12 +110,14 @@ void ResultPopBase::grant_dia() {
 }
 
 void Win_Pop::SetResult() {
+    auto batch = grant_batch();
     show_and_grant_gold();
     show_world();
     grant_dia();
 }
 
 void Lose_Pop::SetResult() {
+    auto batch = grant_batch();
     show_and_grant_gold();
     if (const Data_Manager* d = Data_Manager::_Inst) {
         const int stages = d->World_1_MaxStage;
@@ -146,6 +155,7 @@ void TimeResult_Pop::SetResult() {
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
     DataSaver::CreateTimeRune = true;
     if (Data_Manager* d = Data_Manager::_Inst) {
+        auto batch = d->save_batch();
         d->SetGameGold(Result_Gold);
         d->SetGameDia(Result_dia);
     }
@@ -158,6 +168,7 @@ void TimeResult_Pop::TitleScene() {
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
     DataSaver::CreateTimeRune = true;
     if (d) {
+        auto batch = d->save_batch();  // the flag and its timer: one save
         d->BonuseStage = false;
         d->SaveBonusStage();
         d->BonusStageTime = rt().clock().now();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace pk {
@@ -43,13 +44,17 @@ public:
 // several keys.
 class PrefsBatch {
 public:
-    explicit PrefsBatch(Prefs& prefs) : m_prefs(prefs) { m_prefs.begin_batch(); }
-    ~PrefsBatch() { m_prefs.commit_batch(); }
+    explicit PrefsBatch(Prefs& prefs) : m_prefs(&prefs) { m_prefs->begin_batch(); }
+    ~PrefsBatch() {
+        if (m_prefs) m_prefs->commit_batch();
+    }
+    PrefsBatch(PrefsBatch&& other) noexcept : m_prefs(std::exchange(other.m_prefs, nullptr)) {}
     PrefsBatch(const PrefsBatch&) = delete;
     PrefsBatch& operator=(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(PrefsBatch&&) = delete;
 
 private:
-    Prefs& m_prefs;
+    Prefs* m_prefs;
 };
 
 // In-memory store for tests and for a session whose file could not be opened.
