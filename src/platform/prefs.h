@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace pk {
 
@@ -69,5 +70,25 @@ struct PrefsOpenResult {
 // "<file>.damaged-<n>" with a message and a fresh store is created; if even that fails the
 // result is an in-memory store and the message says progress will not be kept.
 PrefsOpenResult open_sqlite_prefs(const std::filesystem::path& file);
+
+// One row of a store file: the value the store reads from it, or why the store skips it.
+struct StoredRow {
+    std::string key;
+    std::optional<PrefValue> value;  // nullopt: the row reads as absent
+    std::string problem;             // when it does: why, with the row as stored
+};
+
+struct StoredRows {
+    std::vector<StoredRow> rows;  // in key order
+    std::string error;            // non-empty: the file could not be read (missing, damaged, ...)
+};
+
+// Reads every row of the SQLite store at `file` without changing anything on disk: no folder
+// or file is created (not even the log or index beside it), nothing is moved or repaired.
+StoredRows read_sqlite_prefs(const std::filesystem::path& file);
+
+// A key or text for a message: printable ASCII as it is, quotes and backslashes escaped, every
+// other byte as \xNN, so nothing (invalid UTF-8 included) is lost or breaks the line.
+std::string quoted_bytes(std::string_view bytes);
 
 }  // namespace pk

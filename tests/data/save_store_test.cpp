@@ -3,7 +3,6 @@
 #include <climits>
 #include <functional>
 
-#include "data/prefs_dump.h"
 #include "data/save_time.h"
 #include "platform/log.h"
 #include "record_fixture.h"
@@ -324,14 +323,5 @@ TEST_F(SaveStoreTest, DeleteAllDataEmptiesTheWholeStore) {
     EXPECT_TRUE(prefs.all().empty());
 }
 
-TEST_F(SaveStoreTest, DumpIsOneObjectOfEveryKeyAndValue) {
-    prefs.set_int("GameGold", 1250);
-    prefs.set_bool("Sound", false);
-    prefs.set_string("Normaltime", "2026/03/14 09:26:53");
-    prefs.set_float("volume", 0.5f);
-    EXPECT_EQ(pk::dump_prefs(prefs), nlohmann::json::parse(R"({"GameGold": 1250, "Sound": false,
-        "Normaltime": "2026/03/14 09:26:53", "volume": 0.5})"));
-    EXPECT_EQ(pk::dump_prefs(*pk::make_memory_prefs()).dump(), "{}");
-}
 
 }  // namespace
