@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include "battle/monster.h"
+#include "battle/monster_ctr.h"
 #include "data/data_manager.h"
 #include "data/monster_tables.h"
 #include "data/table_check.h"
@@ -17,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using pk::TableFault;
+
+// The check's limits are the battle's own.
+static_assert(Monster_Ctr::k_per_kind == pk::tables::k_pool_per_kind);
+static_assert(Monster_Ctr::k_wave_slots == Data_Manager::k_wave_slots);
+
+TEST(TableCheck, TheBaseHitPointsAreTheMonsters) { EXPECT_EQ(Monster()._BaseHp, float(pk::tables::k_base_hp)); }
 
 std::vector<std::string> read_lines(const fs::path& p) {
     std::ifstream in(p);
