@@ -2,7 +2,8 @@
 // at once. A load uses the key's default when the key is absent; "unchanged" loads read a
 // key only when it exists.
 // - A stored value outside its field's domain is clamped (or dropped for its default), logged
-//   and stored back, so it is reported once and the next start finds it sound.
+//   and stored back, so it is reported once and the next start finds it sound. Each repair
+//   stands alone: a kill between two of them leaves the other for the next start.
 // - A save of several keys is one batch of the store: a kill in the middle keeps all or none.
 #include <algorithm>
 #include <charconv>
@@ -63,11 +64,8 @@ void Data_Manager::SaveGameMoney() {
 }
 
 void Data_Manager::LoadGameMoney() {
-    {
-        pk::PrefsBatch batch(prefs());
-        GameGold = load_int_within(prefs(), "GameGold", 1000, 0, INT_MAX, Outside::Clamp);
-        GameDia = load_int_within(prefs(), "GameDia", 30, 0, INT_MAX, Outside::Clamp);
-    }
+    GameGold = load_int_within(prefs(), "GameGold", 1000, 0, INT_MAX, Outside::Clamp);
+    GameDia = load_int_within(prefs(), "GameDia", 30, 0, INT_MAX, Outside::Clamp);
     if (auto* h = hub.get()) {
         h->SetGameGold();
         h->SetGameDia();
@@ -220,16 +218,13 @@ void Data_Manager::SaveAbility() {
 }
 
 void Data_Manager::LoadAbility() {
-    {
-        pk::Prefs& p = prefs();
-        pk::PrefsBatch batch(p);
-        for (int i = 0; i < k_ability_count; ++i) {
-            Ability_Lock[i] = p.get_bool(key("Ability_Lock", i), false);
-            Ability_Level[i] = load_int_within(p, key("Ability_Level", i), 0, 0, k_ability_max_level, Outside::Clamp);
-        }
-        // Every pick raises one level by one, so the count cannot pass the sum of the caps.
-        Ability_Count = load_int_within(p, "Ability_Count", 0, 0, k_ability_count * k_ability_max_level, Outside::Clamp);
+    pk::Prefs& p = prefs();
+    for (int i = 0; i < k_ability_count; ++i) {
+        Ability_Lock[i] = p.get_bool(key("Ability_Lock", i), false);
+        Ability_Level[i] = load_int_within(p, key("Ability_Level", i), 0, 0, k_ability_max_level, Outside::Clamp);
     }
+    // Every pick raises one level by one, so the count cannot pass the sum of the caps.
+    Ability_Count = load_int_within(p, "Ability_Count", 0, 0, k_ability_count * k_ability_max_level, Outside::Clamp);
     Check_AbilityPrice();
     SetAbility();
 }
