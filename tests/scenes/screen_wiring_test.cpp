@@ -4,8 +4,8 @@
 
 #include "attacks/bar_ctr.h"
 #include "board/borad_ctr.h"
+#include "platform/object.h"
 #include "scenes/game_record.h"
-#include "scenes/placeholder_main.h"
 #include "scenes/startup_screen.h"
 #include "support/battle_fixture.h"
 
@@ -20,11 +20,10 @@ TEST(ScreenWiring, StartUpLoadsTheMainScreenWithTheRecordsRulesAndTheHub) {
     Data_Manager* record = Data_Manager::_Inst;
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->rules, &scenes::game_rules());
-    pk::Object* canvas = rt.find("Canvas");
-    ASSERT_NE(canvas, nullptr);
-    auto* hub = canvas->get<scenes::PlaceholderHub>();
+    // Whichever component is the hub, it lives on the screen that is showing.
+    auto* hub = dynamic_cast<pk::Component*>(record->hub.get());
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(record->hub.get(), static_cast<HubHooks*>(hub));
+    EXPECT_TRUE(hub->object().active_in_hierarchy());
     EXPECT_EQ(record->battle.get(), nullptr);  // no battle on this screen
 }
 
