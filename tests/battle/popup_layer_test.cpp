@@ -243,3 +243,24 @@ TEST(PopupLayer, ThePanelsOwnButtonsTakeTheFingerAndTheBackdropDims) {
     EXPECT_FALSE(b.rt().is_modal_open());
     EXPECT_EQ(b.rt().time_scale(), 1.f);
 }
+
+TEST(PopupLayer, ADragBegunBeforeAPopUpOpensCannotEndUnderIt) {
+    // The wizard falls while the player is carrying a die over its twin.
+    BattleFixture b = battle_for(Pop::none);
+    make_ready(b, Pop::none);
+    const pk::Vec2 from = slot_home(b, k_drag_from), to = slot_home(b, k_drag_to);
+    b.rt().input().pointer_down(from);
+    b.step();
+    b.rt().input().pointer_drag(to);
+    b.step(4);
+    Board& carried = *b.battle().Board_Ctr->Borad_List[size_t(k_drag_from)];
+    ASSERT_TRUE(carried.Select);
+    b.kill_wizard();
+    ASSERT_TRUE(b.visible("Continue_Pop"));
+    EXPECT_FALSE(carried.Select);  // put down: it goes home once time runs again
+    b.rt().input().pointer_up(to);
+    b.step();
+    const Board& twin = *b.battle().Board_Ctr->Borad_List[size_t(k_drag_to)];
+    EXPECT_TRUE(carried.Use);
+    EXPECT_EQ(twin.Level, 1);  // no merge under the pop-up
+}

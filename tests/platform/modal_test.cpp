@@ -89,6 +89,16 @@ TEST_F(ModalTest, AnOpenModalTakesEveryTapOutsideItsPanelAndItsPanelStillWorks) 
     EXPECT_EQ(under_clicks + panel_clicks, 2);
     pop.set_active(false);
     EXPECT_FALSE(rt.is_modal_open());
+
+    // Pressed before the modal opened, released after: the press is cancelled, not a click.
+    rt.input().pointer_down({300, 600});
+    rt.step();
+    EXPECT_TRUE(hud->find("Under")->get<pk::Button>()->pressed());
+    pop.set_active(true);
+    EXPECT_FALSE(hud->find("Under")->get<pk::Button>()->pressed());
+    rt.input().pointer_up({300, 600});
+    rt.step();
+    EXPECT_EQ(under_clicks, 1);
 }
 
 TEST_F(ModalTest, ModalsDrawAboveEverythingElseNewestOnTopAndToastsAboveThem) {
