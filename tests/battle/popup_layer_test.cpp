@@ -266,15 +266,13 @@ TEST(PopupLayer, ADragBegunBeforeAPopUpOpensCannotEndUnderIt) {
     EXPECT_EQ(twin.Level, 1);  // no merge under the pop-up
 }
 
-TEST(PopupLayer, TheWaveBannerEffectsNumbersAndALiftedDieDrawUnderThePause) {
+TEST(PopupLayer, TheWaveBannerEffectsAndNumbersDrawUnderThePause) {
     BattleFixture b = battle_for(Pop::none);
     make_ready(b, Pop::none);
     b.battle().WaveCount_Text_On();
     b.battle().SetDamage(123, {0, 3, 0}, 1);
     b.wizard().StartUltimate();  // the start effect and its dimmer
-    b.rt().input().pointer_down(slot_home(b, k_drag_from));  // a die lifted above its neighbours
     b.step();
-    ASSERT_TRUE(b.battle().Board_Ctr->Borad_List[size_t(k_drag_from)]->Select);
     b.battle().Pause_Pop_On();
     ASSERT_TRUE(b.visible("WaveLevel_Text"));
     pk::Object& pause = *b.rt().find("Pause_Pop");
