@@ -131,6 +131,14 @@ int run_headless(const PlayOptions& opt) {
     return final_screenshot(g, opt);
 }
 
+// The state a session ends in, printed after a played or recorded session so the two compare.
+std::string ending(const pk::Runtime& rt) {
+    char line[160];
+    std::snprintf(line, sizeof line, "screen=%d frames=%llu objects=%zu game_time=%.6f", rt.current_screen(),
+                  static_cast<unsigned long long>(rt.time().frame), rt.object_count(), rt.time().time);
+    return line;
+}
+
 bool read_script(const std::string& path, pk::Script& script, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -167,9 +175,8 @@ int run_play(const PlayOptions& opt) {
         std::cerr << "pipkeep: " << opt.play << ": " << error << "\n";
         return code;
     }
-    std::printf("pipkeep play: steps=%zu seed=%llu screen=%d frames=%llu time=%.3f\n", script.steps.size(),
-                static_cast<unsigned long long>(seed), rt.current_screen(),
-                static_cast<unsigned long long>(rt.time().frame), rt.time().unscaled_time);
+    std::printf("pipkeep play: steps=%zu seed=%llu %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
+                ending(rt).c_str());
     return final_screenshot(g, opt);
 }
 
@@ -198,10 +205,12 @@ int run_windowed(const PlayOptions& opt) {
     }
     if (!boot_first_screen(*g.rt, start_of(opt))) return 2;
     int code = pk::sdl::run_window(*g.rt, g.atlas, w);
+    if (opt.record.empty()) return code;
     if (std::string error; !recorder.close(error)) {
         std::cerr << "pipkeep: " << error << "\n";
         return code ? code : 1;
     }
+    std::printf("pipkeep window: seed=%llu %s\n", static_cast<unsigned long long>(seed), ending(*g.rt).c_str());
     return code;
 }
 
