@@ -3,6 +3,7 @@
 # summary, the store-open warning and the scripted player's exit codes.
 set -uo pipefail
 game=$1
+readme=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -27,6 +28,18 @@ for word in sim check-tables save --play --record --debug --battle --screen --he
 done
 for s in $screens; do run 0 "frames=1 " --headless --screen "$s" --frames 1 --seed 1; done
 run 0 "--world" sim --help
+
+# The README's command table names only options and commands the program has.
+if [ -n "$readme" ]; then
+    table=$(sed -n '/^## `pipkeep --help`/,/^```$/p' "$readme" | sed -n '/^```text/,/^```$/p')
+    for sub in "" sim check-tables save; do "$game" $sub --help; done >"$work/all-help" 2>&1
+    for word in $(grep -oE -- '--[a-z][a-z-]*' <<<"$table" | sort -u); do
+        grep -qE -- "(^|[ ,])$word([ ,]|$)" "$work/all-help" || fail "the README lists $word, which no command has"
+    done
+    for sub in $(grep -oE '^pipkeep [a-z][a-z-]*' <<<"$table" | cut -d' ' -f2 | sort -u); do
+        grep -qE "^  $sub " "$work/help" || fail "the README lists the command $sub, which --help does not"
+    done
+fi
 
 # One error format for every refused command line: extra words, non-finite or out-of-range
 # numbers, options that do not go together.
