@@ -214,18 +214,12 @@ int run_windowed(const PlayOptions& opt) {
     return code;
 }
 
-int run_save_dump(const PlayOptions& opt) {
-    auto opened = pk::open_sqlite_prefs(data_dir(opt.data_dir) / "prefs.sqlite3");
-    std::cout << pk::dump_prefs(*opened.prefs).dump() << "\n";
-    return 0;
-}
-
 int run(const app::CommandLine& cl) {
     switch (cl.command) {
         case app::Command::check_tables:
             return pk::run_check_tables(cl.tables_dir.empty() ? pk::asset_dir() / "tables" : std::filesystem::path(cl.tables_dir),
                                         std::cout);
-        case app::Command::save_dump: return run_save_dump(cl.play);
+        case app::Command::save_dump: return pk::run_save_dump(data_dir(cl.play.data_dir) / "prefs.sqlite3", std::cout, std::cerr);
         case app::Command::sim: return scenes::run_sim(cl.sim, std::cout, std::cerr);
         case app::Command::play: break;
     }
@@ -236,13 +230,16 @@ int run(const app::CommandLine& cl) {
 
 }  // namespace
 
+// Whatever escapes a command or the game ends the program with a message, not an abort.
 int main(int argc, char** argv) {
     try {
         app::CommandLine cl;
         if (int done = app::parse_command_line(argc, argv, cl, std::cout, std::cerr); done >= 0) return done;
         return run(cl);
     } catch (const std::exception& e) {
-        std::cerr << "pipkeep: " << e.what() << "\n";
-        return 1;
+        std::cerr << "pipkeep: stopped by an unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "pipkeep: stopped by an unexpected error\n";
     }
+    return 70;
 }

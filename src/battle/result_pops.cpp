@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "audio/sound_managers.h"
 #include "battle/ingame_manager.h"
@@ -20,6 +21,12 @@ constexpr std::array<const char*, 4> k_world_names = {"forest", "snowfield", "vo
 
 void set_text(pk::Text* t, const std::string& s) {
     if (t) t->text = s;
+}
+
+// A result's gold and diamonds are one save: a kill between them keeps both or neither.
+std::optional<pk::PrefsBatch> grant_batch() {
+    if (Data_Manager* d = Data_Manager::_Inst) return d->save_batch();
+    return std::nullopt;
 }
 
 // "{0:#,###}" of a whole amount, with "0" for nothing.
@@ -81,10 +88,9 @@ void MidPopUp::Ability_Pop_Off() {
 void ResultPopBase::show_and_grant_gold() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return;
-    const int m = d->HardMode ? 2 : 1;
-    set_text(Tx_GetGold, amount_text(d->WaveGetGold, d->WaveGetGold * m));
-    set_text(Tx_GetDia, amount_text(d->WaveGetDia, d->WaveGetDia * m));
-    granted_gold = d->WaveGetGold * m;
+    set_text(Tx_GetGold, amount_text(d->WaveGetGold, d->result_reward(d->WaveGetGold)));
+    set_text(Tx_GetDia, amount_text(d->WaveGetDia, d->result_reward(d->WaveGetDia)));
+    granted_gold = d->result_reward(d->WaveGetGold);
     d->SetGameGold(granted_gold);
 }
 
@@ -99,17 +105,19 @@ void ResultPopBase::show_world() {
 void ResultPopBase::grant_dia() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return;
-    granted_dia = d->WaveGetDia * (d->HardMode ? 2 : 1);
+    granted_dia = d->result_reward(d->WaveGetDia);
     d->SetGameDia(granted_dia);
 }
 
 void Win_Pop::SetResult() {
+    auto batch = grant_batch();
     show_and_grant_gold();
     show_world();
     grant_dia();
 }
 
 void Lose_Pop::SetResult() {
+    auto batch = grant_batch();
     show_and_grant_gold();
     if (const Data_Manager* d = Data_Manager::_Inst) {
         const int stages = d->World_1_MaxStage;
@@ -147,6 +155,7 @@ void TimeResult_Pop::SetResult() {
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
     DataSaver::CreateTimeRune = true;
     if (Data_Manager* d = Data_Manager::_Inst) {
+        auto batch = d->save_batch();
         d->SetGameGold(Result_Gold);
         d->SetGameDia(Result_dia);
     }
@@ -159,6 +168,7 @@ void TimeResult_Pop::TitleScene() {
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
     DataSaver::CreateTimeRune = true;
     if (d) {
+        auto batch = d->save_batch();  // the flag and its timer: one save
         d->BonuseStage = false;
         d->SaveBonusStage();
         d->BonusStageTime = rt().clock().now();
