@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/rune_page_view.h"
 #include "scenes/sim.h"
 #include "scenes/startup_screen.h"
 
@@ -108,6 +109,7 @@ bool boot_first_screen(pk::Runtime& rt, const app::Options& opt) {
     }
     int screen = screen_index(opt.screen);
     if (screen < 0) screen = scenes::prepare_battle_demo(rt, opt.screen);
+    if (screen < 0) screen = scenes::prepare_rune_demo(rt, opt.screen);  // runes, runes-info, runes-combine ...
     if (screen < 0) {
         std::cerr << "pipkeep: unknown screen " << opt.screen << "\n";
         return false;

@@ -36,6 +36,13 @@ void set_interactable(pk::Button* b, bool on) {
     if (b) b->interactable = on;
 }
 
+// The object or an ancestor is on its way out (its children may be gone already).
+bool being_destroyed(const pk::Object& o) {
+    for (const pk::Object* p = &o; p; p = p->parent())
+        if (p->destroyed()) return true;
+    return false;
+}
+
 void toast_no_gold(Rune_Page* page) {
     if (RuneHubHooks* hub = page ? page->hub() : nullptr) hub->EmptyGold_Pop_On();
 }
@@ -165,10 +172,13 @@ void Rune_Tab_3::GetBttn_On() {
 void Rune_Tab_3::on_disable() {
     // Hidden mid-animation (a screen change): the result is stored already; end the reveal
     // so input is not left blocked.
-    if (m_animating) {
-        Result_Rune();
-        GetBttn_On();
+    if (!m_animating) return;
+    if (being_destroyed(object())) {
+        m_animating = false;  // nothing to reveal on a screen that goes; the store has the result
+        return;
     }
+    Result_Rune();
+    GetBttn_On();
 }
 
 void Rune_Tab_3::Initalized() {
@@ -280,10 +290,13 @@ void Rune_Tab_4::GetRune() {
 }
 
 void Rune_Tab_4::on_disable() {
-    if (m_animating) {
-        Result_Rune();
-        GetRune();
+    if (!m_animating) return;
+    if (being_destroyed(object())) {
+        m_animating = false;
+        return;
     }
+    Result_Rune();
+    GetRune();
 }
 
 void Rune_Tab_4::Initalized() {
