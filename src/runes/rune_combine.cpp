@@ -1,5 +1,6 @@
 #include "runes/rune_combine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_managers.h"
@@ -119,6 +120,11 @@ void Rune_Tab_3::UpgradeBttn() {
     inv->Delete_Check();
     inv->CreateRune(m_result);
     inv->All_Blind_On();
+    m_result_item = inv->last_added();
+    if (m_result_item) {
+        m_result_item->object().set_active(false);
+        inv->SetRunePos();
+    }
 
     m_animating = true;
     if (Page_Ctr) Page_Ctr->set_main_touch(false);
@@ -150,6 +156,11 @@ pk::Seq Rune_Tab_3::play_line() {
 void Rune_Tab_3::Result_Rune() {
     if (!m_animating) return;
     m_animating = false;
+    if (Rune_Ctr* inv = inventory(); inv && m_result_item && inv->last_added() == m_result_item) {
+        m_result_item->object().set_active(true);
+        inv->SetRunePos();
+    }
+    m_result_item = nullptr;
     show_image(Result_Icon, m_result);
     for (size_t i = 0; i < 3; ++i) {
         CheckSlot_List[i] = false;
@@ -245,6 +256,8 @@ void Rune_Tab_4::SetRandomType() {
     inv->ChangeType(m_result);
     d->SaveRuneList();
     inv->All_Blind_On();
+    m_changed = item;
+    if (item->RuneImage) item->RuneImage->sprite = pk::sprite_id(runes::sprite_name(_Type));
 
     EffectSound_1_Manager::cue(Effect1Cue::Sound_Click_On);
     m_animating = true;
@@ -273,6 +286,10 @@ pk::Seq Rune_Tab_4::glow() {
 void Rune_Tab_4::Result_Rune() {
     if (!m_animating) return;
     m_animating = false;
+    if (Rune_Ctr* inv = inventory(); inv && m_changed &&
+        std::find(inv->Rune_List.begin(), inv->Rune_List.end(), m_changed) != inv->Rune_List.end())
+        m_changed->SetRuneImage(m_changed->_Type);
+    m_changed = nullptr;
     show_image(Result_Image, m_result);
     Check = false;
     Select_Off();

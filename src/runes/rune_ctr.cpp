@@ -92,6 +92,7 @@ Rune_Item& Rune_Ctr::add_item(Rune_Type type) {
     item->Check_Off();
     item->_Index = rune_count();
     Rune_List.push_back(item);
+    m_last_added = item;
     return *item;
 }
 
@@ -115,6 +116,7 @@ Rune_Item* Rune_Ctr::selected() const {
 }
 
 void Rune_Ctr::remove_at(size_t i) {
+    if (Rune_List[i] == m_last_added) m_last_added = nullptr;
     Rune_List[i]->object().destroy();
     Rune_List.erase(Rune_List.begin() + std::ptrdiff_t(i));
 }

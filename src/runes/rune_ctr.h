@@ -85,6 +85,8 @@ public:
     void CreateRunes(const std::vector<Rune_Type>& types) override;
 
     Rune_Item* selected() const;
+    // The item the last addition made (until the list changes again).
+    Rune_Item* last_added() const { return m_last_added; }
     Rune_Type FindSelectRune();
     void Delete_Check();
     void ChangeType(Rune_Type type);
@@ -105,5 +107,6 @@ public:
 
 private:
     Rune_Item& add_item(Rune_Type type);
+    Rune_Item* m_last_added = nullptr;
     void remove_at(size_t i);
 };

@@ -111,17 +111,17 @@ Info_Tab& make_info_tab(pk::Runtime& rt, pk::Object& parent) {
         set_text_style(value, pk::TextAlign::Right);
         texts[i] = value.get<pk::Text>();
     }
-    pk::Object& gauge_bg = make_image(rt, o, "PageGage_Bg", "ui_gauge_bg", {60, -90}, {600, 44});
-    pk::Object& gauge = make_image(rt, gauge_bg, "PageGage", "ui_gauge_fill", {0, 0}, {592, 36}, pk::Color::rgb(0x88FF88));
+    pk::Object& gauge_bg = make_image(rt, o, "PageGage_Bg", "ui_gauge_bg", {40, -90}, {560, 44});
+    pk::Object& gauge = make_image(rt, gauge_bg, "PageGage", "ui_gauge_fill", {0, 0}, {552, 36}, pk::Color::rgb(0x88FF88));
     gauge.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
     pk::Object& page_rune = make_image(rt, o, "PageRune", "icon_rune", {-340, -90}, {110, 110});
     pk::Object& buff = make_text(rt, o, "Tx_Buff", "", {60, -160}, 36, {700, 60}, pk::Color::rgb(0xFFE066));
     pk::Object& specials = rt.create("Special_List", &o);
-    specials.local_position = {-330, 60, 0};
+    specials.local_position = {430, -90, 0};
     std::vector<pk::Object*> special_icons;
     for (int t = runes::k_first_special; t < END; ++t) {
         pk::Object& icon = make_image(rt, specials, "Special_" + std::to_string(t), runes::sprite_name(Rune_Type(t)),
-                                      {-110, -90}, {90, 90});
+                                      {0, 0}, {100, 100});
         icon.set_active(false);
         special_icons.push_back(&icon);
     }
@@ -192,7 +192,7 @@ Rune_Tab_3& make_combine_tab(pk::Runtime& rt, pk::Object& parent) {
         rings[size_t(i)] = ring.get<pk::Image>();
         selects[size_t(i)] = &select;
     }
-    pk::Object& result = make_image(rt, o, "Result_Icon", "rune_0", {0, 40}, {200, 200});
+    pk::Object& result = make_image(rt, o, "Result_Icon", "rune_0", {0, 100}, {210, 210});
     result.set_active(false);
     make_image(rt, o, "Price_Icon", "icon_gold", {-90, -110}, {60, 60});
     pk::Object& price = make_text(rt, o, "Tx_UpgardePrice", "?", {30, -110}, 48, {200, 70}, pk::Color::rgb(0xFFC83D));
