@@ -2,7 +2,6 @@
 
 #include "ads/ad_communicator.h"
 #include "audio/sound_managers.h"
-#include "battle/result_pops.h"
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "data/screen_index.h"
@@ -13,6 +12,7 @@
 #include "shell/hub_pops.h"
 #include "shell/links.h"
 #include "shell/main_title.h"
+#include "shell/number_format.h"
 #include "shell/start_up.h"
 
 namespace {
@@ -51,8 +51,9 @@ void Game_Manager::adjust_screen() {
     device.never_sleep = true;
 }
 
+// Step 1 of the start, time scale 1, needs nothing here: time holds die with their owners, so
+// no earlier screen or hub can leave the main screen slowed or frozen.
 void Game_Manager::start() {
-    rt().set_time_scale(1);
     WaveCount_Text_Off();
     UI_Game_Layer = LAYER_TITLE;
     LayerState();
@@ -79,7 +80,9 @@ void Game_Manager::on_destroy() {
     if (_Inst == this) _Inst = nullptr;
 }
 
-// The back key: the quit pop-up toggles, on every screen while the hub lives.
+// The back key, on every screen while the hub lives: an open pop-up takes it first (the modal
+// stack hands it to the top one, the quit pop-up's closes it); with none open it opens the quit
+// pop-up.
 void Game_Manager::update() {
     if (!rt().input().back_pressed()) return;
     if (shell::is_shown(Quit_Pop.get())) Quit_Pop_Off();
@@ -223,11 +226,11 @@ void Game_Manager::Tutorial_Skip() {
 // ---- time and battle helpers
 
 void Game_Manager::SlowTime() {
-    rt().set_time_scale(k_slow_scale);
+    hold_time("slow motion", k_slow_scale);
     invoke("ReturnTime", k_slow_seconds);
 }
 
-void Game_Manager::ReturnTime() { rt().set_time_scale(1); }
+void Game_Manager::ReturnTime() { release_time("slow motion"); }
 
 void Game_Manager::CheckCreateRune() {
     if (!DataSaver::CreateTimeRune) return;
@@ -253,17 +256,15 @@ void Game_Manager::CreateDice_Off() {
 }
 
 void Game_Manager::WaveCount_Text_On() {
-    pk::Text* t = WaveLevel_Text.get();
-    if (!t || !data()) return;
+    pk::Object* banner = WaveLevel_Text.get();
+    if (!banner || !data()) return;
     cue(Effect1Cue::Sound_WaveStart);
-    t->text = "WAVE " + std::to_string(data()->Wave_Level);
-    t->object().set_active(true);
+    if (auto* t = banner->get_in_children<pk::Text>()) t->text = "WAVE " + std::to_string(data()->Wave_Level);
+    banner->set_active(true);
     invoke("WaveCount_Text_Off", k_banner_seconds);
 }
 
-void Game_Manager::WaveCount_Text_Off() {
-    if (pk::Text* t = WaveLevel_Text.get()) t->object().set_active(false);
-}
+void Game_Manager::WaveCount_Text_Off() { shell::hide_pop(WaveLevel_Text.get()); }
 
 void Game_Manager::Initialize() {
     if (Data_Manager* d = data()) d->Initalize();

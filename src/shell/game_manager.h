@@ -67,7 +67,7 @@ public:
     pk::Handle<pk::Button> CreateDice;
     ObjectRef Ad_Bttn;
     pk::Handle<pk::Text> Tx_GameGold, Tx_GameDia, Tx_SelectWorld, Tx_BestStage;
-    pk::Handle<pk::Text> WaveLevel_Text;
+    ObjectRef WaveLevel_Text;  // the wave banner; its text is the first Text in it
     std::vector<ObjectRef> Tutorials;
 
     // The pages whose rules live elsewhere.
