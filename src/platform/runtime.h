@@ -18,10 +18,12 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/modal.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/time.h"
+#include "platform/time_holds.h"
 #include "platform/triggers.h"
 #include "platform/tweens.h"
 
@@ -63,8 +65,14 @@ public:
 
     // ---- time
     const Time& time() const { return m_time; }
+    // Set only by the holds: 1 with none, else the lowest scale held.
     float time_scale() const { return m_time.time_scale; }
-    void set_time_scale(float s) { m_time.time_scale = s < 0 ? 0 : s; }
+    TimeHolds& time_holds() { return m_holds; }
+    const TimeHolds& time_holds() const { return m_holds; }
+
+    // ---- modal pop-ups
+    ModalStack& modals() { return m_modals; }
+    bool is_modal_open() const { return m_modals.is_modal_open(); }
 
     // ---- objects
     // New objects wait for wake (awake / on_enable) until the current build finishes:
@@ -159,6 +167,8 @@ private:
     Tweens m_tweens;
     Triggers m_triggers;
     Time m_time;
+    TimeHolds m_holds{m_time};
+    ModalStack m_modals;
     double m_fixed_accumulator = 0;
 
     std::vector<Object*> m_roots;
@@ -180,6 +190,9 @@ private:
     int m_pending_screen = -1;
 
     Handle<Object> m_pointer_target;  // the object the pointer went down on; empty once it is gone
+    Handle<Object> m_drag_target;     // the object taking this press's drags, once chosen
+    bool m_drag_started = false;
+    Vec2 m_press_at;
 };
 
 }  // namespace pk
