@@ -177,12 +177,14 @@ void Rune_Ctr::SetRunePos() {
     if (!Grid) return;
     Grid->local_position = {0, float(YPos * r + 95), 0};
     if (auto* g = Grid->get<pk::Graphic>()) g->size = size;
-    // Shown items fill the cells row by row from the top left.
+    // Shown items fill the cells row by row from the top left, the first row at Top whatever
+    // the grid's own shift.
+    const float first_row = Top - Grid->local_position.y - k_cell / 2;
     int k = 0;
     for (Rune_Item* item : Rune_List) {
         if (!item->shown()) continue;
         const int col = k % k_per_row, row = k / k_per_row;
-        item->object().local_position = {(col - 2) * k_cell, size.y / 2 - 110 - row * k_cell, 0};
+        item->object().local_position = {(col - 2) * k_cell, first_row - row * k_cell, 0};
         ++k;
     }
     if (Scroll) Scroll->content_height = size.y;

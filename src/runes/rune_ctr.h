@@ -69,6 +69,7 @@ public:
     int YPos = -135;   // vertical shift of the grid per row
     pk::Object* Grid = nullptr;         // parent of the items; sized and placed by SetRunePos
     pk::ScrollView* Scroll = nullptr;   // follows the grid's height when set
+    float Top = 250;                    // where the first row's top edge sits, in the grid's parent
     Rune_Page* Page = nullptr;          // the rune screen that routes item taps
 
     static constexpr int k_per_row = 5;

@@ -264,36 +264,39 @@ pk::Object& make_item(pk::Runtime& rt, pk::Object* parent) {
 }
 
 Rune_Ctr& make_inventory(pk::Runtime& rt, pk::Object& parent) {
-    pk::Object& frame = panel(rt, parent, "Inventory", {0, -460}, {1040, 760});
-    make_text(rt, frame, "Title", "Inventory", {-330, 340}, 40, {360, 60});
-    pk::Object& view = make_image(rt, frame, "Viewport", "ui_white", {0, -30}, {1036, 660}, pk::Color::rgb(0x151826));
+    pk::Object& frame = panel(rt, parent, "Inventory", {0, -405}, {1000, 650});
+    make_text(rt, frame, "Title", "Inventory", {-310, 285}, 40, {360, 60});
+    pk::Object& view = make_image(rt, frame, "Viewport", "ui_white", {0, -30}, {980, 560}, pk::Color::rgb(0x151826));
     view.get<pk::Image>()->raycast_target = true;
     view.add<pk::RectMask>();
-    pk::Object& grid = rt.create("Grid", &view);
+    // The scroll view moves a fixed holder; the grid takes its size and shift inside it.
+    pk::Object& holder = rt.create("Rune_Scroll", &view);
+    pk::Object& grid = rt.create("Grid", &holder);
     grid.add<pk::Graphic>([](pk::Graphic& g) { g.color = {1, 1, 1, 0}; });
     auto& scroll = view.add<pk::ScrollView>([&](pk::ScrollView& s) {
-        s.content = &grid;
-        s.viewport_height = 660;
+        s.content = &holder;
+        s.viewport_height = 560;
     });
     return frame.add<Rune_Ctr>([&](Rune_Ctr& c) {
         c.Pre_Rune = make_item;
         c.Grid = &grid;
         c.Scroll = &scroll;
+        c.Top = 270;  // just under the viewport's top edge
     });
 }
 
 // ---- pop-ups
 
+// The texts of a rune pop-up on its panel.
 template <class Pop>
-Pop& make_rune_pop(pk::Runtime& rt, pk::Object& parent, const char* name, bool detail) {
-    pk::Object& o = panel(rt, parent, name, {0, 100}, {820, 760});
+Pop& fill_rune_pop(pk::Runtime& rt, pk::Object& o) {
     pk::Object& image = make_image(rt, o, "Rune_Image", "rune_0", {0, 190}, {220, 220});
     pk::Object& grade = make_text(rt, o, "tx_Grade", "", {0, 40}, 44, {700, 60});
     pk::Object& att = make_image(rt, o, "AttIcon", "icon_star", {-130, -50}, {70, 70});
     pk::Object& value = make_text(rt, o, "tx_Value", "", {40, -50}, 56, {300, 80}, pk::Color::rgb(0xFFE066));
     pk::Object& ability = make_text(rt, o, "Atility_Text", "Effect", {0, -40}, 34, {700, 50}, k_secondary_text);
     pk::Object& expl = make_text(rt, o, "tx_Explanation", "", {0, -110}, 38, {720, 110});
-    auto& pop = o.add<Pop>([&](Pop& p) {
+    return o.add<Pop>([&](Pop& p) {
         p.Rune_Image = image.get<pk::Image>();
         p.tx_Grade = grade.get<pk::Text>();
         p.tx_Value = value.get<pk::Text>();
@@ -301,17 +304,15 @@ Pop& make_rune_pop(pk::Runtime& rt, pk::Object& parent, const char* name, bool d
         p.AttIcon = &att;
         p.Atility_Text = &ability;
     });
-    (void)detail;
-    o.set_active(false);
-    return pop;
 }
 
 }  // namespace
 
-RunePageView build_rune_page(pk::Runtime& rt, pk::Object& parent, pk::Object& pops, pk::Handle<RuneHubHooks> hub) {
+RunePageView build_rune_page(pk::Runtime& rt, pk::Object& parent, const RunePopMaker& make_pop,
+                             pk::Handle<RuneHubHooks> hub) {
     pk::Object& root = rt.create("Rune_Page", &parent);
     pk::Object& tabs_area = rt.create("Tabs", &root);
-    tabs_area.local_position = {0, 300, 0};
+    tabs_area.local_position = {0, 255, 0};
 
     auto& page_1 = make_page<Rune_Tab_1>(rt, tabs_area, 1);
     auto& page_2 = make_page<Rune_Tab_2>(rt, tabs_area, 2);
@@ -341,35 +342,42 @@ RunePageView build_rune_page(pk::Runtime& rt, pk::Object& parent, pk::Object& po
 
     // The tab bar (pages) and the two tool tabs beside it.
     pk::Object& bar = rt.create("Tab", &root);
-    bar.local_position = {0, 690, 0};
-    pk::Object& t1 = make_image(rt, bar, "Tab_1_Bttn", "ui_tab_active", {-385, 0}, {240, 100});
+    bar.local_position = {0, 630, 0};
+    pk::Object& t1 = make_image(rt, bar, "Tab_1_Bttn", "ui_tab_active", {-372, 0}, {230, 100});
     make_text(rt, t1, "Text", "Page 1", {0, 0}, 38, {220, 90});
     button_on(t1, [&page] { page.Tab_1_On(); });
-    pk::Object& t2 = make_image(rt, bar, "Tab_2_Bttn", "ui_tab", {-135, 0}, {240, 100});
+    pk::Object& t2 = make_image(rt, bar, "Tab_2_Bttn", "ui_tab", {-128, 0}, {230, 100});
     make_text(rt, t2, "Text", "Page 2", {0, 0}, 38, {220, 90});
     button_on(t2, [&page] { page.Tab_2_On(); });
     page.Tab = &bar;
     page.Tab_1_Bttn = t1.get<pk::Image>();
     page.Tab_2_Bttn = t2.get<pk::Image>();
-    make_button(rt, root, "Tab_3_Bttn", "Combine", {135, 690}, {240, 100}, false, [&page] { page.Tab_3_On(); });
-    make_button(rt, root, "Tab_4_Bttn", "Change", {385, 690}, {240, 100}, false, [&page] { page.Tab_4_On(); });
+    make_button(rt, root, "Tab_3_Bttn", "Combine", {128, 630}, {230, 100}, false, [&page] { page.Tab_3_On(); });
+    make_button(rt, root, "Tab_4_Bttn", "Change", {372, 630}, {230, 100}, false, [&page] { page.Tab_4_On(); });
 
-    view.info_pop = &make_rune_pop<RuneInfo_Pop>(rt, pops, "RuneInfo_Pop", false);
-    pk::Object& info = view.info_pop->object();
-    make_button(rt, info, "Select_Bttn", "Select", {-170, -270}, {300, 100}, true, [&page, &info] {
-        info.set_active(false);
-        page.Info_Select();
+    // The two pop-ups: their controls go through the hub, which opens and closes them.
+    const pk::Handle<RuneHubHooks> h = hub;
+    RunePopParts info = make_pop("RuneInfo_Pop", {820, 760}, [h] {
+        if (RuneHubHooks* x = h.get()) x->Runeinfo_Pop_Off();
     });
-    make_button(rt, info, "Close_Bttn", "Close", {170, -270}, {300, 100}, false, [&page, &info] {
-        info.set_active(false);
-        page.Info_Close();
+    view.info_root = info.root;
+    view.info_pop = &fill_rune_pop<RuneInfo_Pop>(rt, *info.panel);
+    make_button(rt, *info.panel, "Select_Bttn", "Select", {-170, -270}, {300, 100}, true, [h] {
+        if (RuneHubHooks* x = h.get()) x->RuneInfo_Off_Select();
     });
-    view.detail_pop = &make_rune_pop<RuneDetail_Pop>(rt, pops, "RuneDetail_Pop", true);
+    make_button(rt, *info.panel, "RuneInfo_Close", "Close", {170, -270}, {300, 100}, false, [h] {
+        if (RuneHubHooks* x = h.get()) x->Runeinfo_Pop_Off();
+    });
+    RunePopParts detail = make_pop("RuneDetail_Pop", {820, 760}, [h] {
+        if (RuneHubHooks* x = h.get()) x->RuneDetail_Pop_Off();
+    });
+    view.detail_root = detail.root;
+    view.detail_pop = &fill_rune_pop<RuneDetail_Pop>(rt, *detail.panel);
     view.detail_pop->Page = &page;
-    RuneDetail_Pop* detail = view.detail_pop;
-    make_button(rt, detail->object(), "ClearRune", "Take off", {-170, -270}, {300, 100}, true, [detail] { detail->ClearRune(); });
-    make_button(rt, detail->object(), "Close_Bttn", "Close", {170, -270}, {300, 100}, false, [detail] {
-        detail->object().set_active(false);
+    RuneDetail_Pop* d = view.detail_pop;
+    make_button(rt, *detail.panel, "ClearRune", "Take off", {-170, -270}, {300, 100}, true, [d] { d->ClearRune(); });
+    make_button(rt, *detail.panel, "RuneDetail_Close", "Close", {170, -270}, {300, 100}, false, [h] {
+        if (RuneHubHooks* x = h.get()) x->RuneDetail_Pop_Off();
     });
     return view;
 }

@@ -39,6 +39,14 @@ struct HubRecorder : pk::Component, RuneHubHooks {
         calls.push_back("detail " + std::to_string(int(t)) + "@" + std::to_string(slot));
         view->detail_pop->SetRuneImage(t, slot);
     }
+    void Runeinfo_Pop_Off() override {
+        calls.push_back("info off");
+        view->page->Info_Close();
+    }
+    void RuneInfo_Off_Select() override {
+        calls.push_back("info select");
+        view->page->Info_Select();
+    }
     void RuneDetail_Pop_Off() override { calls.push_back("detail off"); }
     void EmptyGold_Pop_On() override { calls.push_back("no gold"); }
     void EmptyDia_Pop_On() override { calls.push_back("no diamonds"); }
@@ -116,7 +124,13 @@ private:
         scenes::add_record(rt);
         pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);
         hub = &canvas.add<HubRecorder>();
-        view = scenes::build_rune_page(rt, canvas, canvas, pk::Handle<RuneHubHooks>(hub, canvas.id()));
+        scenes::RunePopMaker make_pop = [this, &canvas](const char* name, pk::Vec2 size, std::function<void()>) {
+            pk::Object& root = rt.create(name, &canvas, false);
+            pk::Object& panel = rt.create("Panel", &root);
+            panel.add<pk::Image>([&](pk::Image& i) { i.size = size; });
+            return scenes::RunePopParts{&root, &panel};
+        };
+        view = scenes::build_rune_page(rt, canvas, make_pop, pk::Handle<RuneHubHooks>(hub, canvas.id()));
         hub->view = &view;
         rt.wake_pending();
         rt.step();  // the record's first frame: late loads, rune values
