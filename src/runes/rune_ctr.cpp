@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "data/data_manager.h"
 #include "platform/object.h"
@@ -166,7 +167,11 @@ void Rune_Ctr::SortRune() {
 }
 
 void Rune_Ctr::ReSetIndex() {
-    for (size_t i = 0; i < Rune_List.size(); ++i) Rune_List[i]->_Index = int(i);
+    // Named by position ("Rune_Item_0" ...), so a scripted player can press the n-th rune.
+    for (size_t i = 0; i < Rune_List.size(); ++i) {
+        Rune_List[i]->_Index = int(i);
+        Rune_List[i]->object().name = "Rune_Item_" + std::to_string(i);
+    }
     if (Data_Manager* d = record()) d->SaveRuneList();
 }
 

@@ -54,8 +54,10 @@ void set_text_style(pk::Object& o, pk::TextAlign align, pk::Color color = {1, 1,
 
 // ---- slots and pages
 
-Rune_Slot& make_slot(pk::Runtime& rt, pk::Object& parent, int idx, Rune_Kind kind, pk::Vec2 at, float size) {
-    pk::Object& o = make_image(rt, parent, "Slot_" + std::to_string(idx), "rune_empty", at, {size, size});
+// Named "Page1_Slot_3" and the like: every pressable object has a name of its own.
+Rune_Slot& make_slot(pk::Runtime& rt, pk::Object& parent, int page, int idx, Rune_Kind kind, pk::Vec2 at, float size) {
+    const std::string name = "Page" + std::to_string(page) + "_Slot_" + std::to_string(idx);
+    pk::Object& o = make_image(rt, parent, name, "rune_empty", at, {size, size});
     make_image(rt, o, "Rim", "ui_ring", {0, 0}, {size * 1.08f, size * 1.08f}, kind_color(kind));
     pk::Object& rune = make_image(rt, o, "Rune", "rune_0", {0, 0}, {size * 0.9f, size * 0.9f});
     rune.set_active(false);
@@ -93,7 +95,7 @@ std::vector<pk::Vec2> slot_places(int page) {
     return at;
 }
 
-Info_Tab& make_info_tab(pk::Runtime& rt, pk::Object& parent) {
+Info_Tab& make_info_tab(pk::Runtime& rt, pk::Object& parent, int page) {
     pk::Object& o = panel(rt, parent, "Info_Tab", {0, 0}, {1000, 640});
     auto& info = o.add<Info_Tab>();
     make_text(rt, o, "Title", "Page bonuses", {0, 270}, 52, {900, 70});
@@ -125,7 +127,7 @@ Info_Tab& make_info_tab(pk::Runtime& rt, pk::Object& parent) {
         icon.set_active(false);
         special_icons.push_back(&icon);
     }
-    pk::Object& close = make_button(rt, o, "Close_Tab", "Close", {0, -250}, {300, 96}, false, [&info] { info.Close_Tab(); });
+    pk::Object& close = make_button(rt, o, "Close_Tab_" + std::to_string(page), "Close", {0, -250}, {300, 96}, false, [&info] { info.Close_Tab(); });
     (void)close;
     info.Tx_Fire_Value = texts[0];
     info.Tx_Ice_Value = texts[1];
@@ -151,18 +153,18 @@ Page& make_page(pk::Runtime& rt, pk::Object& parent, int number) {
     const std::vector<Rune_Kind>& kinds = runes::page_slot_kinds(number);
     const std::vector<pk::Vec2> at = slot_places(number);
     for (size_t i = 0; i < kinds.size(); ++i)
-        slots.push_back(&make_slot(rt, o, int(i), kinds[i], at[i], kinds[i] == Kind_Special ? 140.f : 112.f));
+        slots.push_back(&make_slot(rt, o, number, int(i), kinds[i], at[i], kinds[i] == Kind_Special ? 140.f : 112.f));
     pk::Object& full = make_image(rt, o, "Full_Effect", "fx_light_rays", {0, number == 1 ? 160.f : 180.f}, {300, 300},
                                   pk::Color::rgb(0x88FF88, 0.6f));
     full.set_sibling_index(1);
     full.set_active(false);
-    Info_Tab& info = make_info_tab(rt, o);
+    Info_Tab& info = make_info_tab(rt, o, number);
     auto& page = o.add<Page>([&](Page& p) {
         p.RuneSlot_List = slots;
         p.Full_Effect = &full;
         p.InfoTab = &info;
     });
-    make_button(rt, o, "Info_Bttn", "Info", {380, 270}, {180, 80}, false, [&page] { page.InfoTab_On(); });
+    make_button(rt, o, "Info_Bttn_" + std::to_string(number), "Info", {380, 270}, {180, 80}, false, [&page] { page.InfoTab_On(); });
     info.object().set_sibling_index(int(o.children().size()));
     return page;
 }
@@ -179,13 +181,14 @@ Rune_Tab_3& make_combine_tab(pk::Runtime& rt, pk::Object& parent) {
     auto& tab = o.add<Rune_Tab_3>();
     for (int i = 0; i < 3; ++i) {
         const pk::Vec2 at{(i - 1) * 300.f, 100};
-        pk::Object& slot = make_image(rt, o, "Slot_" + std::to_string(i), "rune_empty", at, {150, 150});
+        pk::Object& slot = make_image(rt, o, "Combine_Slot_" + std::to_string(i), "rune_empty", at, {150, 150});
         pk::Object& ring = make_image(rt, slot, "Circle", "ui_ring", {0, 0}, {176, 176}, pk::Color::rgb(0xFFE066));
         ring.get<pk::Image>()->fill_method = pk::FillMethod::Radial;
         ring.get<pk::Image>()->fill_amount = 0;
         pk::Object& icon = make_image(rt, slot, "Icon", "rune_0", {0, 0}, {130, 130});
         icon.set_active(false);
-        pk::Object& select = make_image(rt, slot, "Select", "ui_select_frame", {0, 0}, {190, 190}, pk::Color::rgb(0xFFE066));
+        pk::Object& select = make_image(rt, slot, "Combine_Select_" + std::to_string(i), "ui_select_frame", {0, 0}, {190, 190},
+                                        pk::Color::rgb(0xFFE066));
         button_on(select, [&tab, i] { tab.SetRuneImage(i); });
         select.set_active(false);
         icons[size_t(i)] = icon.get<pk::Image>();
@@ -223,10 +226,10 @@ Rune_Tab_4& make_change_tab(pk::Runtime& rt, pk::Object& parent) {
     right.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
     pk::Object& centre = make_image(rt, o, "C_Glow", "ui_ring", {0, 80}, {230, 230}, pk::Color::rgb(0x5FE3FF));
     centre.get<pk::Image>()->fill_method = pk::FillMethod::Radial;
-    pk::Object& slot = make_image(rt, o, "Slot", "rune_empty", {0, 80}, {180, 180});
+    pk::Object& slot = make_image(rt, o, "Change_Slot", "rune_empty", {0, 80}, {180, 180});
     pk::Object& image = make_image(rt, slot, "Slot_Image", "rune_0", {0, 0}, {150, 150});
     pk::Object& result = make_image(rt, slot, "Result_Image", "rune_0", {0, 0}, {170, 170});
-    pk::Object& select = make_image(rt, slot, "Select", "ui_select_frame", {0, 0}, {220, 220}, pk::Color::rgb(0xFFE066));
+    pk::Object& select = make_image(rt, slot, "Change_Select", "ui_select_frame", {0, 0}, {220, 220}, pk::Color::rgb(0xFFE066));
     button_on(select, [&tab] { tab.EquipRune(); });
     make_image(rt, o, "Price_Icon", "icon_gold", {-90, -110}, {60, 60});
     make_text(rt, o, "Tx_Price", "5000", {30, -110}, 48, {200, 70}, pk::Color::rgb(0xFFC83D));
