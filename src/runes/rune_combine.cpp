@@ -116,9 +116,12 @@ void Rune_Tab_3::UpgradeBttn() {
     }
     // The outcome is decided and stored with the payment; the animation only shows it.
     m_result = Rune_Type(_Type + 6);
-    d->SetGameGold(-Price);
-    inv->Delete_Check();
-    inv->CreateRune(m_result);
+    {
+        auto batch = d->save_batch();  // the gold and the rune list: one save
+        d->SetGameGold(-Price);
+        inv->Delete_Check();
+        inv->CreateRune(m_result);
+    }
     inv->All_Blind_On();
     m_result_item = inv->last_added();
     if (m_result_item) {
@@ -252,9 +255,12 @@ void Rune_Tab_4::SetRandomType() {
     }
     pk::Random& random = rt().random();
     m_result = changed_type(_Type, [&random](int lo, int hi) { return random.range(lo, hi); });
-    d->SetGameGold(-runes::k_change_price);
-    inv->ChangeType(m_result);
-    d->SaveRuneList();
+    {
+        auto batch = d->save_batch();  // the gold and the rune list: one save
+        d->SetGameGold(-runes::k_change_price);
+        inv->ChangeType(m_result);
+        d->SaveRuneList();
+    }
     inv->All_Blind_On();
     m_changed = item;
     if (item->RuneImage) item->RuneImage->sprite = pk::sprite_id(runes::sprite_name(_Type));

@@ -189,7 +189,7 @@ void Rune_Ctr::SetRunePos() {
     for (Rune_Item* item : Rune_List) {
         if (!item->shown()) continue;
         const int col = k % k_per_row, row = k / k_per_row;
-        item->object().local_position = {(col - 2) * k_cell, first_row - row * k_cell, 0};
+        item->object().local_position = {(col - 2) * k_column, first_row - row * k_cell, 0};
         ++k;
     }
     if (Scroll) Scroll->content_height = size.y;

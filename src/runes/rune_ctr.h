@@ -74,7 +74,8 @@ public:
 
     static constexpr int k_per_row = 5;
     static constexpr float k_grid_width = 1036;
-    static constexpr float k_cell = 200;
+    static constexpr float k_cell = 200;     // row pitch
+    static constexpr float k_column = 195;   // column pitch: five items inside the grid's width
 
     void awake() override;
     void start() override { SetRunePos(); }

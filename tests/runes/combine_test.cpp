@@ -29,8 +29,12 @@ TEST(RuneCombine, ThreeFireLowAndAThousandGoldMakeAFireMid) {
     s.choose(Fire_Low, 3);
     EXPECT_FALSE(s.item(Fire_Low, 3)->Check_check);
 
+    s.store().reset();
     s.combine().UpgradeBttn();
-    // Paid and stored at once, before the animation ends.
+    // Paid and stored at once, in one batch, before the animation ends.
+    EXPECT_EQ(s.store().batches, 1);
+    EXPECT_EQ(s.store().writes_outside_batch, 0);
+    EXPECT_GT(s.store().writes, 0);
     EXPECT_EQ(s.d().GameGold, 0);
     EXPECT_EQ(s.rt.prefs().get_int("GameGold", -1), 0);
     EXPECT_EQ(s.stored_list(), (std::vector<int>{Fire_Low, Ice_Low, Fire_Mid}));
@@ -114,7 +118,10 @@ TEST(RuneChange, AReRollDrawsAnotherElementDirectly) {
     s.change().EquipRune();
     EXPECT_TRUE(s.item(Fire_Low)->Blind_Check);
     const size_t before = script->remaining();
+    s.store().reset();
     s.change().SetRandomType();
+    EXPECT_EQ(s.store().batches, 1);
+    EXPECT_EQ(s.store().writes_outside_batch, 0);
     EXPECT_EQ(before - script->remaining(), 1u);
     EXPECT_EQ(s.change().result(), Land_Mid);
     EXPECT_EQ(s.d().GameGold, 0);

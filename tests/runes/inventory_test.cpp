@@ -68,7 +68,10 @@ TEST(RuneInventory, LoadingAThousandRunesSortsAndSavesOnce) {
         std::vector<int> list;
         for (int i = 0; i < 1000; ++i) list.push_back(35 - i % 36);
         pk_test::store_list(p, list);
+        static_cast<pk_test::CountingPrefs&>(p).reset();
     });
+    // The list is written once (1000 keys), not once per rune (half a million).
+    EXPECT_LT(s.store().writes, 1100);
     ASSERT_EQ(s.inv().rune_count(), 1000);
     const std::vector<int> t = s.types();
     EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));

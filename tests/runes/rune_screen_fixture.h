@@ -22,6 +22,36 @@
 
 namespace pk_test {
 
+// An in-memory store that counts writes and how many outermost batches they came in.
+class CountingPrefs final : public pk::Prefs {
+public:
+    int writes = 0, writes_outside_batch = 0, batches = 0;
+    void reset() { writes = writes_outside_batch = batches = 0; }
+
+    int get_int(std::string_view k, int f) const override { return m_inner->get_int(k, f); }
+    float get_float(std::string_view k, float f) const override { return m_inner->get_float(k, f); }
+    bool get_bool(std::string_view k, bool f) const override { return m_inner->get_bool(k, f); }
+    std::string get_string(std::string_view k, std::string_view f) const override { return m_inner->get_string(k, f); }
+    void set_int(std::string_view k, int v) override { note(); m_inner->set_int(k, v); }
+    void set_float(std::string_view k, float v) override { note(); m_inner->set_float(k, v); }
+    void set_bool(std::string_view k, bool v) override { note(); m_inner->set_bool(k, v); }
+    void set_string(std::string_view k, std::string_view v) override { note(); m_inner->set_string(k, v); }
+    bool has_key(std::string_view k) const override { return m_inner->has_key(k); }
+    void delete_key(std::string_view k) override { note(); m_inner->delete_key(k); }
+    void delete_all() override { m_inner->delete_all(); }
+    std::map<std::string, pk::PrefValue> all() const override { return m_inner->all(); }
+    void begin_batch() override { batches += m_depth++ == 0; }
+    void commit_batch() override { --m_depth; }
+
+private:
+    void note() {
+        ++writes;
+        writes_outside_batch += m_depth == 0;
+    }
+    int m_depth = 0;
+    std::unique_ptr<pk::Prefs> m_inner = pk::make_memory_prefs();
+};
+
 struct HubRecorder : pk::Component, RuneHubHooks {
     bool touch = true, info = false;
     std::vector<std::string> calls;
@@ -69,6 +99,7 @@ public:
     }
 
     Data_Manager& d() { return *Data_Manager::_Inst; }
+    CountingPrefs& store() { return static_cast<CountingPrefs&>(rt.prefs()); }
     Rune_Page& page() { return *view.page; }
     Rune_Ctr& inv() { return *view.page->RuneCtr; }
     Rune_Tab_1& page_1() { return *view.page->Tab_1_Page; }
@@ -116,7 +147,7 @@ public:
 private:
     static pk::Services services(std::unique_ptr<pk::Random> random) {
         pk::Services s;
-        s.prefs = pk::make_memory_prefs();
+        s.prefs = std::make_unique<CountingPrefs>();
         s.random = random ? std::move(random) : std::make_unique<pk::SeededRandom>(1);
         return s;
     }
