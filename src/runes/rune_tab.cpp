@@ -5,6 +5,7 @@
 
 #include "audio/sound_managers.h"
 #include "data/data_manager.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/sprites.h"
 #include "runes/rune_ctr.h"
@@ -83,6 +84,12 @@ void Rune_Tab::awake() {
     }
 }
 
+void Rune_Tab::start() {
+    // After the record's first frame, which loaded the pages.
+    if (m_repaired) save();
+    m_repaired = false;
+}
+
 Rune_Type Rune_Tab::slot_type(int slot) const {
     if (slot < 0 || slot >= slot_count()) return END;
     return RuneSlot_List[size_t(slot)]->_Type;
@@ -92,10 +99,16 @@ void Rune_Tab::load_slot(int idx, Rune_Type type) {
     if (idx < 0 || idx >= slot_count() || !runes::is_rune(type)) return;
     Rune_Slot& slot = *RuneSlot_List[size_t(idx)];
     Data_Manager* d = record();
-    // A stored rune the slot would never take (a damaged store) goes back to the inventory.
+    // A stored rune the slot would never take (a damaged store) goes back to the inventory;
+    // the page is stored again once loading is over, so the rune is not found twice.
     if (!runes::slot_accepts(slot._Kind, runes::kind_of(type))) {
         if (d)
-            if (RuneInventoryHooks* inv = d->rune_inventory.get()) inv->CreateRune(type);
+            if (RuneInventoryHooks* inv = d->rune_inventory.get()) {
+                pk::log_line("stored rune " + std::to_string(int(type)) + " does not fit slot " + std::to_string(idx) +
+                             " of page " + std::to_string(page_number()) + "; back in the inventory");
+                inv->CreateRune(type);
+                m_repaired = true;
+            }
         return;
     }
     CheckSlot_List[size_t(idx)] = true;
@@ -219,6 +232,7 @@ void Rune_Tab_1::InfoTab_Off() {
 }
 
 void Rune_Tab_2::start() {
+    Rune_Tab::start();
     SetPageValue();
     show(LockPage, !available());
 }

@@ -188,3 +188,24 @@ TEST(RunePages, PopUpTextsFollowTheType) {
     s.view.info_pop->SetRuneInfo(END);  // no rune: unchanged
     EXPECT_EQ(s.view.info_pop->_Type, Meteo_Special);
 }
+
+TEST(RunePages, AStoredRuneTheSlotWouldNotTakeGoesBackToTheInventory) {
+    RuneScreen s([](pk::Prefs& p) {
+        p.set_int("Page_1_0", Ice_Legend);      // an ice rune on a fire slot
+        p.set_int("Page_1_14", Fire_Legend);    // an elemental rune on the special slot
+        p.set_int("Page_1_12", Meteo_Special);  // a special rune on an open slot
+        p.set_int("Page_1_1", Fire_Mid);        // fits
+    });
+    EXPECT_EQ(s.page_1().slot_type(0), END);
+    EXPECT_EQ(s.page_1().slot_type(14), END);
+    EXPECT_EQ(s.page_1().slot_type(12), END);
+    EXPECT_EQ(s.page_1().slot_type(1), Fire_Mid);
+    EXPECT_EQ(s.types(), (std::vector<int>{Fire_Legend, Ice_Legend, Meteo_Special}));
+    EXPECT_FALSE(s.d().Special_MeteoRune);
+    EXPECT_FLOAT_EQ(s.d().Rune_Fire_Value, 0.02f);
+    EXPECT_FLOAT_EQ(s.d().Rune_Ice_Value, 0);
+    // Each rune is kept once: the page was stored again without them.
+    s.restart();
+    EXPECT_EQ(s.types(), (std::vector<int>{Fire_Legend, Ice_Legend, Meteo_Special}));
+    EXPECT_EQ(s.page_1().slot_type(1), Fire_Mid);
+}
