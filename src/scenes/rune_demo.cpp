@@ -1,6 +1,7 @@
 // Staged moments of the rune page on the real main screen, for headless screenshots
 // ("--screen runes", "runes-info", "runes-page2", "runes-detail", "runes-combine",
 // "runes-change"): a small store to look at, the rune page brought up, then the moment staged.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -92,8 +93,13 @@ void seed_store(pk::Prefs& p) {
 
 }  // namespace
 
+std::vector<std::string_view> rune_demo_names() {
+    return {"runes", "runes-info", "runes-page2", "runes-detail", "runes-select", "runes-combine", "runes-change"};
+}
+
 int prepare_rune_demo(pk::Runtime& rt, std::string_view name) {
-    if (name.substr(0, 5) != "runes") return -1;
+    const std::vector<std::string_view> names = rune_demo_names();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return -1;
     seed_store(rt.prefs());
     pk::Object& driver = rt.create("RuneDemo");
     driver.persistent = true;

@@ -4,6 +4,8 @@
 // a page of the main screen). The record must exist first: the inventory and pages hand it
 // their handles when they wake.
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -39,5 +41,6 @@ RunePageView build_rune_page(pk::Runtime& rt, pk::Object& parent, const RunePopM
 // "runes-detail", "runes-select", "runes-combine", "runes-change"): returns the screen to boot,
 // or -1 for another name.
 int prepare_rune_demo(pk::Runtime& rt, std::string_view name);
+std::vector<std::string_view> rune_demo_names();
 
 }  // namespace scenes
