@@ -10,6 +10,8 @@
 //   the points of its start-up and reset order.
 // - No call has a default: an implementer that misses one fails to compile, and a stand-in
 //   that does nothing says so where it is written.
+#include <vector>
+
 #include "data/rune_type_fwd.h"
 
 class Data_Manager;
@@ -59,6 +61,8 @@ struct RuneInventoryHooks {
     virtual Rune_Type rune_type(int index) const = 0;
     // Adds one rune (the inventory sorts and saves its list again).
     virtual void CreateRune(Rune_Type type) = 0;
+    // Adds the stored list at start-up: sorted and saved once for the whole list.
+    virtual void CreateRunes(const std::vector<Rune_Type>& types) = 0;
 };
 
 // One rune page view; slots in page order.
