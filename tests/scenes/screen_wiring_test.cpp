@@ -11,7 +11,7 @@
 
 using pk_test::BattleFixture;
 
-TEST(ScreenWiring, StartUpLoadsTheMainScreenWithTheRecordsRulesAndTheHub) {
+TEST(ScreenWiring, StartUpLoadsTheMainScreenWithTheRecordsRulesHubAndRunes) {
     pk::Runtime rt;
     scenes::register_screens(rt);
     rt.boot(k_startup_screen);
@@ -24,6 +24,10 @@ TEST(ScreenWiring, StartUpLoadsTheMainScreenWithTheRecordsRulesAndTheHub) {
     auto* hub = dynamic_cast<pk::Component*>(record->hub.get());
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->object().active_in_hierarchy());
+    // The rune inventory and both rune pages are on the main screen too.
+    EXPECT_NE(record->rune_inventory.get(), nullptr);
+    EXPECT_NE(record->Rune_Page_1.get(), nullptr);
+    EXPECT_NE(record->Rune_Page_2.get(), nullptr);
     EXPECT_EQ(record->battle.get(), nullptr);  // no battle on this screen
 }
 
