@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/main_demo.h"
 #include "scenes/sim.h"
 #include "scenes/startup_screen.h"
 
@@ -34,7 +35,8 @@ Play:
   --battle W [--hard]             start a battle of world W (1 to 4) with the stored progress
   --screen NAME                   start on a named screen: startup, gallery, battle, battle-boss,
                                   battle-pause, battle-continue, battle-win, battle-lose,
-                                  battle-bonus, battle-bonus-result, battle-tutorial
+                                  battle-bonus, battle-bonus-result, battle-tutorial, main, main-shop,
+                                  main-rune, main-ability, main-settings, main-map, main-rate, ...
   --size WxH                      window size, or screenshot size (default 1080x1920)
 
 Headless:
@@ -108,6 +110,7 @@ bool boot_first_screen(pk::Runtime& rt, const app::Options& opt) {
     }
     int screen = screen_index(opt.screen);
     if (screen < 0) screen = scenes::prepare_battle_demo(rt, opt.screen);
+    if (screen < 0) screen = scenes::prepare_main_demo(rt, opt.screen);
     if (screen < 0) {
         std::cerr << "pipkeep: unknown screen " << opt.screen << "\n";
         return false;

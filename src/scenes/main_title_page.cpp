@@ -140,14 +140,14 @@ void build_title_page(Screen& s, pk::Object& page) {
 void build_world_map(Screen& s) {
     pk::Runtime& rt = s.rt;
     Game_Manager& hub = s.hub;
-    Popup pop = make_popup(rt, s.canvas, {.name = "WorldMap_Pop", .title = "WORLD MAP", .size = {940, 1280},
+    Popup pop = make_popup(rt, s.canvas, {.name = "WorldMap_Pop", .title = "WORLD MAP", .size = {940, 1360},
                                           .on_back = [&hub] { hub.WorldMap_Pop_Off(); }});
     auto& map = pop.panel.add<WolrdMap_Pop>();
     hub.WorldMap_Pop = pop.root.handle();
     hub.world_map = map.handle_as<WolrdMap_Pop>();
     pk::Object* locks[3];
     for (int w = 1; w <= 4; ++w) {
-        const float x = w % 2 ? -215 : 215, y = w <= 2 ? 230 : -270;
+        const float x = w % 2 ? -215 : 215, y = w <= 2 ? 260 : -240;
         pk::Object& tile = make_button(rt, pop.panel, "World_" + std::to_string(w) + "_Bttn", "", {x, y}, {400, 460}, false,
                                        [&map, w] { map.Select_WorldMap(w); });
         tile.get<pk::Image>()->set_sprite("ui_panel");
@@ -164,7 +164,7 @@ void build_world_map(Screen& s) {
     map.Lock_World2 = locks[0];
     map.Lock_World3 = locks[1];
     map.Lock_World4 = locks[2];
-    make_button(rt, pop.panel, "WorldMap_Close_Bttn", "Close", {0, -560}, {360, 110}, false, [&hub] { hub.WorldMap_Pop_Off(); });
+    make_button(rt, pop.panel, "WorldMap_Close_Bttn", "Close", {0, -580}, {360, 110}, false, [&hub] { hub.WorldMap_Pop_Off(); });
 }
 
 }  // namespace scenes::main_screen
