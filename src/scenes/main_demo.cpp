@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "shell/game_manager.h"
 #include "shell/main_layer.h"
+#include "shell/main_title.h"
 
 namespace scenes {
 namespace {
@@ -20,31 +21,38 @@ MainLayer* row(pk::Runtime& rt) {
     return body ? body->get<MainLayer>() : nullptr;
 }
 
-// Progress as a player who has played a while has it: tutorial done, worlds 2 and 3 open.
-void seasoned(Data_Manager& d) {
+// Progress as a player who has played a while has it: tutorial done, worlds 2 and 3 open. Only
+// this session's record changes (nothing is stored), and the title page is refreshed by hand.
+void seasoned(pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
     d.Tutorial_Use = true;
     d.WorldLock_2 = d.WorldLock_3 = true;
     d.World_1_Best = 30;
     d.World_2_Best = 17;
     d.GameGold = 123456;
     d.GameDia = 480;
+    h.SetGameMoney();
+    h.SetTitleText();
+    if (Main_Title* title = h.title.get()) title->start();  // the mode switch is offered now
+    (void)rt;
 }
 
 const std::vector<std::pair<std::string, Action>>& demos() {
     static const std::vector<std::pair<std::string, Action>> list = {
         {"main", [](pk::Runtime&, Game_Manager&, Data_Manager&) {}},
-        {"main-seasoned", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) { seasoned(d), h.SetTitleText(), h.SetGameMoney(); }},
+        {"main-seasoned", seasoned},
         {"main-hard", [](pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
-             seasoned(d);
-             h.SetGameMoney();
-             if (pk::Object* mode = rt.find("Mode")) mode->set_active(true), mode->get<pk::Button>()->click();
+             seasoned(rt, h, d);
+             if (Main_Title* title = h.title.get()) title->ModeChange();
          }},
         {"main-shop", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Shop_Layer_Bttn(); }},
         {"main-rune", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Rune_Layer_Bttn(); }},
         {"main-ability", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Ability_Layer_Bttn(); }},
         {"main-settings", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Setting_Layer_Bttn(); }},
         {"main-map", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.WorldMap_Pop_On(); }},
-        {"main-map-open", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) { seasoned(d), h.WorldMap_Pop_On(); }},
+        {"main-map-open", [](pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
+             seasoned(rt, h, d);
+             h.WorldMap_Pop_On();
+         }},
         {"main-bonus-timer", [](pk::Runtime& rt, Game_Manager&, Data_Manager& d) {
              d.BonuseStage = false;
              d.BonusStageTime = rt.clock().now() - std::chrono::minutes(80);
@@ -54,8 +62,15 @@ const std::vector<std::pair<std::string, Action>>& demos() {
          }},
         {"main-rate", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.RateUs_Pop_On(); }},
         {"main-quit", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Quit_Pop_On(); }},
-        {"main-box-normal", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) { d.NormalFree = false, d.GameGold = 9000, h.NormalBox_Pop_On(); }},
-        {"main-box-premium", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) { d.GameDia = 500, h.PrimiumBox_Pop_On(); }},
+        {"main-box-normal", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) {
+             d.NormalFree = false;
+             d.GameGold = 9000;
+             h.NormalBox_Pop_On();
+         }},
+        {"main-box-premium", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) {
+             d.GameDia = 500;
+             h.PrimiumBox_Pop_On();
+         }},
         {"main-box-info", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.BoxInfo_Pop_On(); }},
         {"main-buy-check", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Buy_Check_Pop_On(0); }},
         {"main-package", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.PackageRune_Pop_On(2, 3); }},

@@ -22,9 +22,9 @@ void build_startup(pk::Runtime& rt) {
 
 }  // namespace
 
-void register_screens(pk::Runtime& rt, MainScreenOptions main) {
+void register_screens(pk::Runtime& rt, const ScreenOptions& options) {
     rt.register_screen(k_startup_screen, build_startup);
-    register_main_screen(rt, main);
+    register_main_screen(rt, {.debug = options.debug});
     register_battle_screens(rt);
 }
 
