@@ -26,15 +26,15 @@ std::string grouped(GroupedFormat format, double value) {
     return format ? format(value) : std::to_string(std::llround(value));
 }
 
+// A whole amount, with "0" for nothing.
+std::string amount_text(GroupedFormat format, int unmultiplied, int shown) {
+    return unmultiplied == 0 ? "0" : grouped(format, shown);
+}
+
 // A result's gold and diamonds are one save: a kill between them keeps both or neither.
 std::optional<pk::PrefsBatch> grant_batch() {
     if (Data_Manager* d = Data_Manager::_Inst) return d->save_batch();
     return std::nullopt;
-}
-
-// A whole amount, with "0" for nothing.
-std::string amount_text(GroupedFormat format, int unmultiplied, int shown) {
-    return unmultiplied == 0 ? "0" : grouped(format, shown);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ constexpr float k_backdrop_margin = 1.5f;  // covers a screen taller or wider th
 void Modal::on_enable() {
     auto& open = rt().modals().m_open;
     if (std::find(open.begin(), open.end(), this) == open.end()) open.push_back(this);
+    // A drag begun under it before it opened must not end under it (a die dropped onto a twin).
+    rt().cancel_pointer_outside(object());
     if (!time_hold.empty()) rt().time_holds().hold(time_hold, time_hold_scale, object().id());
 }
 

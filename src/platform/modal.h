@@ -8,6 +8,8 @@
 //   changes nothing underneath.
 // - The back key goes to the top modal only: its on_back (its close), or nothing when it has
 //   none. With no modal open the back key reaches Input::back_pressed() as before.
+// - Opening a modal cancels a press held on anything outside it (on_pointer_cancel), so a drag
+//   begun before it opened cannot end under it.
 // - A modal may hold game time while it is open (time_hold names the reason); closing or
 //   destroying it releases the hold.
 // - A toast is neither modal nor a pointer target: it draws above every modal and lets every

@@ -73,6 +73,9 @@ public:
     // ---- modal pop-ups
     ModalStack& modals() { return m_modals; }
     bool is_modal_open() const { return m_modals.is_modal_open(); }
+    // A modal opened while the finger is down: a press held on anything outside `keep` is
+    // cancelled (its handlers get on_pointer_cancel) and the rest of that press goes nowhere.
+    void cancel_pointer_outside(const Object& keep);
 
     // ---- objects
     // New objects wait for wake (awake / on_enable) until the current build finishes:
