@@ -93,6 +93,9 @@ private:
     Object* m_parent = nullptr;
     std::vector<Object*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    // The rotation's cosine and sine as of the last local_matrix(): recomputed only when the
+    // rotation changed, so a trigger pass over still-rotated objects runs no sin or cos.
+    mutable float m_cached_rotation = 0, m_cached_cos = 1, m_cached_sin = 0;
     bool m_active_self = true;
     bool m_active_in_hierarchy = true;
     bool m_woken = false;
@@ -105,6 +108,8 @@ T& Object::add(Init&& init) {
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     ref.m_object = this;
+    ref.m_phases = Component::phases_of<T>();
+    ref.m_trigger_skip = Component::trigger_skip_of<T>();
     init(ref);
     attach(std::move(owned));
     return ref;

@@ -87,6 +87,30 @@ void Triggers::add(TriggerArea* a) {
     a->m_serial = slot;
     a->m_registered = true;
     ++m_live;
+    if (a->m_live) set_live(*a, true);
+}
+
+void Triggers::set_live(TriggerArea& a, bool live) {
+    if (!a.m_registered) return;
+    const bool listed = a.m_live_index != UINT32_MAX;
+    if (live == listed) return;
+    if (live) {
+        a.m_live_index = uint32_t(m_live_slots.size());
+        m_live_slots.push_back(a.m_serial);
+        return;
+    }
+    // The order of the live areas does not matter: the pairs are sorted by key.
+    const uint32_t at = a.m_live_index;
+    m_live_slots[at] = m_live_slots.back();
+    m_areas[m_live_slots[at]]->m_live_index = at;
+    m_live_slots.pop_back();
+    a.m_live_index = UINT32_MAX;
+}
+
+void Triggers::current_pairs(std::vector<uint64_t>& out) const {
+    out.clear();
+    for (const Pair& p : m_pairs) out.push_back(p.key);
+    std::sort(out.begin(), out.end());
 }
 
 void Triggers::remove(TriggerArea* a) {
@@ -107,6 +131,7 @@ void Triggers::remove(TriggerArea* a) {
         }
     }
     std::erase_if(m_pairs, [&](const Pair& p) { return uint32_t(p.key >> 32) == slot || uint32_t(p.key) == slot; });
+    set_live(*a, false);
     m_areas[slot] = nullptr;
     m_free_slots.push_back(slot);
     a->m_registered = false;
@@ -115,9 +140,9 @@ void Triggers::remove(TriggerArea* a) {
 
 void Triggers::gather() {
     m_entries.clear();
-    for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
+    for (uint32_t slot : m_live_slots) {
         TriggerArea* a = m_areas[slot];
-        if (!a || !a->is_active_and_enabled()) continue;
+        if (!a->is_active_and_enabled()) continue;  // its object waits for a deferred destroy
         m_entries.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
     }
 }
@@ -213,6 +238,23 @@ std::vector<uint64_t> Triggers::brute_force_pairs() const {
         }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+void Triggers::brute_force_pairs(std::vector<uint64_t>& out) {
+    out.clear();
+    m_brute.clear();
+    for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
+        TriggerArea* a = m_areas[slot];
+        if (a && a->is_active_and_enabled())
+            m_brute.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
+    }
+    for (size_t i = 0; i < m_brute.size(); ++i)
+        for (size_t j = i + 1; j < m_brute.size(); ++j) {
+            const Entry& p = m_brute[i];
+            const Entry& q = m_brute[j];
+            if (p.owner != q.owner && bounds_overlap(p.b, q.b, p.circle, q.circle)) out.push_back(pair_key(p.slot, q.slot));
+        }
+    std::sort(out.begin(), out.end());
 }
 
 void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
