@@ -5,6 +5,11 @@
 //   survives the process being killed at any point.
 // - Statements are prepared once and reused; keys and values are always bound parameters.
 // - Reads come from an in-memory copy loaded at open, so a query never runs inside a frame.
+// - No automatic checkpoint: folding the log back into the file takes milliseconds, and it
+//   would land on whichever commit crossed the threshold, mid-battle. The runtime checkpoints
+//   at screen changes and closing the store does at exit; only a log grown far beyond any
+//   session (k_wal_pages_limit) is folded back on a commit. A commit is durable in the log
+//   alone, so none of this changes what survives a kill.
 // - Only damage (not a database, failed quick_check, a foreign schema) moves the file aside.
 //   A file that is merely locked or unreadable is left alone and the session runs in memory.
 #include <sqlite3.h>
@@ -46,6 +51,13 @@ public:
 private:
     sqlite3_stmt* m_statement;
 };
+
+constexpr int k_wal_pages_limit = 16384;  // 64 MB of 4 KB pages
+
+int on_wal_commit(void*, sqlite3* db, const char*, int pages) {
+    if (pages >= k_wal_pages_limit) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
 
 bool is_damage(int rc) {
     const int primary = rc & 0xff;
@@ -277,6 +289,7 @@ OpenAttempt try_open(const std::filesystem::path& file) {
     if (answer != "wal") return failed(OpenFailure::Unavailable, "journal mode: write-ahead log not available");
     rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed_from(db.get(), rc, "synchronous");
+    sqlite3_wal_hook(db.get(), on_wal_commit, nullptr);  // replaces the automatic checkpoint
     if (schema == SchemaState::Empty) {
         rc = sqlite3_exec(db.get(), "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
                           nullptr, nullptr, nullptr);
