@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/startup.h"
 #include "art/atlas.h"
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
@@ -120,7 +121,11 @@ int run_headless(const app::Options& opt) {
     Game g = make_game(opt, false, !opt.screenshot.empty() || opt.screen == "gallery");
     pk::Runtime& rt = *g.rt;
     if (!boot_first_screen(rt, opt)) return 2;
-    for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
+    app::FrameTrace trace;
+    for (int i = 0; i < opt.frames; ++i) {
+        rt.tick(1.f / 60.f);
+        trace.frame_shown(rt);
+    }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(opt.seed), rt.current_screen(), rt.object_count(), rt.time().time);
     if (!opt.screenshot.empty()) {
@@ -135,9 +140,19 @@ int run_headless(const app::Options& opt) {
 }
 
 int run_windowed(const app::Options& opt) {
-    Game g = make_game(opt, true, true);
+    app::StartupJobs jobs;  // painting and synthesis start now, the window opens meanwhile
+    Game g = make_game(opt, true, false);
+    auto take_atlas = [&] {
+        if (!g.atlas.names.empty()) return;
+        g.atlas = jobs.take_atlas();
+        scenes::register_gallery(*g.rt, g.atlas.names);
+    };
+    if (opt.screen == "gallery") take_atlas();  // the gallery lists the sprites as it builds
     if (!boot_first_screen(*g.rt, opt)) return 2;
+    app::FrameTrace trace;
     pk::sdl::WindowOptions w;
+    w.before_first_frame = take_atlas;
+    w.frame_shown = [&] { trace.frame_shown(*g.rt); };
     if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
     w.quit_after_seconds = opt.quit_after;
     w.screenshot = opt.screenshot;

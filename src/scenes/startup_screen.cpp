@@ -11,9 +11,13 @@ namespace scenes {
 
 namespace {
 
-// Loads the main screen once the start-up screen has shown its first frame.
+// Loads the main screen once the start-up screen has shown its first frame: in the second
+// frame, so the window has the title up while the main screen builds.
 struct StartUp : pk::Component {
-    void start() override { rt().load_screen(k_main_screen); }
+    int frames = 0;
+    void update() override {
+        if (++frames == 2) rt().load_screen(k_main_screen);
+    }
 };
 
 // Start-up: fixes the frame rate and shows the title while the game loads.

@@ -1,5 +1,6 @@
 #pragma once
 // The windowed game loop and the headless screenshot, both drawing through Drawer.
+#include <functional>
 #include <string>
 
 #include "art/atlas.h"
@@ -12,6 +13,9 @@ struct WindowOptions {
     std::string title = "Pipkeep";
     float quit_after_seconds = 0;  // > 0: quit by itself (end-to-end tests)
     std::string screenshot;        // written when the window closes
+    // Called once the renderer exists, before the atlas is first read (start-up work finishes
+    // there), and after each frame is presented.
+    std::function<void()> before_first_frame, frame_shown;
 };
 
 // Opens the window (falling back to a software renderer, and to SDL's dummy video driver when

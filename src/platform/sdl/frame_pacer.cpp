@@ -1,0 +1,23 @@
+#include "platform/sdl/frame_pacer.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace pk::sdl {
+
+FramePacer::Clock::time_point FramePacer::next_deadline(Clock::time_point now, int frames_per_second) {
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, frames_per_second)));
+    if (!m_started || now > m_deadline + period) {
+        m_started = true;
+        m_deadline = now;
+    }
+    m_deadline += period;
+    return m_deadline;
+}
+
+void FramePacer::wait(int frames_per_second) {
+    const Clock::time_point deadline = next_deadline(Clock::now(), frames_per_second);
+    std::this_thread::sleep_until(deadline);  // an absolute sleep: its overshoot is not carried on
+}
+
+}  // namespace pk::sdl
