@@ -22,6 +22,8 @@ PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --s
 game_pid=$!
 
 wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)
+# The window opens while the atlas is still being painted: click only once the main screen is up.
+for _ in $(seq 600); do grep -q "screen 1 loaded" "$work/game.log" && break; sleep 0.1; done
 xdotool windowsize "$wid" 600 1000
 sleep 1
 # The battle button sits at canvas (0, -300); the 600 x 1000 window shows a 562 x 1000 9:16
