@@ -35,6 +35,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     m_components.push_back(std::move(c));
     m_rt.m_components.push_back(raw);
     raw->m_seq = m_rt.m_next_component_seq++;
+    m_trigger_listeners |= uint8_t(~raw->m_trigger_skip & 7);
     // A component added to an object that is already awake wakes at once.
     if (m_woken && m_active_in_hierarchy) {
         raw->m_awoken = true;

@@ -76,6 +76,8 @@ public:
     template <class T>
     void get_all_in_children(std::vector<T*>& out, bool include_inactive = true) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // The trigger callbacks (Component::k_skip_* bits) some component of this object has.
+    uint8_t trigger_listeners() const { return m_trigger_listeners; }
 
     // Calls the named operation on every component that has it.
     void send(std::string_view op);
@@ -96,6 +98,7 @@ private:
     // The rotation's cosine and sine as of the last local_matrix(): recomputed only when the
     // rotation changed, so a trigger pass over still-rotated objects runs no sin or cos.
     mutable float m_cached_rotation = 0, m_cached_cos = 1, m_cached_sin = 0;
+    uint8_t m_trigger_listeners = 0;
     bool m_active_self = true;
     bool m_active_in_hierarchy = true;
     bool m_woken = false;

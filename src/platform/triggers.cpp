@@ -66,6 +66,7 @@ Triggers::Triggers() {
     m_cell_items.reserve(4096);
     m_cell_item_x.reserve(4096);
     m_now.reserve(4096);
+    m_fresh.reserve(4096);
     m_pairs.reserve(4096);
     m_next_pairs.reserve(4096);
     m_events.reserve(4096);
@@ -99,7 +100,7 @@ void Triggers::set_live(TriggerArea& a, bool live) {
         m_live_slots.push_back(a.m_serial);
         return;
     }
-    // The order of the live areas does not matter: the pairs are sorted by key.
+    // The order of the live areas does not matter: pairs are keyed by slot, new ones sorted.
     const uint32_t at = a.m_live_index;
     m_live_slots[at] = m_live_slots.back();
     m_areas[m_live_slots[at]]->m_live_index = at;
@@ -210,13 +211,13 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
             }
         }
     }
-    std::sort(out.begin(), out.end());
 }
 
 std::vector<uint64_t> Triggers::grid_pairs() {
     gather();
     std::vector<uint64_t> out;
     find_pairs(out);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -257,6 +258,11 @@ void Triggers::brute_force_pairs(std::vector<uint64_t>& out) {
     std::sort(out.begin(), out.end());
 }
 
+bool Triggers::listens_for_stay(uint32_t slot) const {
+    const TriggerArea* a = slot < m_areas.size() ? m_areas[slot] : nullptr;
+    return a && (a->object().trigger_listeners() & Component::k_skip_stay);
+}
+
 void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     const uint8_t skip = kind == k_enter ? Component::k_skip_enter : kind == k_stay ? Component::k_skip_stay : Component::k_skip_exit;
     auto deliver = [kind, skip](TriggerArea* self, TriggerArea* other) {
@@ -277,8 +283,8 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
 void Triggers::pass() {
     gather();
     find_pairs(m_now);
-    // m_pairs is kept in creation order: old pairs stay or exit in that order, new pairs
-    // (m_now is sorted by key) enter after them, so no sort of the events is needed.
+    // m_pairs is kept in creation order: old pairs stay or exit in that order, new pairs enter
+    // after them in key order; only the new ones are sorted, not every pair of the pass.
     m_events.clear();
     m_next_pairs.clear();
     m_seen.assign(m_now.size(), 0);
@@ -299,17 +305,24 @@ void Triggers::pass() {
         for (; m_table[h] != UINT32_MAX; h = (h + 1) & mask)
             if (m_now[m_table[h]] == p.key) { found = m_table[h]; break; }
         bool kept = found != UINT32_MAX;
-        m_events.push_back({p.created, uint32_t(p.key >> 32), uint32_t(p.key), kept ? k_stay : k_exit});
-        if (kept) {
+        const uint32_t lo = uint32_t(p.key >> 32), hi = uint32_t(p.key);
+        if (!kept) m_events.push_back({p.created, lo, hi, k_exit});
+        else {
             m_seen[found] = 1;
             m_next_pairs.push_back(p);
+            // A stay nobody on either side listens for is counted, not delivered.
+            if (listens_for_stay(lo) || listens_for_stay(hi)) m_events.push_back({p.created, lo, hi, k_stay});
+            else ++stats.stays;
         }
     }
-    for (size_t j = 0; j < m_now.size(); ++j) {
-        if (m_seen[j]) continue;
+    m_fresh.clear();
+    for (size_t j = 0; j < m_now.size(); ++j)
+        if (!m_seen[j]) m_fresh.push_back(m_now[j]);
+    std::sort(m_fresh.begin(), m_fresh.end());
+    for (uint64_t key : m_fresh) {
         uint32_t created = m_next_created++;
-        m_next_pairs.push_back({m_now[j], created});
-        m_events.push_back({created, uint32_t(m_now[j] >> 32), uint32_t(m_now[j]), k_enter});
+        m_next_pairs.push_back({key, created});
+        m_events.push_back({created, uint32_t(key >> 32), uint32_t(key), k_enter});
     }
     m_pairs.swap(m_next_pairs);
     for (size_t k = 0; k < m_events.size(); ++k) {

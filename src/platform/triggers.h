@@ -75,6 +75,7 @@ private:
     void gather();
     void find_pairs(std::vector<uint64_t>& out);
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
+    bool listens_for_stay(uint32_t slot) const;
 
     std::vector<TriggerArea*> m_areas;   // by serial slot; null when removed
     std::vector<uint32_t> m_free_slots;
@@ -86,7 +87,7 @@ private:
     std::vector<CellRect> m_cell_rect;
     std::vector<uint32_t> m_cell_start, m_cell_fill, m_cell_items;
     std::vector<int> m_cell_item_x;
-    std::vector<uint64_t> m_now;
+    std::vector<uint64_t> m_now, m_fresh;
     std::vector<Pair> m_pairs, m_next_pairs;
     struct Event { uint32_t created; uint32_t a, b; int kind; };
     std::vector<Event> m_events;
