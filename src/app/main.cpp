@@ -140,7 +140,7 @@ int run_headless(const app::Options& opt) {
 }
 
 int run_windowed(const app::Options& opt) {
-    app::StartupJobs jobs;  // painting and synthesis start now, the window opens meanwhile
+    app::StartupJobs jobs(data_dir(opt));  // atlas, clips and tables start now, the window opens meanwhile
     Game g = make_game(opt, true, false);
     auto take_atlas = [&] {
         if (!g.atlas.names.empty()) return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "art/atlas_cache.h"
 #include "audio/clip_synthesis.h"
 #include "data/table_preload.h"
 #include "platform/files.h"
@@ -19,13 +20,17 @@
 
 namespace app {
 
-StartupJobs::StartupJobs() {
+StartupJobs::StartupJobs(const std::filesystem::path& data_dir) {
     start_clip_synthesis();
     pk::tables::preload_table_texts(pk::asset_dir() / "tables");
+    auto atlas = [data_dir] {
+        pk::Files files(data_dir);
+        return pk::art::load_or_build_atlas(&files);
+    };
     try {
-        m_atlas = std::async(std::launch::async, pk::art::build_atlas);
+        m_atlas = std::async(std::launch::async, atlas);
     } catch (const std::system_error&) {
-        m_atlas = std::async(std::launch::deferred, pk::art::build_atlas);
+        m_atlas = std::async(std::launch::deferred, atlas);
     }
 }
 

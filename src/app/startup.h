@@ -1,9 +1,11 @@
 #pragma once
 // Start-up work done on worker threads while the main thread opens the store, the window and
-// the renderer: the atlas is painted, the three clip lists synthesized and the tables read.
+// the renderer: the atlas is read from the cache (or painted), the three clip lists
+// synthesized and the tables read.
 // Each piece is waited for only where it is first needed (the atlas by the first frame, the
 // clips and tables when the main screen builds its sound players and record).
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <vector>
 
@@ -17,7 +19,8 @@ namespace app {
 
 class StartupJobs {
 public:
-    StartupJobs();
+    // data_dir: where the atlas cache of this build is kept (its cache folder).
+    explicit StartupJobs(const std::filesystem::path& data_dir);
     pk::art::Atlas take_atlas();
 
 private:
