@@ -5,9 +5,15 @@
 
 namespace pk::sdl {
 
+namespace {
+constexpr int k_catch_up_frames = 2;
+}  // namespace
+
 FramePacer::Clock::time_point FramePacer::next_deadline(Clock::time_point now, int frames_per_second) {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, frames_per_second)));
-    if (!m_started || now > m_deadline + period) {
+    // A frame or two behind, the next ones start at once until the schedule is met again; further
+    // behind (a stall, a debugger), the schedule starts over from now.
+    if (!m_started || now > m_deadline + k_catch_up_frames * period) {
         m_started = true;
         m_deadline = now;
     }

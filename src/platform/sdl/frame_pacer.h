@@ -2,8 +2,8 @@
 // Paces the window loop to a deadline where vsync is refused: each frame is due one period
 // after the previous deadline (not after the previous frame ended), so sleeps that overshoot by
 // a fraction of a millisecond do not add up and the rate is the target, not a whole-millisecond
-// approximation of it. A frame that falls more than a period behind starts a new schedule
-// instead of a burst of catch-up frames.
+// approximation of it. A frame that falls a little behind is made up by starting the next ones
+// at once; one that falls far behind starts a new schedule instead of a burst of frames.
 #include <chrono>
 
 namespace pk::sdl {
