@@ -130,6 +130,15 @@ public:
     void delete_key(std::string_view k) override { timed([&] { m_inner->delete_key(k); }); }
     void delete_all() override { timed([&] { m_inner->delete_all(); }); }
     void checkpoint() override { m_inner->checkpoint(); }
+    // Inside a batch the writes are not commits; the batch's end is.
+    void begin_batch() override {
+        ++m_batch;
+        m_inner->begin_batch();
+    }
+    void commit_batch() override {
+        --m_batch;
+        timed([&] { m_inner->commit_batch(); });
+    }
 
     bool measuring = false;
     const std::vector<double>& commits_ms() const { return m_ms; }
@@ -139,8 +148,9 @@ private:
     void timed(F&& f) {
         const double t0 = now_ms();
         f();
-        if (measuring && m_ms.size() < m_ms.capacity()) m_ms.push_back(now_ms() - t0);
+        if (measuring && m_batch == 0 && m_ms.size() < m_ms.capacity()) m_ms.push_back(now_ms() - t0);
     }
+    int m_batch = 0;
     std::unique_ptr<pk::Prefs> m_inner;
     std::vector<double> m_ms;
 };
