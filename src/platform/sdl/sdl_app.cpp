@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/frame_pacer.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/sdl_drawer.h"
 
 namespace pk::sdl {

@@ -1,9 +1,9 @@
-#include "platform/sdl/frame_pacer.h"
+#include "platform/frame_pacer.h"
 
 #include <algorithm>
 #include <thread>
 
-namespace pk::sdl {
+namespace pk {
 
 namespace {
 constexpr int k_catch_up_frames = 2;
@@ -26,4 +26,4 @@ void FramePacer::wait(int frames_per_second) {
     std::this_thread::sleep_until(deadline);  // an absolute sleep: its overshoot is not carried on
 }
 
-}  // namespace pk::sdl
+}  // namespace pk

@@ -6,7 +6,7 @@
 // at once; one that falls far behind starts a new schedule instead of a burst of frames.
 #include <chrono>
 
-namespace pk::sdl {
+namespace pk {
 
 class FramePacer {
 public:
@@ -22,4 +22,4 @@ private:
     bool m_started = false;
 };
 
-}  // namespace pk::sdl
+}  // namespace pk
