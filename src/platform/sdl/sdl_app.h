@@ -13,6 +13,9 @@ struct WindowOptions {
     std::string title = "Pipkeep";
     float quit_after_seconds = 0;  // > 0: quit by itself (end-to-end tests)
     std::string screenshot;        // written when the window closes
+    // A recording watches each input event as it reaches the runtime and each frame before it runs.
+    std::function<void(const InputEvent&)> on_input;
+    std::function<void(float real_dt)> on_frame;
     // Called once the renderer exists, before the atlas is first read (start-up work finishes
     // there), and after each frame is presented.
     std::function<void()> before_first_frame, frame_shown;
