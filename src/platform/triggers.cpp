@@ -64,7 +64,6 @@ Triggers::Triggers() {
     m_cell_start.reserve(4096);
     m_cell_fill.reserve(4096);
     m_cell_items.reserve(4096);
-    m_cell_item_x.reserve(4096);
     m_now.reserve(4096);
     m_fresh.reserve(4096);
     m_pairs.reserve(4096);
@@ -179,15 +178,14 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
     }
     for (size_t c = 1; c < m_cell_start.size(); ++c) m_cell_start[c] += m_cell_start[c - 1];
     m_cell_items.resize(m_cell_start.back());
-    m_cell_item_x.resize(m_cell_start.back());
     m_cell_fill.assign(m_cell_start.begin(), m_cell_start.end() - 1);
     for (size_t i = 0; i < n; ++i) {
         const CellRect& r = m_cell_rect[i];
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
                 uint32_t pos = m_cell_fill[size_t(y) * size_t(w) + size_t(x)]++;
-                m_cell_items[pos] = uint32_t(i);
-                m_cell_item_x[pos] = x;
+                const auto& b = m_entries[i].b;
+                m_cell_items[pos] = {b.min_x, b.min_y, b.max_x, b.max_y, uint32_t(i), int16_t(x), int16_t(r.x0), int16_t(r.y0)};
             }
     }
     for (size_t i = 0; i < n; ++i) {
@@ -199,11 +197,14 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
             uint32_t begin = m_cell_start[size_t(y) * size_t(w) + size_t(r.x0)];
             uint32_t end = m_cell_start[size_t(y) * size_t(w) + size_t(r.x1) + 1];
             for (uint32_t pos = begin; pos < end; ++pos) {
-                uint32_t j = m_cell_items[pos];
+                // The cell holds each item's bounds: most candidates are turned down without
+                // reading their entry.
+                const CellItem& item = m_cell_items[pos];
+                if (item.max_x <= bi.min_x || bi.max_x <= item.min_x || item.max_y <= bi.min_y || bi.max_y <= item.min_y) continue;
+                const uint32_t j = item.index;
                 if (j <= i) continue;
                 // Report a pair only in the first cell the two share, so it is found once.
-                const CellRect& rj = m_cell_rect[j];
-                if (m_cell_item_x[pos] != std::max(r.x0, rj.x0) || y != std::max(r.y0, rj.y0)) continue;
+                if (item.cell_x != std::max(r.x0, int(item.x0)) || y != std::max(r.y0, int(item.y0))) continue;
                 const Entry& ej = m_entries[j];
                 if (ej.owner == oi) continue;  // areas of one object never pair
                 if (!bounds_overlap(bi, ej.b, ci, ej.circle)) continue;

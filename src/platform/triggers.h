@@ -85,8 +85,11 @@ private:
     std::vector<Entry> m_entries;        // active this pass
     struct CellRect { int x0, y0, x1, y1; };
     std::vector<CellRect> m_cell_rect;
-    std::vector<uint32_t> m_cell_start, m_cell_fill, m_cell_items;
-    std::vector<int> m_cell_item_x;
+    // An area in one of its cells: its bounds, its entry, the cell's column and the area's
+    // first cell (where its pairs are reported).
+    struct CellItem { float min_x, min_y, max_x, max_y; uint32_t index; int16_t cell_x, x0, y0; };
+    std::vector<uint32_t> m_cell_start, m_cell_fill;
+    std::vector<CellItem> m_cell_items;
     std::vector<uint64_t> m_now, m_fresh;
     std::vector<Pair> m_pairs, m_next_pairs;
     struct Event { uint32_t created; uint32_t a, b; int kind; };
