@@ -211,14 +211,6 @@ void Data_Manager::SetRuneValue() {
     if (rules) rules->SetRuneValue(*this);
 }
 
-void Data_Manager::Check_AbilityPrice() {
-    if (rules) rules->Check_AbilityPrice(*this);
-}
-
-void Data_Manager::SetAbility() {
-    if (rules) rules->SetAbility(*this);
-}
-
 // ---- services
 
 pk::Prefs& Data_Manager::prefs() const {

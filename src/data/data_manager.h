@@ -192,8 +192,18 @@ public:
     // ---- operations whose rules live with other systems (see RecordRules)
     void SetInPassivePrice();
     void SetRuneValue();
+
+    // ---- abilities (data_manager_abilities.cpp)
+    static constexpr int k_ability_max_level = 30;
     void Check_AbilityPrice();
     void SetAbility();
+    void SetAbility_Weight();
+    void LevelUpAbility(int idx);
+    void AddAbilityCount();
+    // The price after `count` purchases; stops at INT_MAX.
+    static int ability_price(int count);
+    // The derived value of ability idx at `level` (0: not owned), in single precision.
+    static float ability_value(int idx, int level);
 
     // ---- tables and waves
     static Table Read(const std::string& file);

@@ -159,13 +159,15 @@ TEST_F(SaveStoreTest, PagesStoreEverySlotAndLoadOnlyStoredOnes) {
     EXPECT_EQ(take(), (Log{"page_2.load 0=12", "page_2.load 5=36", "page_2.load 20=33"}));
 }
 
-TEST_F(SaveStoreTest, AbilityPriceIsLoadedThenReplacedByTheAbilityRules) {
-    dm.rules = &rules;
+TEST_F(SaveStoreTest, AbilityPriceIsLoadedThenReplacedByTheLadder) {
     prefs.set_int("AbilityPrice", 730);
+    prefs.set_int("Ability_Count", 1);
     ASSERT_TRUE(dm.on_awake().empty());
-    EXPECT_EQ(take(), (Log{"Check_AbilityPrice (stored price 730)", "SetAbility"}));
+    EXPECT_EQ(dm.Ability_Price, 550) << "the stored price gives way to the one the count gives";
+    dm.Ability_Lock[4] = true;
+    dm.Ability_Level[4] = 2;
     dm.SaveAbility();
-    EXPECT_EQ(take(), (Log{"SetAbility"}));
+    EXPECT_EQ(dm.Ability_5_Critical, 4.f) << "saving derives the values again";
     dm.Ability_Price = 880;
     dm.SaveAbilityPrice();
     EXPECT_EQ(prefs.get_int("AbilityPrice", 0), 880);
