@@ -50,7 +50,7 @@ TEST_F(RecordStartUp, SoundIsLoadedLastAndCreationResetsTheBattleValues) {
     EXPECT_EQ(dm.WindBall_Count, 3);
     EXPECT_EQ(dm.BuffRune_Value, 1.f);
     EXPECT_FALSE(dm.UseWaveLevel[3]);
-    EXPECT_EQ(dm.Ability_Weight[5], 0);
+    EXPECT_EQ(dm.Ability_Weight[5], 500) << "reset at creation, then derived again by the ability load";
     EXPECT_EQ(dm.Rune_Rate, (std::vector<float>{0.005f, 0.02f, 0.07f, 0.15f}));
     EXPECT_EQ(dm.PlayerTotal_HP, 1000);
     EXPECT_EQ(dm.World_1_MaxStage, 30);
