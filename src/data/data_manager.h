@@ -274,6 +274,9 @@ public:
 
     void DeleteRune_List();
     void DeleteAllData();
+    // The stored slots of a rune page ("Page_1_" / "Page_2_"), END for a slot with nothing valid
+    // stored: the page values of a screen without page views come from here.
+    std::vector<int> StoredRunePage(const char* prefix, int slot_count) const;
 
 private:
     pk::Prefs& prefs() const;

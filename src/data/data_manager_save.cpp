@@ -1,7 +1,9 @@
 // The save store of the game state record: every key of the game's progress, written through
 // at once. A load uses the key's default when the key is absent; "unchanged" loads read a
 // key only when it exists.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/data_manager.h"
 #include "data/save_time.h"
@@ -203,6 +205,7 @@ void Data_Manager::DeleteRune_List() {
 void Data_Manager::LoadRuneList() {
     RuneInventoryHooks* inventory = rune_inventory.get();
     if (!inventory) return;
+    std::vector<Rune_Type> loaded;
     for (int i = 0;; ++i) {
         const std::string name = key("Rune_List", i);
         if (!prefs().has_key(name)) break;
@@ -212,8 +215,10 @@ void Data_Manager::LoadRuneList() {
             pk::log_line("stored \"" + name + "\" holds " + std::to_string(type) + ", not a rune; skipped");
             continue;
         }
-        inventory->CreateRune(static_cast<Rune_Type>(type));
+        loaded.push_back(static_cast<Rune_Type>(type));
     }
+    // All at once: the inventory sorts and saves its list one time, not once per rune.
+    inventory->CreateRunes(loaded);
 }
 
 void Data_Manager::save_page(const pk::Handle<RunePageHooks>& handle, const char* prefix) {
@@ -235,6 +240,15 @@ void Data_Manager::load_page(const pk::Handle<RunePageHooks>& handle, const char
         }
         page->load_slot(i, static_cast<Rune_Type>(type));
     }
+}
+
+std::vector<int> Data_Manager::StoredRunePage(const char* prefix, int slot_count) const {
+    std::vector<int> out(static_cast<size_t>(std::max(0, slot_count)), pk::k_rune_end);
+    for (int i = 0; i < slot_count; ++i) {
+        const int type = prefs().get_int(key(prefix, i), pk::k_rune_end);
+        if (is_rune(type)) out[static_cast<size_t>(i)] = type;
+    }
+    return out;
 }
 
 void Data_Manager::SaveRunePage_1() { save_page(Rune_Page_1, "Page_1_"); }
