@@ -119,6 +119,7 @@ void Data_Manager::LoadData() {
     LoadPackage_Idx();
     // With the early loads, so a granted package stays granted after a restart.
     LoadPackageBuy();
+    RepairPackage_Idx();
     LoadHardMode();
 }
 

@@ -200,6 +200,11 @@ public:
     void SetAbility_Weight();
     void LevelUpAbility(int idx);
     void AddAbilityCount();
+    // ---- keys and packages (data_manager_shop.cpp)
+    void SetPrimiumKey(int delta);
+    void ADdPackge_Idx();
+    // Moves the offer past granted packages; true when it changed (and was stored).
+    bool RepairPackage_Idx();
     // The price after `count` purchases; stops at INT_MAX.
     static int ability_price(int count);
     // The derived value of ability idx at `level` (0: not owned), in single precision.
@@ -278,9 +283,11 @@ public:
     // stored: the page values of a screen without page views come from here.
     std::vector<int> StoredRunePage(const char* prefix, int slot_count) const;
 
+    // The current UTC time of the bound clock (free boxes, bonus stage).
+    pk::UtcTime now() const;
+
 private:
     pk::Prefs& prefs() const;
-    pk::UtcTime now() const;
     void save_time(const char* key, pk::UtcTime& field);
     void load_time(const char* key, pk::UtcTime& field);
     void save_page(const pk::Handle<RunePageHooks>& page, const char* prefix);

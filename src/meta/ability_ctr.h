@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "meta/meta_hub.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 
@@ -19,14 +20,6 @@ class Object;
 class Text;
 }  // namespace pk
 
-// What the ability page asks of the main screen's hub.
-struct AbilityHub {
-    virtual ~AbilityHub() = default;
-    virtual void Tutorial_Off() = 0;           // hides the tutorial overlays
-    virtual void SetMainTouch(bool on) = 0;     // the menu input gate
-    virtual void Ability_LevelUp_Pop_On() = 0;  // opens the level-up pop-up
-    virtual void ReportEvent(const std::string& name) = 0;  // attribution
-};
 
 enum Ability_Type {
     Ability_2SpotDice,
@@ -86,7 +79,7 @@ public:
     pk::Text* Ability_Price = nullptr;
     std::array<int, 3> Speak_Bubble{};  // left, right, middle column bubbles
     int Bubbleidx = -1;
-    pk::Handle<AbilityHub> hub;
+    pk::Handle<MetaHub> hub;
     pk::Handle<Ability_Pop> pop;
 
     static constexpr int k_roulette_steps = 20;

@@ -4,7 +4,7 @@
 
 class Ability_Ctr;
 class Ability_Pop;
-struct AbilityHub;
+struct MetaHub;
 
 namespace scenes {
 

@@ -17,51 +17,25 @@
 #include "platform/ui.h"
 #include "scenes/ability_page.h"
 #include "scenes/game_record.h"
+#include "meta_stage.h"
 
 namespace {
 
-struct HubSpy : pk::Component, AbilityHub {
-    std::vector<std::string> calls;
-    void Tutorial_Off() override { calls.push_back("Tutorial_Off"); }
-    void SetMainTouch(bool on) override { calls.push_back(on ? "touch on" : "touch off"); }
-    void Ability_LevelUp_Pop_On() override { calls.push_back("pop on"); }
-    void ReportEvent(const std::string& name) override { calls.push_back("event " + name); }
-};
-
-// The ability page on a screen of its own, with the record in front of it.
+// The ability page of the shared stage.
 struct AbilityPage {
-    std::unique_ptr<pk::Runtime> rt;
-    pk::ScriptedRandom* random = nullptr;
-    Ability_Ctr* page = nullptr;
-    Ability_Pop* pop = nullptr;
-    HubSpy* hub = nullptr;
-
-    explicit AbilityPage(int gold, const std::function<void(pk::Prefs&)>& stored = {}) {
-        pk::Services services;
-        auto r = std::make_unique<pk::ScriptedRandom>();
-        random = r.get();
-        services.random = std::move(r);
-        rt = std::make_unique<pk::Runtime>(std::move(services));
-        rt->prefs().set_int("GameGold", gold);
-        rt->prefs().set_bool("Tutorial", true);
-        if (stored) stored(rt->prefs());
-        rt->register_screen(1, [this](pk::Runtime& r2) {
-            scenes::add_record(r2);
-            ensure_sound_managers(r2);
-            pk::Object& canvas = pk::make_canvas(r2, "Canvas", 100);
-            page = &scenes::build_ability_page(r2, canvas);
-            pop = &scenes::build_ability_pop(r2, canvas);
-            hub = &canvas.add<HubSpy>();
-            page->hub = pk::Handle<AbilityHub>(hub, canvas.id());
-            page->pop = pop->handle_as<Ability_Pop>();
-        });
-        rt->boot(1);
-        rt->step(0.02f);
-    }
-    Data_Manager& record() { return *Data_Manager::_Inst; }
+    pk_test::MetaStage stage;
+    Ability_Ctr* page;
+    Ability_Pop* pop;
+    pk_test::HubSpy* hub;
+    pk::Runtime* rt;
+    pk::ScriptedRandom* random;
+    explicit AbilityPage(int gold, const std::function<void(pk::Prefs&)>& stored = {})
+        : stage(gold, stored), page(stage.ability), pop(stage.ability_pop), hub(stage.hub), rt(stage.rt.get()),
+          random(stage.random) {}
+    Data_Manager& record() { return stage.record(); }
     bool pressable() const { return page->Btn_Ability_Levelup->interactable; }
     void press() { page->Btn_Ability_Levelup->click(); }
-    void run(float seconds) { rt->run_for(seconds, 0.02f); }
+    void run(float seconds) { stage.run(seconds); }
 };
 
 TEST(AbilityPrice, FollowsTheLadderAndStopsAtTheTop) {
