@@ -53,7 +53,7 @@ TEST_F(SaveStoreTest, EverySavedValueComesBackAfterARestart) {
     dm.Unlock_Page_2 = true;     dm.Save_Page2_lock();
     dm.PrimiumKey = 4;           dm.SavePrimiumKey();
     dm.Package_Idx = 3;          dm.SavePackage_Idx();
-    dm.SavePackage_Buy(2);
+    dm.SavePackage_Buy(1);
     dm.NormalFree = false;       dm.SaveNormalFree();
     dm.PrimiumFree = true;       dm.SavePrimiumFree();
     dm.BonuseStage = false;      dm.SaveBonusStage();
@@ -76,7 +76,7 @@ TEST_F(SaveStoreTest, EverySavedValueComesBackAfterARestart) {
     EXPECT_TRUE(again.Unlock_Page_2);
     EXPECT_EQ(again.PrimiumKey, 4);
     EXPECT_EQ(again.Package_Idx, 3);
-    EXPECT_EQ(again.Package_Buy, (std::array<bool, 6>{false, false, true, false, false, false}));
+    EXPECT_EQ(again.Package_Buy, (std::array<bool, 6>{false, true, false, false, false, false}));
     EXPECT_FALSE(again.NormalFree);
     EXPECT_TRUE(again.PrimiumFree);
     EXPECT_FALSE(again.BonuseStage);
