@@ -4,13 +4,14 @@
 #include <cstdio>
 
 #include "audio/sound_managers.h"
-#include "battle/result_pops.h"
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
+#include "platform/modal.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "shell/number_format.h"
 
 namespace {
 
@@ -155,7 +156,10 @@ void Ability_Pop::PopOff_Play() {
     else SetActive();
 }
 
-void Ability_Pop::SetActive() { object().set_active(false); }
+void Ability_Pop::SetActive() {
+    pk::Object* root = pk::modal_root_of(object());
+    (root ? root : &object())->set_active(false);
+}
 
 void Ability_Pop::update() {
     // The light turns on real time: the pop-up may be open while the game is slowed.

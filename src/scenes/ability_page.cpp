@@ -7,6 +7,7 @@
 
 #include "meta/ability_ctr.h"
 #include "platform/animator.h"
+#include "platform/modal.h"
 #include "platform/object.h"
 #include "platform/sprites.h"
 #include "platform/ui.h"
@@ -79,34 +80,32 @@ Ability_Ctr& build_ability_page(pk::Runtime& rt, pk::Object& page) {
 }
 
 Ability_Pop& build_ability_pop(pk::Runtime& rt, pk::Object& parent) {
-    pk::Object& pop = rt.create("Ability_Pop", &parent, false);
-    pk::add_image(pop, "ui_panel", {820, 980}).raycast_target = true;
-    pop.add<pk::Animator>([](pk::Animator& a) {
-        a.unscaled = true;
-        a.add_state("Pop_On", 0.25f);
-        a.add_state("Pop_Off", 0.15f).events.push_back({0.15f, "SetActive"});
-    });
+    Popup modal = make_popup(rt, parent, {.name = "Ability_LevelUp_Pop",
+                                          .title = "LEVEL UP!",
+                                          .size = {820, 980},
+                                          .closing_event = "SetActive"});
+    pk::Object& pop = modal.panel;
     pk::Object& light = rt.create("Back_Light", &pop);
     light.local_position = {0, 160, 0};
     pk::add_image(light, "fx_light_rays", {520, 520}, pk::Color{1, 0.86f, 0.4f, 0.7f});
     pk::Object& icon = rt.create("Icon", &pop);
     icon.local_position = {0, 160, 0};
     auto& icon_image = pk::add_image(icon, "icon_ability_9", {200, 200});
-    make_text(rt, pop, "Tx_LevelUpTitle", "LEVEL UP!", {0, 400}, 76, {760, 100});
     auto& p = pop.add<Ability_Pop>([&](Ability_Pop& a) {
         a.Icon = &icon_image;
         a.Back_Light = &light;
-        a.Icon_Name = make_text(rt, pop, "Icon_Name", "", {0, 0}, 56, {760, 70}).get<pk::Text>();
-        a.Level_Text = make_text(rt, pop, "Level_Text", "", {0, -70}, 44, {760, 60}, pk::Color::rgb(0xFFC83D))
+        a.Icon_Name = make_text(rt, pop, "Icon_Name", "", {0, -10}, 56, {760, 70}).get<pk::Text>();
+        a.Level_Text = make_text(rt, pop, "Level_Text", "", {0, -80}, 44, {760, 60}, pk::Color::rgb(0xFFC83D))
                            .get<pk::Text>();
-        a.Before_Text = make_text(rt, pop, "Before_Text", "", {-180, -180}, 52, {300, 70}, pk::Color::rgb(0xB7BDD1))
+        a.Before_Text = make_text(rt, pop, "Before_Text", "", {-190, -190}, 52, {300, 70}, pk::Color::rgb(0xB7BDD1))
                             .get<pk::Text>();
-        a.After_Text = make_text(rt, pop, "After_Text", "", {180, -180}, 52, {300, 70}, pk::Color::rgb(0x7CE07A))
+        a.After_Text = make_text(rt, pop, "After_Text", "", {190, -190}, 52, {300, 70}, pk::Color::rgb(0x7CE07A))
                            .get<pk::Text>();
         for (int i = 0; i < 12; ++i) a.Ability_IconImage[size_t(i)] = pk::sprite_id("icon_ability_" + std::to_string(i));
     });
-    make_image(rt, pop, "Arrow", "icon_arrow_right", {0, -180}, {60, 60});
-    make_button(rt, pop, "Ability_Pop_Close_Bttn", "OK", {0, -380}, {400, 130}, true, [&p] { p.PopOff_Play(); });
+    modal.root.get<pk::Modal>()->on_back = [q = &p] { q->PopOff_Play(); };
+    make_image(rt, pop, "Arrow", "icon_arrow_right", {0, -190}, {60, 60});
+    make_button(rt, pop, "Ability_Pop_Close_Bttn", "OK", {0, -380}, {400, 130}, true, [q = &p] { q->PopOff_Play(); });
     return p;
 }
 

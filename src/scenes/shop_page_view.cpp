@@ -82,37 +82,38 @@ pk::ParticleSystem& add_sparkles(pk::Runtime& rt, pk::Object& parent, const char
 template <class Pop>
 Pop& box_pop(pk::Runtime& rt, pk::Object& parent, const char* name, const char* chest, pk::Handle<MetaHub> hub,
              std::function<void()> retry) {
-    pk::Object& pop = rt.create(name, &parent, false);
-    pk::add_image(pop, "ui_panel", {860, 1140}).raycast_target = true;
-    pop.add<pk::Animator>([](pk::Animator& a) {
+    auto close = [hub] { if (auto* h = hub.get()) h->Box_Pop_Off(); };
+    Popup modal = make_popup(rt, parent, {.name = name, .size = {860, 1140}, .on_back = close});
+    pk::Object& panel = modal.panel;
+    // The reveal runs on its own animator, so the pop-up's own "Pop_On" is not cut short.
+    pk::Object& reveal = rt.create("Reveal", &panel);
+    reveal.add<pk::Animator>([](pk::Animator& a) {
         a.unscaled = true;
         auto& start = a.add_state("start", 2.0f);
         start.events = {{0.15f, "PlayShakeSound"}, {0.7f, "OpenEffect_On"}, {0.9f, "PlayCardSound"},
                         {1.15f, "RuneEffect_Sound"}, {1.2f, "StartEffect"}, {1.8f, "Start_Result"}};
         a.add_state("end", 0.3f);
     });
-    make_image(rt, pop, "Chest", chest, {0, 360}, {200, 200});
-    pk::Object& frame = make_image(rt, pop, "Frame_Image", "rune_frame_0", {0, 60}, {360, 360});
-    pk::Object& rune = make_image(rt, frame, "Rune_Image", "rune_0", {0, 0}, {250, 250});
+    make_image(rt, panel, "Chest", chest, {0, 380}, {200, 200});
+    pk::Object& frame = make_image(rt, panel, "Frame_Image", "rune_frame_0", {0, 60}, {360, 360});
     pk::Object& burning = make_image(rt, frame, "Brunning", "fx_light_rays", {0, 0}, {560, 560}, {1, 0.8f, 0.3f, 0.6f});
-    burning.set_sibling_index(0);
-    auto& result = *text_of(make_text(rt, pop, "Tx_RuneResult", "", {0, -200}, 52, {800, 70}, k_gold));
-    pk::Object& close = make_button(rt, pop, "Close_Bttn", "Close", {-190, -420}, {320, 130}, false,
-                                    [hub] { if (auto* h = hub.get()) h->Box_Pop_Off(); });
-    pk::Object& retry_bttn = make_button(rt, pop, "ReTry_Bttn", "", {190, -420}, {320, 130}, true, std::move(retry));
-    Pop& p = pop.add<Pop>([&](Pop& b) {
+    pk::Object& rune = make_image(rt, frame, "Rune_Image", "rune_0", {0, 0}, {250, 250});
+    auto& result = *text_of(make_text(rt, panel, "Tx_RuneResult", "", {0, -200}, 52, {800, 70}, k_gold));
+    pk::Object& close_bttn = make_button(rt, panel, "Close_Bttn", "Close", {-190, -420}, {320, 130}, false, close);
+    pk::Object& retry_bttn = make_button(rt, panel, "ReTry_Bttn", "", {190, -420}, {320, 130}, true, std::move(retry));
+    Pop& p = reveal.add<Pop>([&](Pop& b) {
         b.FrameSprite = {pk::sprite_id("rune_frame_0"), pk::sprite_id("rune_frame_1"), pk::sprite_id("rune_frame_2"),
                          pk::sprite_id("rune_frame_3"), pk::sprite_id("rune_frame_4")};
         b.Frame_Image = frame.get<pk::Image>();
         b.Rune_Image = rune.get<pk::Image>();
         b.Rune_Images = rune_pictures();
         b.Brunning = &burning;
-        b.Open_Effect = &add_sparkles(rt, pop, "Open_Effect", {1, 1, 1, 1}, 24);
-        b.Epic_Effect = &add_sparkles(rt, pop, "Epic_Effect", pk::Color::rgb(0xFF9BFC), 40);
-        b.legend_Effect = &add_sparkles(rt, pop, "legend_Effect", pk::Color::rgb(0xECC839), 60);
-        b.Mystic_Effect = &add_sparkles(rt, pop, "Mystic_Effect", pk::Color::rgb(0x88FF88), 80);
+        b.Open_Effect = &add_sparkles(rt, panel, "Open_Effect", {1, 1, 1, 1}, 24);
+        b.Epic_Effect = &add_sparkles(rt, panel, "Epic_Effect", pk::Color::rgb(0xFF9BFC), 40);
+        b.legend_Effect = &add_sparkles(rt, panel, "legend_Effect", pk::Color::rgb(0xECC839), 60);
+        b.Mystic_Effect = &add_sparkles(rt, panel, "Mystic_Effect", pk::Color::rgb(0x88FF88), 80);
         b.ReTry_Bttn = &retry_bttn;
-        b.Close_Bttn = &close;
+        b.Close_Bttn = &close_bttn;
         b.Tx_RuneResult = &result;
         b.hub = hub;
     });
@@ -192,9 +193,10 @@ ShopPops build_shop_pops(pk::Runtime& rt, pk::Object& parent, const ShopParts& s
         pops.premium->Tx_KeyCount = text_of(make_text(rt, key, "Tx_KeyCount", "", {62, 0}, 34, {90, 44}));
     }
 
-    pk::Object& package = rt.create("Package_Pop", &parent, false);
-    pk::add_image(package, "ui_panel", {940, 900}).raycast_target = true;
-    make_text(rt, package, "Title", "PACKAGE RUNES", {0, 380}, 64, {880, 80});
+    auto package_off = [hub] { if (auto* h = hub.get()) h->PackageRune_Pop_Off(); };
+    Popup package_modal = make_popup(rt, parent, {.name = "Package_Pop", .title = "PACKAGE RUNES", .size = {940, 900},
+                                                  .on_back = package_off});
+    pk::Object& package = package_modal.panel;
     auto& cards = package.add<PackageRune_Pop>([&](PackageRune_Pop& p) {
         p.Frame_Grade_Image = {pk::sprite_id("rune_frame_1"), pk::sprite_id("rune_frame_2")};
         p.Rune_Images = rune_pictures();
@@ -209,14 +211,14 @@ ShopPops build_shop_pops(pk::Runtime& rt, pk::Object& parent, const ShopParts& s
             p.Frame_Images[i] = card.get<pk::Image>();
             p.Icon_Image[i] = make_image(rt, card, "Icon", "rune_0", {0, 0}, {160, 160}).get<pk::Image>();
         }
-        p.Close_Bttn = &make_button(rt, package, "Close_Bttn", "OK", {0, -320}, {360, 130}, true,
-                                    [hub] { if (auto* h = hub.get()) h->PackageRune_Pop_Off(); });
+        p.Close_Bttn = &make_button(rt, package, "Close_Bttn", "OK", {0, -320}, {360, 130}, true, package_off);
     });
     pops.package = &cards;
 
-    pk::Object& check = rt.create("Buy_Check_Pop", &parent, false);
-    pk::add_image(check, "ui_panel", {760, 700}).raycast_target = true;
-    make_text(rt, check, "Title", "BUY GOLD?", {0, 260}, 64, {700, 80});
+    auto check_off = [hub] { if (auto* h = hub.get()) h->Buy_Check_Pop_Off(); };
+    Popup check_modal = make_popup(rt, parent, {.name = "Buy_Check_Pop", .title = "BUY GOLD?", .size = {760, 700},
+                                                .on_back = check_off});
+    pk::Object& check = check_modal.panel;
     auto& confirm = check.add<BuyCheck_Pop>([&](BuyCheck_Pop& b) {
         b.Icon = make_image(rt, check, "Icon", "icon_gold", {0, 90}, {180, 180}).get<pk::Image>();
         b.Tx_GoldPrice = text_of(make_text(rt, check, "Tx_GoldPrice", "", {0, -40}, 60, {600, 70}, k_gold));
@@ -229,8 +231,7 @@ ShopPops build_shop_pops(pk::Runtime& rt, pk::Object& parent, const ShopParts& s
         b.hub = hub;
     });
     make_button(rt, check, "Buy_Gold_Bttn", "Buy", {150, -260}, {260, 110}, true, [c = &confirm] { c->Buy_Gold(); });
-    make_button(rt, check, "Buy_Cancel_Bttn", "Cancel", {-150, -260}, {260, 110}, false,
-                [hub] { if (auto* h = hub.get()) h->Buy_Check_Pop_Off(); });
+    make_button(rt, check, "Buy_Cancel_Bttn", "Cancel", {-150, -260}, {260, 110}, false, check_off);
     pops.buy_check = &confirm;
     return pops;
 }

@@ -15,6 +15,7 @@
 #include "meta/meta_hub.h"
 #include "meta/rune_boxes.h"
 #include "meta/shop_page.h"
+#include "platform/modal.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
@@ -35,6 +36,12 @@ struct InventorySpy : pk::Component, RuneInventoryHooks {
 };
 
 struct MetaStage;
+
+// Shows the modal pop-up a component sits in.
+inline void open(pk::Component& c) {
+    pk::Object* root = pk::modal_root_of(c.object());
+    (root ? root : &c.object())->set_active(true);
+}
 
 // A hub that checks and takes prices the way the main screen's does, and records the rest.
 struct HubSpy : pk::Component, MetaHub {
@@ -110,13 +117,13 @@ struct MetaStage {
 
 inline void HubSpy::PackageRune_Pop_On(int grade, const std::vector<Rune_Type>& runes) {
     calls.push_back("package " + std::to_string(grade) + " x" + std::to_string(runes.size()));
-    stage->pops.package->object().set_active(true);
+    open(*stage->pops.package);
     stage->pops.package->StartCard(grade, runes);
 }
 
 inline void HubSpy::Buy_Check_Pop_On(int idx) {
     calls.push_back("buy check " + std::to_string(idx));
-    stage->pops.buy_check->object().set_active(true);
+    open(*stage->pops.buy_check);
     stage->pops.buy_check->SetPrice(idx);
 }
 

@@ -25,7 +25,7 @@ TEST(RuneBoxes, GradesFollowTheRollBoundaries) {
 TEST(RuneBoxes, ADrawStoresItsRuneAtOnceAndTheRevealShowsItAfterItsEffect) {
     MetaStage f(5000);
     NormalBox_Pop& pop = *f.pops.normal;
-    pop.object().set_active(true);
+    pk_test::open(pop);
     f.random->push({99, 15});  // epic, the fourth element: wind
     pop.PickRandomRune();
     EXPECT_EQ(f.inventory->runes, std::vector<Rune_Type>{Rune_Type(15)}) << "in the inventory before the reveal";
@@ -50,7 +50,7 @@ TEST(RuneBoxes, ADrawStoresItsRuneAtOnceAndTheRevealShowsItAfterItsEffect) {
 TEST(RuneBoxes, APremiumBoxOpenedWithAKeyOffersNoRetryAndTheRetryShowsTheKeys) {
     MetaStage f(0, [](pk::Prefs& p) { p.set_int("Primiumkey", 3); });
     PrimiumBox_Pop& pop = *f.pops.premium;
-    pop.object().set_active(true);
+    pk_test::open(pop);
     f.random->push({99, 30});
     pop.PickRandomRune(2);
     f.run(2.2f);
