@@ -6,7 +6,7 @@
 //   screen" and the call is skipped, which is what the record's flows want (the battle HUD is
 //   only refreshed while a battle runs).
 // - RecordRules carries record operations whose rules belong to other systems (in-battle
-//   upgrade prices, rune totals, ability values). The record calls them by their own names at
+//   upgrade prices, rune totals). The record calls them by their own names at
 //   the points of its start-up and reset order.
 // - No call has a default: an implementer that misses one fails to compile, and a stand-in
 //   that does nothing says so where it is written.
@@ -75,13 +75,11 @@ struct RunePageHooks {
     virtual void load_slot(int slot, Rune_Type type) = 0;
 };
 
-// Record operations defined with the in-battle upgrades, the rune pages and the abilities.
+// Record operations defined with the in-battle upgrades and the rune pages.
 struct RecordRules {
     virtual ~RecordRules() = default;
     virtual void SetInPassivePrice(Data_Manager& record) = 0;
     virtual void SetRuneValue(Data_Manager& record) = 0;
-    virtual void Check_AbilityPrice(Data_Manager& record) = 0;
-    virtual void SetAbility(Data_Manager& record) = 0;
     // Special-rune flags and derived values, asked for when a battle starts.
     virtual void CheckSpecialRune(Data_Manager& record) = 0;
 };

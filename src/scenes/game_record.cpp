@@ -18,9 +18,6 @@ struct GameRules final : RecordRules {
         runes::SetRuneValue(d);
     }
     void CheckSpecialRune(Data_Manager& d) override { runes::CheckSpecialRune(d); }
-    // Stand-ins until the abilities have their rules: the record keeps the values it loaded.
-    void Check_AbilityPrice(Data_Manager&) override {}
-    void SetAbility(Data_Manager&) override {}
 };
 }  // namespace
 

@@ -8,10 +8,15 @@ set(cases
   "board/board.cpp|attacks/bar_ctr.h|fail"
   "attacks/bar_ctr.cpp|battle/ingame_manager.h|fail"
   "battle/monster.cpp|scenes/battle_screens.h|fail"
+  "runes/rune_ctr.cpp|meta/ability_ctr.h|fail"
+  "meta/ability_ctr.cpp|shell/number_format.h|fail"
+  "ads/ad_communicator.cpp|battle/ingame_manager.h|fail"
   # Along the direction: the same files still build.
   "platform/log.cpp|platform/files.h|pass"
   "board/board.cpp|data/data_manager.h|pass"
   "battle/monster.cpp|attacks/bar_ctr.h|pass"
+  "meta/ability_ctr.cpp|runes/rune_type.h|pass"
+  "shell/pop_up.cpp|meta/ability_ctr.h|pass"
 )
 
 set(copy "${WORK_DIR}/tree")
