@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Windowed end-to-end check under Xvfb: start the game, resize its window, press the main
-# screen's battle button, and check that the press reached that button, the battle opened and
-# the final picture is not blank.
+# Windowed end-to-end check under Xvfb, with real clicks on a fresh store: start-up -> main
+# screen -> Play (the tutorial battle) -> Skip -> main screen -> world map -> world 1 -> Play ->
+# battle of world 1 -> pause -> home -> main screen -> back key -> Quit. It checks that every
+# click reached its button, every screen opened and the final picture is not blank; then it
+# replays the session's recording headless and checks that it ends on the same screen with the
+# same save.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -17,20 +20,62 @@ export DISPLAY=$display
 # the unit tests, so leak checking is off for this one process.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 10 \
-    --screenshot "$work/shot.png" 2>"$work/game.log" &
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 90 \
+    --screenshot "$work/shot.png" --record "$work/session.txt" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
+
+# Waits until the game has logged `line` `count` times (screen loads are logged by the trace).
+wait_for() {
+    local line=$1 count=${2:-1}
+    for _ in $(seq 600); do
+        [ "$(grep -c "^$line\$" "$work/game.log" || true)" -ge "$count" ] && return 0
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAIL: the game never logged '$line' ($count)"; cat "$work/game.log"; exit 1
+}
+# A click at canvas (x, y): the 600 x 1000 window shows a 562 x 1000 9:16 area from x = 19, at
+# 1000 / 1920 window pixels per canvas unit, y down from the top.
+click() {
+    local wx wy
+    wx=$(python3 -c "print(round(19 + ($1 + 540) * 1000 / 1920))")
+    wy=$(python3 -c "print(round((960 - $2) * 1000 / 1920))")
+    xdotool mousemove --window "$wid" "$wx" "$wy" click 1
+}
+cover=2.6  # the loading cover lifts 2 s after each screen starts
 
 wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)
 xdotool windowsize "$wid" 600 1000
-sleep 1
-# The battle button sits at canvas (0, -300); the 600 x 1000 window shows a 562 x 1000 9:16
-# area from x = 19, so the button's centre is at (300, 656) in window pixels.
-xdotool mousemove --window "$wid" 300 656 click 1
+wait_for "screen 1 loaded"
+sleep "$cover"
+click 0 -560            # Play_Bttn: a fresh store plays the tutorial battle
+wait_for "screen 7 loaded"
+sleep "$cover"
+click 420 780           # Tutorial_Skip
+wait_for "screen 1 loaded" 2
+sleep "$cover"
+click 0 250             # WorldMap_Bttn
+sleep 0.8
+click -215 260          # World_1_Bttn
+sleep 0.8
+click 0 -560            # Play_Bttn
+wait_for "screen 2 loaded"
+sleep "$cover"
+click 460 910           # Pause_Bttn
+sleep 0.8
+click 0 -160            # Pause_Home_Bttn
+wait_for "screen 1 loaded" 3
+sleep "$cover"
+xdotool key --window "$wid" Escape   # the back key: the quit pop-up
+sleep 0.8
+click 0 -60             # Quit_Bttn
 wait "$game_pid"
 
-grep -q "clicked Play_Bttn" "$work/game.log" || { echo "FAIL: the click did not reach the battle button"; cat "$work/game.log"; exit 1; }
-grep -q "screen 7 loaded" "$work/game.log" || { echo "FAIL: the battle did not open"; cat "$work/game.log"; exit 1; }
+for line in "clicked Play_Bttn" "screen 7 loaded" "clicked Tutorial_Skip" "clicked WorldMap_Bttn" "clicked World_1_Bttn" \
+            "screen 2 loaded" "clicked Pause_Bttn" "clicked Pause_Home_Bttn" "clicked Quit_Bttn"; do
+    grep -q "^$line\$" "$work/game.log" || { echo "FAIL: no '$line'"; cat "$work/game.log"; exit 1; }
+done
+[ "$(grep -c '^screen 1 loaded$' "$work/game.log")" -eq 3 ] || { echo "FAIL: the main screen did not open three times"; cat "$work/game.log"; exit 1; }
 python3 - "$work/shot.png" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
@@ -48,4 +93,17 @@ print(f'screenshot {w}x{h}, {len(colours)} sampled colours')
 if (w, h) != (600, 1000): sys.exit(f'FAIL: the window was not resized ({w}x{h})')
 if len(colours) < 50: sys.exit('FAIL: the picture is blank')
 PY
+# The recording repeats the session exactly: same screens, same final save.
+PIPKEEP_TRACE_CLICKS=1 "$game" --headless --play "$work/session.txt" --data-dir "$work/replay" >"$work/replay.out" 2>"$work/replay.log" \
+    || { echo "FAIL: the recording did not replay"; cat "$work/replay.out" "$work/replay.log"; exit 1; }
+grep "^clicked\|^screen" "$work/game.log" >"$work/window.trace"
+grep "^clicked\|^screen" "$work/replay.log" >"$work/replay.trace"
+diff "$work/window.trace" "$work/replay.trace" || { echo "FAIL: the replay pressed or loaded otherwise"; exit 1; }
+window_end=$(sed -n 's/^pipkeep window: seed=[0-9]* //p' "$work/game.out")
+replay_end=$(sed -n 's/^pipkeep play: steps=[0-9]* seed=[0-9]* //p' "$work/replay.out")
+[ -n "$window_end" ] && [ "$window_end" = "$replay_end" ] || { echo "FAIL: the window ended at '$window_end', the replay at '$replay_end'"; exit 1; }
+"$game" save --dump --data-dir "$work/data" >"$work/window.json"
+"$game" save --dump --data-dir "$work/replay" >"$work/replay.json"
+diff "$work/window.json" "$work/replay.json" || { echo "FAIL: the replay saved otherwise"; exit 1; }
+echo "replayed $(grep -c ' frame ' "$work/session.txt") frames to the same end ($replay_end) and save: $(cat "$work/replay.json")"
 echo "window test passed"
