@@ -32,6 +32,7 @@ void seasoned(pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
     d.GameDia = 480;
     h.SetGameMoney();
     h.SetTitleText();
+    h.Tutorial_Off();
     if (Main_Title* title = h.title.get()) title->start();  // the mode switch is offered now
     (void)rt;
 }
@@ -53,9 +54,10 @@ const std::vector<std::pair<std::string, Action>>& demos() {
              seasoned(rt, h, d);
              h.WorldMap_Pop_On();
          }},
-        {"main-bonus-timer", [](pk::Runtime& rt, Game_Manager&, Data_Manager& d) {
+        {"main-bonus-timer", [](pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
              d.BonuseStage = false;
              d.BonusStageTime = rt.clock().now() - std::chrono::minutes(80);
+             if (Main_Title* title = h.title.get()) title->start();  // the button as a locked start has it
          }},
         {"main-ad", [](pk::Runtime&, Game_Manager& h, Data_Manager&) {
              if (pk::Object* ad = h.Ad_Bttn.get()) ad->set_active(true);

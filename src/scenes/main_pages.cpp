@@ -95,7 +95,7 @@ void box_card(PageContext& page, pk::Object& list, const std::string& name, cons
 pk::Object& make_coming_soon(pk::Runtime& rt, pk::Object& parent, const std::string& what, pk::Vec2 at) {
     pk::Object& card = make_image(rt, parent, "Coming_Soon", "ui_toast", at, {700, 200});
     make_text(rt, card, "Title", "Coming soon", {0, 30}, 56, {660, 80}, pk::Color::rgb(0xFFC83D));
-    make_text(rt, card, "Text", what + " arrive in an update", {0, -42}, 36, {660, 60}, pk::Color::rgb(0xB7BDD1));
+    make_text(rt, card, "Text", what + " will arrive in an update", {0, -42}, 36, {660, 60}, pk::Color::rgb(0xB7BDD1));
     return card;
 }
 

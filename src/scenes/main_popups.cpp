@@ -65,24 +65,24 @@ void build_hub_popups(Screen& s) {
     }
 
     simple_pop(s, hub.NormalBox_Pop, "NormalBox_Pop", "NORMAL BOX", "One rune, drawn at random.", [&hub] { hub.NormalBox_Pop_Off(); },
-               "the rune draw");
+               "The rune draw");
     simple_pop(s, hub.PrimiumBox_Pop, "PrimiumBox_Pop", "PREMIUM BOX", "A rare rune or better.", [&hub] { hub.PrimiumBox_Pop_Off(); },
-               "the rune draw");
+               "The rune draw");
     simple_pop(s, hub.BoxInfo_Pop, "BoxInfo_Pop", "BOXES",
                "Normal box: 2,500 gold, free with a video.\nPremium box: 240 diamonds or a key.", [&hub] { hub.BoxInfo_Pop_Off(); });
     simple_pop(s, hub.Buy_Check_Pop, "Buy_Check_Pop", "BUY GOLD?", "Diamonds for gold.", [&hub] { hub.Buy_Check_Pop_Off(); },
-               "gold packs");
+               "Gold packs");
     simple_pop(s, hub.Package_Pop, "Package_Pop", "PACKAGE", "The package's runes.", [&hub] { hub.PackageRune_Pop_Off(); },
-               "packages");
+               "Packages");
     pk::Object& ability = simple_pop(s, hub.Ability_LevelUp_Pop, "Ability_LevelUp_Pop", "NEW ABILITY", "A new ability is yours.",
-                                     [&hub] { hub.Ability_LevelUp_Pop_Off_Ani(); }, "abilities", {800, 900}, "Ability_Pop_Off");
+                                     [&hub] { hub.Ability_LevelUp_Pop_Off_Ani(); }, "Abilities", {800, 900}, "Ability_Pop_Off");
     ability.add<MidPopUp>();
-    simple_pop(s, hub.RuneDetail_Pop, "RuneDetail_Pop", "RUNE", nullptr, [&hub] { hub.RuneDetail_Pop_Off(); }, "rune details");
-    simple_pop(s, hub.RuneInfo_Pop, "RuneInfo_Pop", "RUNE INFO", nullptr, [&hub] { hub.Runeinfo_Pop_Off(); }, "rune information");
+    simple_pop(s, hub.RuneDetail_Pop, "RuneDetail_Pop", "RUNE", nullptr, [&hub] { hub.RuneDetail_Pop_Off(); }, "Rune details");
+    simple_pop(s, hub.RuneInfo_Pop, "RuneInfo_Pop", "RUNE INFO", nullptr, [&hub] { hub.Runeinfo_Pop_Off(); }, "Rune information");
     simple_pop(s, hub.Rune_Result_Pop, "Rune_Result_Pop", "NEW RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Result_Pop.get()); },
-               "rune results");
+               "Rune results");
     simple_pop(s, hub.Rune_Effect_Pop, "Rune_Effect_Pop", "RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Effect_Pop.get()); },
-               "rune effects");
+               "Rune effects");
 }
 
 void build_toasts(Screen& s) {

@@ -95,8 +95,8 @@ void build_title_page(Screen& s, pk::Object& page) {
     title.World_Text = text_of(world_text);
 
     pk::Object& best_row = make_image(rt, page, "BestStage", "ui_toast", {0, -40}, {520, 100});
-    make_image(rt, best_row, "Star", "icon_star", {-200, 0}, {80, 80});
-    pk::Object& best = make_text(rt, best_row, "Tx_BestStage", "STAGE 1", {30, 0}, 56, {400, 90}, pk::Color::rgb(0xFFE7A3));
+    make_image(rt, best_row, "Star", "icon_star", {-205, 0}, {76, 76});
+    pk::Object& best = make_text(rt, best_row, "Tx_BestStage", "STAGE 1", {40, 0}, 50, {380, 90}, pk::Color::rgb(0xFFE7A3));
     hub.Tx_BestStage = pk::Handle<pk::Text>(text_of(best), best.id());
 
     // The mode switch, offered once normal world 3 is open.
