@@ -108,7 +108,7 @@ std::string footer() {
 class Help : public CLI::Formatter {
 public:
     std::string make_option_opts(const CLI::Option* o) const override {
-        if (o->get_type_size() == 0) return {};
+        if (o->get_type_size() == 0 || o->get_positional()) return {};
         std::string name = o->get_type_name();
         return " " + name.substr(0, name.find(':'));
     }

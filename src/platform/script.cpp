@@ -199,6 +199,8 @@ bool parse_script(std::string_view text, Script& out, std::string& error) {
         }
         if (!out.steps.empty() && out.steps.back().line == 0) out.steps.back().line = number;
     }
+    if (out.hard && out.battle == 0) return fail(error, "\"hard\" goes with a \"battle W\" line");
+    if (!out.screen.empty() && out.battle != 0) return fail(error, "a script starts on a screen or in a battle, not both");
     return true;
 }
 

@@ -20,7 +20,7 @@ run() {
 }
 
 # Help lists every command and every named screen, and each named screen boots.
-screens="startup main gallery battle battle-boss battle-pause battle-continue battle-win battle-lose battle-bonus
+screens="startup main gallery battle battle-boss battle-pause battle-pause-banner battle-continue battle-win battle-lose battle-bonus
          battle-bonus-result battle-tutorial battle-busy battle-meteor battle-iceage"
 "$game" --help >"$work/help" 2>&1 || fail "--help exited non-zero"
 for word in sim check-tables save --play --record --debug --battle --screen --headless $screens; do
@@ -77,6 +77,8 @@ run 2 "cannot read" --headless --play "$work/missing.txt"
 printf 'screen battle\nat 1 press Resume_Bttn\n' >"$work/press.txt"
 run 3 "line 2 \(at 1\): no button named Resume_Bttn is visible and pressable \(pressable now: Pause_Bttn, CreateDice" \
     --headless --play "$work/press.txt"
+printf 'screen battle-pause\nat 7 press CreateDice\n' >"$work/modal.txt"
+run 3 "no button named CreateDice .*\(pressable now: Resume_Bttn, Pause_Home_Bttn\)" --headless --play "$work/modal.txt"
 printf 'screen battle\nat 1 expect-text Tx_IngameGold 5\n' >"$work/text.txt"
 run 4 "expected Tx_IngameGold to show \"5\", shown \"1000\"" --headless --play "$work/text.txt"
 printf 'screen battle\nat 1 expect-screen 1\n' >"$work/screen.txt"

@@ -143,7 +143,9 @@ TEST(Script, ReadsHeaderAndStepsAndNamesTheBadLine) {
     for (const Case& c : {Case{"at 2 buttons\nat 1 buttons\n", "line 2: the time 1 is earlier"},
                           Case{"at 1 buttons\nseed 3\n", "line 2: \"seed\" must come before the first step"},
                           Case{"seed 1\nseed 2\n", "line 2: \"seed\" is given twice"},
-                          Case{"\n\nat 1 press\n", "line 3: "}}) {
+                          Case{"\n\nat 1 press\n", "line 3: "},
+                          Case{"hard\nat 1 buttons\n", "\"hard\" goes with"},
+                          Case{"screen battle\nbattle 2\n", "a script starts on a screen or in a battle"}}) {
         Script bad;
         EXPECT_FALSE(pk::parse_script(c.text, bad, error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
