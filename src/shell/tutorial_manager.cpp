@@ -1,0 +1,62 @@
+#include "shell/tutorial_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/object.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "shell/game_manager.h"
+
+namespace {
+constexpr size_t k_ability_tile = 3;
+}
+
+void Tutorial_Manager::awake() {
+    _Inst = this;
+    Tutorial_Off();
+}
+
+void Tutorial_Manager::on_destroy() {
+    if (_Inst == this) _Inst = nullptr;
+}
+
+void Tutorial_Manager::Tutorial_On(int idx) {
+    if (idx >= 0 && idx < int(Tutorial_List.size()))
+        if (pk::Object* o = Tutorial_List[size_t(idx)]) o->set_active(true);
+    for (pk::Button* b : Bottom_List)
+        if (b) b->interactable = false;
+    if (idx == int(k_ability_tile) && Bottom_List.size() > k_ability_tile && Bottom_List[k_ability_tile])
+        Bottom_List[k_ability_tile]->interactable = true;
+    if (idx <= 0)
+        if (Game_Manager* hub = Game_Manager::_Inst) hub->Tutorial_Touch = true;
+}
+
+void Tutorial_Manager::Tutorial_Off() {
+    if (m_hiding) return;
+    m_hiding = true;
+    for (pk::Object* o : Tutorial_List)
+        if (o) o->set_active(false);
+    for (pk::Button* b : Bottom_List)
+        if (b) b->interactable = true;
+    m_hiding = false;
+}
+
+void Tutorial_Step::on_enable() {
+    if (Tutorial_Manager* m = Tutorial_Manager::_Inst)
+        for (int idx : Steps) m->Tutorial_On(idx);
+}
+
+void Tutorial_Step::on_disable() {
+    if (Tutorial_Manager* m = Tutorial_Manager::_Inst) m->Tutorial_Off();
+}
+
+void Tutorial_Drag_Hint::update() {
+    constexpr float k_rest = 0.35f;
+    m_t += time().unscaled_delta;
+    const float cycle = Seconds + 2 * k_rest;
+    const float t = std::fmod(m_t, cycle);
+    const float k = std::clamp((t - k_rest) / Seconds, 0.f, 1.f);
+    const float eased = k * k * (3 - 2 * k);
+    object().local_position = From + (To - From) * eased;
+}
