@@ -40,7 +40,6 @@ void step(pk::Object& overlay, std::vector<int> steps) {
 void build_tutorials(Screen& s) {
     pk::Runtime& rt = s.rt;
     Game_Manager& hub = s.hub;
-    auto skip = [&hub] { hub.Tutorial_Skip(); };
     const int price = Data_Manager::_Inst ? Data_Manager::_Inst->Ability_Price : 500;
 
     // 0: the practice battle.
@@ -52,7 +51,6 @@ void build_tutorials(Screen& s) {
                        {0, play_at.y + 250}, {940, 240});
     make_tutorial_ring(rt, play, play_at, {500, 270});
     make_tutorial_pointer(rt, play, {play_at.x + 70, play_at.y - 60}, -20);
-    make_tutorial_skip(rt, play, k_skip_at, skip);
     step(play, {0});
 
     // 1: the ability tile; its hand and ring are step 3, which keeps that tile pressable.
@@ -65,7 +63,6 @@ void build_tutorials(Screen& s) {
     const pk::Vec2 tile_at = local_centre(s, "Ability_Icon", s.ui);
     make_tutorial_ring(rt, tile_hint, tile_at, {230, 210});
     make_tutorial_pointer(rt, tile_hint, {tile_at.x, tile_at.y + 80}, 180);
-    make_tutorial_skip(rt, ability, k_skip_at, skip);
     step(ability, {1, 3});
 
     // 2: the first level-up.
@@ -78,13 +75,14 @@ void build_tutorials(Screen& s) {
                        {0, button_at.y + 260}, {940, 280});
     make_tutorial_ring(rt, level_up, button_at, {640, 240});
     make_tutorial_pointer(rt, level_up, {button_at.x + 300, button_at.y}, -90);
-    make_tutorial_skip(rt, level_up, k_skip_at, skip);
     step(level_up, {2});
 
     hub.Tutorials = {play.handle(), ability.handle(), level_up.handle()};
 
-    pk::Object& manager = rt.create("Tutorial_Manager", &s.canvas);
+    pk::Object& manager = rt.create("Tutorial_Manager", &s.ui);
+    pk::Object& skip_button = make_tutorial_skip(rt, manager, k_skip_at, [&hub] { hub.Tutorial_Skip(); });
     manager.add<Tutorial_Manager>([&](Tutorial_Manager& m) {
+        m.Skip = &skip_button;
         m.Tutorial_List = {&play, &ability, &level_up, &tile_hint};
         for (const char* name : {"Shop_Bttn", "Rune_Bttn", "Title_Bttn", "Ability_Bttn", "Setting_Bttn"}) {
             pk::Object* b = bar.find_in_descendants(name);

@@ -26,6 +26,7 @@ void Tutorial_Manager::Tutorial_On(int idx) {
         if (pk::Object* o = Tutorial_List[size_t(idx)]) o->set_active(true);
     for (pk::Button* b : Bottom_List)
         if (b) b->interactable = false;
+    if (Skip) Skip->set_active(true);
     if (idx == int(k_ability_tile) && Bottom_List.size() > k_ability_tile && Bottom_List[k_ability_tile])
         Bottom_List[k_ability_tile]->interactable = true;
     if (idx <= 0)
@@ -39,6 +40,7 @@ void Tutorial_Manager::Tutorial_Off() {
         if (o) o->set_active(false);
     for (pk::Button* b : Bottom_List)
         if (b) b->interactable = true;
+    if (Skip) Skip->set_active(false);
     m_hiding = false;
 }
 

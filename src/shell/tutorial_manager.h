@@ -25,6 +25,7 @@ public:
     std::vector<pk::Object*> Tutorial_List;  // the overlays, by step
     std::vector<pk::Button*> Bottom_List;    // shop, rune, title, ability, settings
     pk::Object* PauseBttn = nullptr;         // kept as scene data; no step uses it
+    pk::Object* Skip = nullptr;              // the skip button: up with every step
 
     void awake() override;
     void on_destroy() override;
