@@ -16,7 +16,7 @@
 namespace scenes {
 namespace {
 
-constexpr float k_grid_scale = 2.1f;  // grid units to canvas units
+constexpr float k_grid_scale = 1.6f;  // grid units to canvas units: the 3 x 4 grid fits between the title and the button
 constexpr pk::Vec2 k_icon_size{90, 90};
 
 pk::Vec2 grid_position(int idx) { return {100.f * float(idx % 3) - 100.f, 300.f - 200.f * float(idx / 3)}; }

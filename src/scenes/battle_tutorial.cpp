@@ -39,7 +39,7 @@ void build_tutorial(pk::Runtime& rt, pk::Object& hud, Ingame_Manager& m, Borad_C
     // 1: the merge, the hand moving from one die to the other.
     pk::Object& merge = make_tutorial_overlay(rt, hud, "Tutorial_1", "Borad_9");
     make_tutorial_card(rt, merge, "MERGE",
-                       "Two dice of one element and level merge into one die\na level higher, of a random element.\nDrag one fire die onto the other.",
+                       "Two dice of one element and level merge into\none die a level higher, of a random element.\nDrag one fire die onto the other.",
                        k_card_at, k_card_size);
     const pk::Vec2 from = slot_canvas(9), to = slot_canvas(11);
     make_tutorial_ring(rt, merge, from, {175, 175});

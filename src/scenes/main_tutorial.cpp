@@ -21,7 +21,7 @@ namespace scenes::main_screen {
 
 namespace {
 
-constexpr pk::Vec2 k_skip_at{360, 730};
+constexpr pk::Vec2 k_skip_at{400, 745};  // clear of the page titles
 
 // The centre of a named object, in the coordinates of `parent` (both under the canvas, no scaling).
 pk::Vec2 local_centre(const Screen& s, const char* name, const pk::Object& parent) {
@@ -47,8 +47,8 @@ void build_tutorials(Screen& s) {
     pk::Object& play = make_tutorial_overlay(rt, title, "Tutorial_0", "Play_Bttn");
     const pk::Vec2 play_at = local_centre(s, "Play_Bttn", title);
     make_tutorial_card(rt, play, "WELCOME, KEEPER!",
-                       "Monsters march on the keep. Your dice fight for you:\ntap PLAY for a short practice battle.",
-                       {0, play_at.y + 250}, {940, 240});
+                       "Monsters march on the keep, and your dice\nfight them for you. Tap PLAY for a short\npractice battle.",
+                       {0, play_at.y + 270}, {940, 280});
     make_tutorial_ring(rt, play, play_at, {500, 270});
     make_tutorial_pointer(rt, play, {play_at.x + 70, play_at.y - 60}, -20);
     step(play, {0});
