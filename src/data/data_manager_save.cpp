@@ -253,10 +253,10 @@ void Data_Manager::DeleteRune_List() {
 void Data_Manager::LoadRuneList() {
     RuneInventoryHooks* inventory = rune_inventory.get();
     if (!inventory) return;
-    // The inventory stores its list once for the whole load; with the clean-up, one transaction.
+    // The inventory stores the list once; with the clean-up, one transaction.
     pk::PrefsBatch batch(prefs());
-    int dropped = 0;
     std::vector<Rune_Type> loaded;
+    int dropped = 0;
     for (int i = 0;; ++i) {
         const std::string name = key("Rune_List", i);
         if (!prefs().has_key(name)) break;

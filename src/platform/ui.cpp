@@ -125,12 +125,23 @@ void each_handler(Object& o, F&& f) {
 }  // namespace
 
 void Runtime::cancel_pointer_outside(const Object& keep) {
+    auto outside = [&](const Object* o) {
+        for (; o; o = o->parent())
+            if (o == &keep) return false;
+        return true;
+    };
     Object* target = m_pointer_target.get();
-    if (!target) return;
-    for (const Object* o = target; o; o = o->parent())
-        if (o == &keep) return;
-    m_pointer_target.reset();
-    each_handler(*target, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    Object* owner = m_drag_target.get();
+    if (target && outside(target)) {
+        m_pointer_target.reset();
+        each_handler(*target, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    }
+    // A drag handed to another object (the page row) ends there too.
+    if (owner && outside(owner)) {
+        m_drag_target.reset();
+        m_drag_started = false;
+        if (owner != target) each_handler(*owner, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    }
 }
 
 void Runtime::dispatch_pointer(const InputEvent& e) {

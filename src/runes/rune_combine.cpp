@@ -1,5 +1,6 @@
 #include "runes/rune_combine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_managers.h"
@@ -34,6 +35,13 @@ void fill(pk::Image* img, float amount) {
 
 void set_interactable(pk::Button* b, bool on) {
     if (b) b->interactable = on;
+}
+
+// The object or an ancestor is on its way out (its children may be gone already).
+bool being_destroyed(const pk::Object& o) {
+    for (const pk::Object* p = &o; p; p = p->parent())
+        if (p->destroyed()) return true;
+    return false;
 }
 
 void toast_no_gold(Rune_Page* page) {
@@ -108,10 +116,18 @@ void Rune_Tab_3::UpgradeBttn() {
     }
     // The outcome is decided and stored with the payment; the animation only shows it.
     m_result = Rune_Type(_Type + 6);
-    d->SetGameGold(-Price);
-    inv->Delete_Check();
-    inv->CreateRune(m_result);
+    {
+        auto batch = d->save_batch();  // the gold and the rune list: one save
+        d->SetGameGold(-Price);
+        inv->Delete_Check();
+        inv->CreateRune(m_result);
+    }
     inv->All_Blind_On();
+    m_result_item = inv->last_added();
+    if (m_result_item) {
+        m_result_item->object().set_active(false);
+        inv->SetRunePos();
+    }
 
     m_animating = true;
     if (Page_Ctr) Page_Ctr->set_main_touch(false);
@@ -143,6 +159,11 @@ pk::Seq Rune_Tab_3::play_line() {
 void Rune_Tab_3::Result_Rune() {
     if (!m_animating) return;
     m_animating = false;
+    if (Rune_Ctr* inv = inventory(); inv && m_result_item && inv->last_added() == m_result_item) {
+        m_result_item->object().set_active(true);
+        inv->SetRunePos();
+    }
+    m_result_item = nullptr;
     show_image(Result_Icon, m_result);
     for (size_t i = 0; i < 3; ++i) {
         CheckSlot_List[i] = false;
@@ -165,10 +186,13 @@ void Rune_Tab_3::GetBttn_On() {
 void Rune_Tab_3::on_disable() {
     // Hidden mid-animation (a screen change): the result is stored already; end the reveal
     // so input is not left blocked.
-    if (m_animating) {
-        Result_Rune();
-        GetBttn_On();
+    if (!m_animating) return;
+    if (being_destroyed(object())) {
+        m_animating = false;  // nothing to reveal on a screen that goes; the store has the result
+        return;
     }
+    Result_Rune();
+    GetBttn_On();
 }
 
 void Rune_Tab_3::Initalized() {
@@ -231,10 +255,15 @@ void Rune_Tab_4::SetRandomType() {
     }
     pk::Random& random = rt().random();
     m_result = changed_type(_Type, [&random](int lo, int hi) { return random.range(lo, hi); });
-    d->SetGameGold(-runes::k_change_price);
-    inv->ChangeType(m_result);
-    d->SaveRuneList();
+    {
+        auto batch = d->save_batch();  // the gold and the rune list: one save
+        d->SetGameGold(-runes::k_change_price);
+        inv->ChangeType(m_result);
+        d->SaveRuneList();
+    }
     inv->All_Blind_On();
+    m_changed = item;
+    if (item->RuneImage) item->RuneImage->sprite = pk::sprite_id(runes::sprite_name(_Type));
 
     EffectSound_1_Manager::cue(Effect1Cue::Sound_Click_On);
     m_animating = true;
@@ -263,6 +292,10 @@ pk::Seq Rune_Tab_4::glow() {
 void Rune_Tab_4::Result_Rune() {
     if (!m_animating) return;
     m_animating = false;
+    if (Rune_Ctr* inv = inventory(); inv && m_changed &&
+        std::find(inv->Rune_List.begin(), inv->Rune_List.end(), m_changed) != inv->Rune_List.end())
+        m_changed->SetRuneImage(m_changed->_Type);
+    m_changed = nullptr;
     show_image(Result_Image, m_result);
     Check = false;
     Select_Off();
@@ -280,10 +313,13 @@ void Rune_Tab_4::GetRune() {
 }
 
 void Rune_Tab_4::on_disable() {
-    if (m_animating) {
-        Result_Rune();
-        GetRune();
+    if (!m_animating) return;
+    if (being_destroyed(object())) {
+        m_animating = false;
+        return;
     }
+    Result_Rune();
+    GetRune();
 }
 
 void Rune_Tab_4::Initalized() {

@@ -16,6 +16,7 @@
 
 class Rune_Page;
 class Rune_Ctr;
+class Rune_Item;
 
 // The draw of a change: another element of the same grade, or another special rune.
 // `random_int(lo, hi)` returns an integer in [lo, hi).
@@ -71,6 +72,7 @@ private:
 
     bool m_animating = false;
     Rune_Type m_result = END;
+    Rune_Item* m_result_item = nullptr;  // stored already, shown when revealed
 };
 
 // Receives the end of the combine animation.
@@ -115,6 +117,7 @@ private:
 
     bool m_animating = false;
     Rune_Type m_result = END;
+    Rune_Item* m_changed = nullptr;  // changed already, shows its old picture until revealed
 };
 
 // A ten-card result view of rune draws; SetFrame frames card idx mod 10 by grade.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "data/data_manager.h"
 #include "platform/object.h"
@@ -92,6 +93,7 @@ Rune_Item& Rune_Ctr::add_item(Rune_Type type) {
     item->Check_Off();
     item->_Index = rune_count();
     Rune_List.push_back(item);
+    m_last_added = item;
     return *item;
 }
 
@@ -115,6 +117,7 @@ Rune_Item* Rune_Ctr::selected() const {
 }
 
 void Rune_Ctr::remove_at(size_t i) {
+    if (Rune_List[i] == m_last_added) m_last_added = nullptr;
     Rune_List[i]->object().destroy();
     Rune_List.erase(Rune_List.begin() + std::ptrdiff_t(i));
 }
@@ -164,7 +167,11 @@ void Rune_Ctr::SortRune() {
 }
 
 void Rune_Ctr::ReSetIndex() {
-    for (size_t i = 0; i < Rune_List.size(); ++i) Rune_List[i]->_Index = int(i);
+    // Named by position ("Rune_Item_0" ...), so a scripted player can press the n-th rune.
+    for (size_t i = 0; i < Rune_List.size(); ++i) {
+        Rune_List[i]->_Index = int(i);
+        Rune_List[i]->object().name = "Rune_Item_" + std::to_string(i);
+    }
     if (Data_Manager* d = record()) d->SaveRuneList();
 }
 
@@ -175,12 +182,14 @@ void Rune_Ctr::SetRunePos() {
     if (!Grid) return;
     Grid->local_position = {0, float(YPos * r + 95), 0};
     if (auto* g = Grid->get<pk::Graphic>()) g->size = size;
-    // Shown items fill the cells row by row from the top left.
+    // Shown items fill the cells row by row from the top left, the first row at Top whatever
+    // the grid's own shift.
+    const float first_row = Top - Grid->local_position.y - k_cell / 2;
     int k = 0;
     for (Rune_Item* item : Rune_List) {
         if (!item->shown()) continue;
         const int col = k % k_per_row, row = k / k_per_row;
-        item->object().local_position = {(col - 2) * k_cell, size.y / 2 - 110 - row * k_cell, 0};
+        item->object().local_position = {(col - 2) * k_column, first_row - row * k_cell, 0};
         ++k;
     }
     if (Scroll) Scroll->content_height = size.y;

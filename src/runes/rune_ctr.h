@@ -69,11 +69,13 @@ public:
     int YPos = -135;   // vertical shift of the grid per row
     pk::Object* Grid = nullptr;         // parent of the items; sized and placed by SetRunePos
     pk::ScrollView* Scroll = nullptr;   // follows the grid's height when set
+    float Top = 250;                    // where the first row's top edge sits, in the grid's parent
     Rune_Page* Page = nullptr;          // the rune screen that routes item taps
 
     static constexpr int k_per_row = 5;
     static constexpr float k_grid_width = 1036;
-    static constexpr float k_cell = 200;
+    static constexpr float k_cell = 200;     // row pitch
+    static constexpr float k_column = 195;   // column pitch: five items inside the grid's width
 
     void awake() override;
     void start() override { SetRunePos(); }
@@ -85,6 +87,8 @@ public:
     void CreateRunes(const std::vector<Rune_Type>& types) override;
 
     Rune_Item* selected() const;
+    // The item the last addition made (until the list changes again).
+    Rune_Item* last_added() const { return m_last_added; }
     Rune_Type FindSelectRune();
     void Delete_Check();
     void ChangeType(Rune_Type type);
@@ -105,5 +109,6 @@ public:
 
 private:
     Rune_Item& add_item(Rune_Type type);
+    Rune_Item* m_last_added = nullptr;
     void remove_at(size_t i);
 };

@@ -11,6 +11,8 @@ struct RuneHubHooks {
     virtual bool Info_Tab() const = 0;    // a page information tab is open
     virtual void SetInfo_Tab(bool open) = 0;
     virtual void Runeinfo_Pop_On(Rune_Type type) = 0;             // about an inventory rune
+    virtual void Runeinfo_Pop_Off() = 0;                          // its close: marks off, tabs reset
+    virtual void RuneInfo_Off_Select() = 0;                       // its select: closes, then chooses the rune
     virtual void RuneDetail_Pop_On(Rune_Type type, int slot) = 0;  // about an equipped rune
     virtual void RuneDetail_Pop_Off() = 0;
     virtual void EmptyGold_Pop_On() = 0;  // "not enough gold" toast

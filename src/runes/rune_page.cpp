@@ -20,8 +20,15 @@ pk::Object* object_of(pk::Component* c) { return c ? &c->object() : nullptr; }
 void Rune_Page::awake() {
     if (!_Inst) _Inst = this;
     if (RuneCtr) RuneCtr->Page = this;
-    for (Rune_Tab* page : {static_cast<Rune_Tab*>(Tab_1_Page), static_cast<Rune_Tab*>(Tab_2_Page)})
-        if (page) page->Page_Ctr = this;
+    for (Rune_Tab* page : {static_cast<Rune_Tab*>(Tab_1_Page), static_cast<Rune_Tab*>(Tab_2_Page)}) {
+        if (!page) continue;
+        page->Page_Ctr = this;
+        if (Info_Tab* info = page->InfoTab) {
+            info->Page_Ctr = this;
+            info->Page_1 = Tab_1_Page;
+            info->Page_2 = Tab_2_Page;
+        }
+    }
     if (Tab_3_Page) Tab_3_Page->Page_Ctr = this;
     if (Tab_4_Page) Tab_4_Page->Page_Ctr = this;
     _PageType = Rune_Page_1;

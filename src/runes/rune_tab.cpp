@@ -1,9 +1,11 @@
 #include "runes/rune_tab.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "audio/sound_managers.h"
 #include "data/data_manager.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/sprites.h"
 #include "runes/rune_ctr.h"
@@ -82,6 +84,12 @@ void Rune_Tab::awake() {
     }
 }
 
+void Rune_Tab::start() {
+    // After the record's first frame, which loaded the pages.
+    if (m_repaired) save();
+    m_repaired = false;
+}
+
 Rune_Type Rune_Tab::slot_type(int slot) const {
     if (slot < 0 || slot >= slot_count()) return END;
     return RuneSlot_List[size_t(slot)]->_Type;
@@ -91,10 +99,16 @@ void Rune_Tab::load_slot(int idx, Rune_Type type) {
     if (idx < 0 || idx >= slot_count() || !runes::is_rune(type)) return;
     Rune_Slot& slot = *RuneSlot_List[size_t(idx)];
     Data_Manager* d = record();
-    // A stored rune the slot would never take (a damaged store) goes back to the inventory.
+    // A stored rune the slot would never take (a damaged store) goes back to the inventory;
+    // the page is stored again once loading is over, so the rune is not found twice.
     if (!runes::slot_accepts(slot._Kind, runes::kind_of(type))) {
         if (d)
-            if (RuneInventoryHooks* inv = d->rune_inventory.get()) inv->CreateRune(type);
+            if (RuneInventoryHooks* inv = d->rune_inventory.get()) {
+                pk::log_line("stored rune " + std::to_string(int(type)) + " does not fit slot " + std::to_string(idx) +
+                             " of page " + std::to_string(page_number()) + "; back in the inventory");
+                inv->CreateRune(type);
+                m_repaired = true;
+            }
         return;
     }
     CheckSlot_List[size_t(idx)] = true;
@@ -133,6 +147,9 @@ void Rune_Tab::equip(Rune_Slot& slot) {
     Rune_Item* item = inventory->selected();
     // Only a rune of a kind the slot takes, whatever the highlight said.
     if (!item || !runes::slot_accepts(slot._Kind, item->_Kind)) return;
+    Data_Manager* d = record();
+    std::optional<pk::PrefsBatch> batch;  // the rune list and the page: one save
+    if (d) batch.emplace(d->save_batch());
     const Rune_Type t = inventory->FindSelectRune();
     const Rune_Type old = slot._Type;
     slot._Type = t;
@@ -143,9 +160,10 @@ void Rune_Tab::equip(Rune_Slot& slot) {
         slot._Use = true;
     }
     save();
+    batch.reset();
     slot.ShowRune(t);
     EffectSound_1_Manager::cue(Effect1Cue::Sound_RuneEuip);
-    if (Data_Manager* d = record()) runes::refresh_rune_values(*d);
+    if (d) runes::refresh_rune_values(*d);
 }
 
 bool Rune_Tab::take_off(int idx) {
@@ -153,9 +171,12 @@ bool Rune_Tab::take_off(int idx) {
     Rune_Slot& slot = *RuneSlot_List[size_t(idx)];
     if (!slot._Use || !runes::is_rune(slot._Type)) return false;
     const Rune_Type t = slot._Type;
+    std::optional<pk::PrefsBatch> batch;  // the page and the rune list: one save
+    if (Data_Manager* d = record()) batch.emplace(d->save_batch());
     slot.Initailized();
     save();
     if (Page_Ctr && Page_Ctr->RuneCtr) Page_Ctr->RuneCtr->CreateRune(t);
+    batch.reset();
     EffectSound_1_Manager::cue(Effect1Cue::Sound_RuneEuip);
     if (Data_Manager* d = record()) runes::refresh_rune_values(*d);
     return true;
@@ -211,6 +232,7 @@ void Rune_Tab_1::InfoTab_Off() {
 }
 
 void Rune_Tab_2::start() {
+    Rune_Tab::start();
     SetPageValue();
     show(LockPage, !available());
 }
@@ -228,10 +250,13 @@ void Rune_Tab_2::BuyPage_2() {
         if (RuneHubHooks* hub = Page_Ctr ? Page_Ctr->hub() : nullptr) hub->EmptyDia_Pop_On();
         return;
     }
-    d->SetGameDia(-runes::k_page_2_price);
+    {
+        auto batch = d->save_batch();  // the diamonds and the unlock: one save
+        d->SetGameDia(-runes::k_page_2_price);
+        d->Unlock_Page_2 = true;
+        d->Save_Page2_lock();
+    }
     show(LockPage, false);
-    d->Unlock_Page_2 = true;
-    d->Save_Page2_lock();
     // Runes on page 2 count from now on (a page bought with runes already stored on it).
     runes::refresh_rune_values(*d);
 }

@@ -49,6 +49,7 @@ public:
     Rune_Page* Page_Ctr = nullptr;
 
     void awake() override;
+    void start() override;
 
     // RunePageHooks
     int slot_count() const override { return int(RuneSlot_List.size()); }
@@ -76,6 +77,9 @@ public:
 
 protected:
     void save();
+
+private:
+    bool m_repaired = false;  // a stored rune went back to the inventory: store the page again
 };
 
 class Rune_Tab_1 final : public Rune_Tab {

@@ -84,6 +84,9 @@ const std::vector<std::pair<std::string, Action>>& demos() {
         {"main-toast-video", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.RVFail_Pop_On(); }},
         {"main-toast-loading", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.LoadingAdsPop_On(); }},
         {"main-loading", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Loading_Pop_On(); }},
+        {"main-coins", [](pk::Runtime&, Game_Manager& h, Data_Manager&) {
+             if (Main_Title* title = h.title.get()) title->StartCoin_Bazier();
+         }},
         {"main-wave-banner", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.WaveCount_Text_On(); }},
     };
     return list;

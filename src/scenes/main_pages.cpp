@@ -17,16 +17,6 @@
 namespace scenes {
 namespace {
 
-// Until the rune page lands there is nothing to reset, no tab, slot or item to show.
-struct ComingSoonRunes final : pk::Component, RuneViewHooks {
-    void InitPage() override {}
-    void Tab_1_On() override {}
-    void SetRuneImage(Rune_Type, int) override { pk::log_line("rune detail: coming soon"); }
-    void SetRuneInfo(Rune_Type) override { pk::log_line("rune information: coming soon"); }
-    void All_Off() override {}
-    void SelectItem() override {}
-};
-
 // The shop's buttons with their prices; the draws and the ladder come with the shop's rules.
 struct ComingSoonShop final : pk::Component, ShopHooks {
     pk::Text* normal_price = nullptr;
@@ -123,13 +113,6 @@ pk::Object& make_page_list(PageContext& page, pk::Object& parent, const std::str
         item.BodyScroll = &page.body;
     });
     return rows;
-}
-
-pk::Handle<RuneViewHooks> build_rune_page_content(PageContext& page) {
-    make_image(page.rt, page.content, "Rune_Icon", "icon_rune", {0, 300}, {260, 260});
-    make_coming_soon(page.rt, page.content, "Runes and rune pages", {0, 0});
-    auto& hooks = page.content.add<ComingSoonRunes>();
-    return pk::Handle<RuneViewHooks>(&hooks, page.content.id());
 }
 
 pk::Handle<ShopHooks> build_shop_page_content(PageContext& page) {

@@ -77,8 +77,7 @@ void build_hub_popups(Screen& s) {
     pk::Object& ability = simple_pop(s, hub.Ability_LevelUp_Pop, "Ability_LevelUp_Pop", "NEW ABILITY", "A new ability is yours.",
                                      [&hub] { hub.Ability_LevelUp_Pop_Off_Ani(); }, "Abilities", {800, 900}, "Ability_Pop_Off");
     ability.add<MidPopUp>();
-    simple_pop(s, hub.RuneDetail_Pop, "RuneDetail_Pop", "RUNE", nullptr, [&hub] { hub.RuneDetail_Pop_Off(); }, "Rune details");
-    simple_pop(s, hub.RuneInfo_Pop, "RuneInfo_Pop", "RUNE INFO", nullptr, [&hub] { hub.Runeinfo_Pop_Off(); }, "Rune information");
+    // RuneDetail_Pop and RuneInfo_Pop are built with the rune page (main_rune_page.cpp).
     simple_pop(s, hub.Rune_Result_Pop, "Rune_Result_Pop", "NEW RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Result_Pop.get()); },
                "Rune results");
     simple_pop(s, hub.Rune_Effect_Pop, "Rune_Effect_Pop", "RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Effect_Pop.get()); },

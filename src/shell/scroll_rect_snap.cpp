@@ -69,6 +69,12 @@ void ScrollRectSnap::EndDrag() {
     SetlayerState(SelectIdx);
 }
 
+void ScrollRectSnap::on_pointer_cancel() {
+    const bool was = dragging;
+    dragging = scroll = false;
+    if (was && _MainLayer) _MainLayer->MoveComplate();
+}
+
 void ScrollRectSnap::SetlayerState(int idx) {
     if (idx < 0 || idx > 4 || !_MainLayer) return;
     _MainLayer->SetLayerState(static_cast<Layer_State>(idx));

@@ -46,6 +46,8 @@ public:
     bool takes_drag() const override { return true; }
     void on_begin_drag(const pk::PointerEvent&) override { StartDrag(); }
     void on_end_drag(const pk::PointerEvent&) override { EndDrag(); }
+    // A pop-up opened under the finger: the swipe ends where it is, the row back on its page.
+    void on_pointer_cancel() override;
 
     // A canvas position in screen pixels, by the device's screen size.
     pk::Vec2 screen_point(pk::Vec2 canvas) const;

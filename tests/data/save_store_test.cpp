@@ -169,7 +169,7 @@ TEST_F(SaveStoreTest, ADamagedRuneEntryIsDroppedNotPassedToTheInventory) {
     dm.LoadRuneList();
     pk::log_capture(false);
     EXPECT_EQ(take(), (Log{"CreateRunes 3 8"}));
-    ASSERT_EQ(pk::log_captured().size(), 2u);  // the damaged entry, then the clean-up
+    ASSERT_EQ(pk::log_captured().size(), 2u);
     EXPECT_NE(pk::log_captured()[0].find("Rune_List1"), std::string::npos);
     EXPECT_EQ(inventory.runes, (std::vector<int>{3, 8}));
     EXPECT_EQ(prefs.get_int("Rune_List1", -1), 8);  // stored again as loaded

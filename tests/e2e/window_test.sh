@@ -45,6 +45,8 @@ click() {
 cover=2.6  # the loading cover lifts 2 s after each screen starts
 
 wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)
+# The window opens while the atlas is still being painted: click only once the main screen is up.
+for _ in $(seq 600); do grep -q "screen 1 loaded" "$work/game.log" && break; sleep 0.1; done
 xdotool windowsize "$wid" 600 1000
 wait_for "screen 1 loaded"
 sleep "$cover"

@@ -163,3 +163,23 @@ TEST(PageRow, TheLoadingCircleTurnsClockwise) {
     main.run(0.5f);
     EXPECT_NEAR(circle->rotation, before - 100, 2);
 }
+
+TEST(PageRow, APopUpOpeningMidSwipeEndsTheSwipeOnThePage) {
+    MainFixture main;
+    main.settle();
+    main.rt().input().pointer_down({0, 0});
+    main.step();
+    for (float x : {-30.f, -120.f, -200.f}) {
+        main.rt().input().pointer_drag({x, 0});
+        main.step();
+    }
+    main.hub().WorldMap_Pop_On();
+    main.step();
+    main.rt().input().pointer_drag({-400, 0});
+    main.step();
+    main.rt().input().pointer_up({-400, 0});
+    main.run(0.6f);
+    EXPECT_EQ(main.layer()._State, Layer_Title);
+    EXPECT_NEAR(row_x(main), 0, 0.01f);
+    EXPECT_TRUE(main.visible("WorldMap_Pop"));
+}
