@@ -18,7 +18,7 @@ struct MetaHub {
     virtual void PackageRune_Pop_On(int grade, const std::vector<Rune_Type>& runes) = 0;
     virtual void NormalBox_Sale_Pop_On() = 0;   // the normal box's retry at its sale price
     virtual void PrimiumBox_Sale_Pop_On() = 0;
-    virtual void Box_Pop_Off() = 0;             // the close control of a box pop-up
+    virtual void Box_Pop_Off(bool premium) = 0;  // the close control of a box pop-up
     // The shop page's controls: the hub checks and takes the price, then opens and draws.
     virtual void NormalBox_Pop_On() = 0;
     virtual void PrimiumBox_Pop_On() = 0;

@@ -16,7 +16,7 @@
 namespace scenes {
 namespace {
 
-constexpr float k_grid_scale = 1.6f;  // grid units to canvas units: the 3 x 4 grid fits between the title and the button
+constexpr float k_grid_scale = 2.1f;  // grid units to canvas units
 constexpr pk::Vec2 k_icon_size{90, 90};
 
 pk::Vec2 grid_position(int idx) { return {100.f * float(idx % 3) - 100.f, 300.f - 200.f * float(idx / 3)}; }
@@ -24,10 +24,9 @@ pk::Vec2 grid_position(int idx) { return {100.f * float(idx % 3) - 100.f, 300.f 
 }  // namespace
 
 Ability_Ctr& build_ability_page(pk::Runtime& rt, pk::Object& page) {
+    // Sized for the main screen's page frame: about 1000 x 1340 under its title ribbon.
     pk::Object& root = rt.create("Ability_Page", &page);
-    make_text(rt, root, "Tx_AbilityTitle", "ABILITY", {0, 760}, 84, {900, 110});
-    make_text(rt, root, "Tx_AbilityHint", "Level up to draw a random ability", {0, 680}, 40, {900, 60},
-              pk::Color::rgb(0xB7BDD1));
+    root.local_scale = {0.86f, 0.86f, 1};
 
     pk::Object& grid = rt.create("Ability_Grid", &root);
     grid.local_position = {0, 60, 0};

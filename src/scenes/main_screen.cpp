@@ -11,7 +11,6 @@
 #include "scenes/game_record.h"
 #include "scenes/main_pages.h"
 #include "scenes/main_parts.h"
-#include "scenes/meta_wiring.h"
 #include "scenes/widgets.h"
 #include "shell/game_manager.h"
 #include "shell/links.h"
@@ -161,13 +160,14 @@ void build_main(pk::Runtime& rt, const MainScreenOptions& options) {
 
     PageContext rune{rt, make_page_frame(s, *s.pages[Layer_Rune], "RUNES", "Rune_Content"), canvas, hub, snap};
     PageContext shop{rt, make_page_frame(s, *s.pages[Layer_Shop], "SHOP", "Shop_Content"), canvas, hub, snap};
+    PageContext ability{rt, make_page_frame(s, *s.pages[Layer_Ability], "ABILITIES", "Ability_Content"), canvas, hub, snap};
     hub.Rune_Ctr = layer.Rune_Page = build_rune_page_content(rune);
     hub.Shop_Layer = build_shop_page_content(shop);
+    hub.Ability_Ctr = layer.Ability = build_ability_page_content(ability);
 
     build_bottom_bar(s);
     build_world_map(s);
     build_hub_popups(s);
-    hub.Ability_Ctr = layer.Ability = wire_ability_page(rt, *s.pages[Layer_Ability], canvas, hub);
     build_tutorials(s);
     build_toasts(s);
     build_quit_pop(s);

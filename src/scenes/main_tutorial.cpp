@@ -21,7 +21,7 @@ namespace scenes::main_screen {
 
 namespace {
 
-constexpr pk::Vec2 k_skip_at{400, 745};  // clear of the page titles
+constexpr pk::Vec2 k_skip_at{415, 781};  // between the top bar and the page ribbons
 
 // The centre of a named object, in the coordinates of `parent` (both under the canvas, no scaling).
 pk::Vec2 local_centre(const Screen& s, const char* name, const pk::Object& parent) {

@@ -4,6 +4,7 @@
 #include "scenes/shop_page_view.h"
 
 #include <string>
+#include <type_traits>
 
 #include "attacks/beziercurve.h"
 #include "meta/meta_hub.h"
@@ -38,7 +39,7 @@ struct BoxCard {
 };
 BoxCard box_card(pk::Runtime& rt, pk::Object& root, const char* name, const char* title, const char* picture, float x,
                  const char* price_icon, std::function<void()> open) {
-    pk::Object& card = make_image(rt, root, name, "ui_panel", {x, 380}, {470, 600});
+    pk::Object& card = make_image(rt, root, std::string(name) + "_Card", "ui_panel", {x, 430}, {470, 600});
     make_text(rt, card, "Title", title, {0, 240}, 48, {440, 60});
     make_image(rt, card, "Picture", picture, {0, 60}, {260, 260});
     pk::Object& bttn = make_button(rt, card, std::string(name) + "_Bttn", "", {0, -160}, {360, 120}, true, std::move(open));
@@ -82,7 +83,8 @@ pk::ParticleSystem& add_sparkles(pk::Runtime& rt, pk::Object& parent, const char
 template <class Pop>
 Pop& box_pop(pk::Runtime& rt, pk::Object& parent, const char* name, const char* chest, pk::Handle<MetaHub> hub,
              std::function<void()> retry) {
-    auto close = [hub] { if (auto* h = hub.get()) h->Box_Pop_Off(); };
+    const bool premium = std::is_same_v<Pop, PrimiumBox_Pop>;
+    auto close = [hub, premium] { if (auto* h = hub.get()) h->Box_Pop_Off(premium); };
     Popup modal = make_popup(rt, parent, {.name = name, .size = {860, 1140}, .on_back = close});
     pk::Object& panel = modal.panel;
     // The reveal runs on its own animator, so the pop-up's own "Pop_On" is not cut short.
@@ -99,8 +101,9 @@ Pop& box_pop(pk::Runtime& rt, pk::Object& parent, const char* name, const char* 
     pk::Object& burning = make_image(rt, frame, "Brunning", "fx_light_rays", {0, 0}, {560, 560}, {1, 0.8f, 0.3f, 0.6f});
     pk::Object& rune = make_image(rt, frame, "Rune_Image", "rune_0", {0, 0}, {250, 250});
     auto& result = *text_of(make_text(rt, panel, "Tx_RuneResult", "", {0, -200}, 52, {800, 70}, k_gold));
-    pk::Object& close_bttn = make_button(rt, panel, "Close_Bttn", "Close", {-190, -420}, {320, 130}, false, close);
-    pk::Object& retry_bttn = make_button(rt, panel, "ReTry_Bttn", "", {190, -420}, {320, 130}, true, std::move(retry));
+    const std::string box = premium ? "PrimiumBox" : "NormalBox";
+    pk::Object& close_bttn = make_button(rt, panel, box + "_Pop_Close", "Close", {-190, -420}, {320, 130}, false, close);
+    pk::Object& retry_bttn = make_button(rt, panel, box + "_Sale_Bttn", "", {190, -420}, {320, 130}, true, std::move(retry));
     Pop& p = reveal.add<Pop>([&](Pop& b) {
         b.FrameSprite = {pk::sprite_id("rune_frame_0"), pk::sprite_id("rune_frame_1"), pk::sprite_id("rune_frame_2"),
                          pk::sprite_id("rune_frame_3"), pk::sprite_id("rune_frame_4")};
@@ -123,15 +126,16 @@ Pop& box_pop(pk::Runtime& rt, pk::Object& parent, const char* name, const char* 
 }  // namespace
 
 ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object* gold_counter, pk::Handle<MetaHub> hub) {
+    // Sized for the main screen's page frame: about 1000 x 1340 under its title ribbon.
     pk::Object& root = rt.create("Shop_Page", &page);
-    make_text(rt, root, "Tx_ShopTitle", "SHOP", {0, 760}, 84, {900, 110});
+    root.local_scale = {0.88f, 0.88f, 1};
     ShopParts parts;
     auto& shop = root.add<Shop_Page>();
     parts.page = &shop;
     shop.hub = hub;
-    BoxCard normal = box_card(rt, root, "Normal_Box", "NORMAL BOX", "icon_box_normal", -265, "icon_gold",
+    BoxCard normal = box_card(rt, root, "NormalBox", "NORMAL BOX", "icon_box_normal", -265, "icon_gold",
                               [hub] { if (auto* h = hub.get()) h->NormalBox_Pop_On(); });
-    BoxCard premium = box_card(rt, root, "Primium_Box", "PREMIUM BOX", "icon_box_premium", 265, "icon_diamond",
+    BoxCard premium = box_card(rt, root, "PrimiumBox", "PREMIUM BOX", "icon_box_premium", 265, "icon_diamond",
                                [hub] { if (auto* h = hub.get()) h->PrimiumBox_Pop_On(); });
     shop.Normal_Icon = normal.icon;
     shop.Tx_Normal_Buy = normal.price;
@@ -142,20 +146,20 @@ ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object* gold_co
     shop.Icons = {pk::sprite_id("icon_gold"), pk::sprite_id("icon_diamond"), pk::sprite_id("icon_key")};
 
     for (int i = 0; i < 6; ++i) {
-        pk::Object& entry = make_image(rt, root, "Package_" + std::to_string(i), "ui_panel", {0, -10}, {1000, 270});
+        pk::Object& entry = make_image(rt, root, "Package_" + std::to_string(i), "ui_panel", {0, -20}, {1000, 270});
         make_text(rt, entry, "Title", "PACKAGE " + std::to_string(i + 1), {-200, 70}, 52, {560, 64}, k_gold);
         make_text(rt, entry, "Tx_Contents", grant_line(i), {-110, -10}, 30, {740, 44});
-        make_button(rt, entry, "Package_Bttn", "Claim", {340, -60}, {260, 110}, true, [s = &shop, i] { s->Package_Bttn(i); });
+        make_button(rt, entry, "Package_" + std::to_string(i) + "_Bttn", "Claim", {340, -60}, {260, 110}, true, [s = &shop, i] { s->Package_Bttn(i); });
         shop.Package_List[size_t(i)] = &entry;
     }
 
     for (int i = 1; i <= 3; ++i) {
         const GoldPack* pack = gold_pack(i);
         const float x = -340.f + 340.f * float(i - 1);
-        pk::Object& card = make_image(rt, root, "Gold_Pack_" + std::to_string(i), "ui_panel", {x, -420}, {320, 420});
+        pk::Object& card = make_image(rt, root, "GoldPack_" + std::to_string(i), "ui_panel", {x, -480}, {320, 420});
         make_image(rt, card, "Picture", "icon_gold", {0, 80}, {110.f + 30.f * float(i), 110.f + 30.f * float(i)});
         make_text(rt, card, "Tx_Gold", pack->gold_label, {0, -40}, 46, {300, 60}, k_gold);
-        pk::Object& bttn = make_button(rt, card, "Gold_Pack_Bttn", "", {0, -140}, {240, 100}, true,
+        pk::Object& bttn = make_button(rt, card, "GoldPack_" + std::to_string(i) + "_Bttn", "", {0, -140}, {240, 100}, true,
                                        [hub, i] { if (auto* h = hub.get()) h->Buy_Check_Pop_On(i); });
         make_image(rt, bttn, "DiaIcon", "icon_diamond", {-60, 0}, {52, 52});
         make_text(rt, bttn, "Tx_Price", pack->price_label, {30, 0}, 44, {140, 56});
@@ -211,7 +215,7 @@ ShopPops build_shop_pops(pk::Runtime& rt, pk::Object& parent, const ShopParts& s
             p.Frame_Images[i] = card.get<pk::Image>();
             p.Icon_Image[i] = make_image(rt, card, "Icon", "rune_0", {0, 0}, {160, 160}).get<pk::Image>();
         }
-        p.Close_Bttn = &make_button(rt, package, "Close_Bttn", "OK", {0, -320}, {360, 130}, true, package_off);
+        p.Close_Bttn = &make_button(rt, package, "Package_Pop_Close", "OK", {0, -320}, {360, 130}, true, package_off);
     });
     pops.package = &cards;
 

@@ -57,7 +57,7 @@ pk::Object& make_tutorial_pointer(pk::Runtime& rt, pk::Object& overlay, pk::Vec2
 }
 
 pk::Object& make_tutorial_skip(pk::Runtime& rt, pk::Object& overlay, pk::Vec2 at, std::function<void()> skip) {
-    return make_button(rt, overlay, "Tutorial_Skip", "Skip tutorial", at, {240, 80}, false, std::move(skip));
+    return make_button(rt, overlay, "Tutorial_Skip", "Skip tutorial", at, {230, 64}, false, std::move(skip));
 }
 
 }  // namespace scenes

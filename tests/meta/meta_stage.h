@@ -56,7 +56,7 @@ struct HubSpy : pk::Component, MetaHub {
     void PackageRune_Pop_On(int grade, const std::vector<Rune_Type>& runes) override;
     void NormalBox_Sale_Pop_On() override { calls.push_back("normal sale"); }
     void PrimiumBox_Sale_Pop_On() override { calls.push_back("premium sale"); }
-    void Box_Pop_Off() override { calls.push_back("box off"); }
+    void Box_Pop_Off(bool) override { calls.push_back("box off"); }
     void NormalBox_Pop_On() override { calls.push_back("normal box"); }
     void PrimiumBox_Pop_On() override { calls.push_back("premium box"); }
     void Buy_Check_Pop_On(int idx) override;
