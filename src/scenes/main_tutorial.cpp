@@ -83,6 +83,7 @@ void build_tutorials(Screen& s) {
     pk::Object& skip_button = make_tutorial_skip(rt, manager, k_skip_at, [&hub] { hub.Tutorial_Skip(); });
     manager.add<Tutorial_Manager>([&](Tutorial_Manager& m) {
         m.Skip = &skip_button;
+        if (pk::Object* bonus = title.find_in_descendants("Bonus_Bttn")) m.Lock_List.push_back(bonus->get<pk::Button>());
         m.Tutorial_List = {&play, &ability, &level_up, &tile_hint};
         for (const char* name : {"Shop_Bttn", "Rune_Bttn", "Title_Bttn", "Ability_Bttn", "Setting_Bttn"}) {
             pk::Object* b = bar.find_in_descendants(name);

@@ -27,6 +27,8 @@ void Tutorial_Manager::Tutorial_On(int idx) {
     for (pk::Button* b : Bottom_List)
         if (b) b->interactable = false;
     if (Skip) Skip->set_active(true);
+    for (pk::Button* b : Lock_List)
+        if (b) b->set_enabled(false);
     if (idx == int(k_ability_tile) && Bottom_List.size() > k_ability_tile && Bottom_List[k_ability_tile])
         Bottom_List[k_ability_tile]->interactable = true;
     if (idx <= 0)
@@ -41,6 +43,8 @@ void Tutorial_Manager::Tutorial_Off() {
     for (pk::Button* b : Bottom_List)
         if (b) b->interactable = true;
     if (Skip) Skip->set_active(false);
+    for (pk::Button* b : Lock_List)
+        if (b) b->set_enabled(true);
     m_hiding = false;
 }
 

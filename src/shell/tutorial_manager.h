@@ -26,6 +26,10 @@ public:
     std::vector<pk::Button*> Bottom_List;    // shop, rune, title, ability, settings
     pk::Object* PauseBttn = nullptr;         // kept as scene data; no step uses it
     pk::Object* Skip = nullptr;              // the skip button: up with every step
+    // Controls off the tutorial's path, switched off while a step shows: the bonus stage would
+    // run its battle under the tutorial's rules (scripted dice, tutorial sweeps). Their own
+    // pressable state is left alone.
+    std::vector<pk::Button*> Lock_List;
 
     void awake() override;
     void on_destroy() override;

@@ -72,7 +72,7 @@ struct BattleLog {
     int shots = 0;
     float monster_hp_lost = 0;
     bool wind_die_level_2 = false;  // after the merge, in slot 11, slot 9 empty
-    bool spend_reachable = false;   // a gold-spending page tile was pressable on the main screen
+    bool spend_reachable = false;   // a gold-spending page or the bonus stage was pressable
 };
 
 // Presses what each shown overlay points at until `done`; returns what was shown, in order.
@@ -90,7 +90,7 @@ std::vector<Shown> play_pointed(MainFixture& main, BattleLog& log, const std::fu
         std::optional<Shown> now = shown_overlay(main);
         if (!now || !pressable(main, now->target)) continue;  // a sweep, a page move or the cover
         if (main.rt().current_screen() == k_main_screen)
-            for (const char* tile : {"Shop_Bttn", "Rune_Bttn", "Setting_Bttn"})
+            for (const char* tile : {"Shop_Bttn", "Rune_Bttn", "Setting_Bttn", "Bonus_Bttn"})
                 log.spend_reachable = log.spend_reachable || pressable(main, tile);
         seen.push_back(*now);
         main.press(now->target);
@@ -124,6 +124,7 @@ void expect_finished_state(MainFixture& main) {
     EXPECT_FALSE(shown_overlay(main).has_value());
     for (const char* tile : {"Shop_Bttn", "Rune_Bttn", "Title_Bttn", "Ability_Bttn", "Setting_Bttn"})
         EXPECT_TRUE(main.find(tile)->get<pk::Button>()->interactable) << tile;
+    EXPECT_TRUE(main.find("Bonus_Bttn")->get<pk::Button>()->enabled());
 }
 
 }  // namespace
