@@ -10,7 +10,14 @@
 
 namespace {
 constexpr size_t k_ability_tile = 3;
+
+// A screen change takes the overlays down with everything else: no step ends then.
+bool going_away(const pk::Object& o) {
+    for (const pk::Object* p = &o; p; p = p->parent())
+        if (p->destroyed()) return true;
+    return false;
 }
+}  // namespace
 
 void Tutorial_Manager::awake() {
     _Inst = this;
@@ -54,6 +61,7 @@ void Tutorial_Step::on_enable() {
 }
 
 void Tutorial_Step::on_disable() {
+    if (going_away(object())) return;
     if (Tutorial_Manager* m = Tutorial_Manager::_Inst) m->Tutorial_Off();
 }
 
