@@ -24,4 +24,5 @@ struct MetaHub {
     virtual void PrimiumBox_Pop_On() = 0;
     virtual void Buy_Check_Pop_On(int idx) = 0;
     virtual void PackageRune_Pop_Off() = 0;
+    virtual void BoxInfo_Pop_On() = 0;
 };

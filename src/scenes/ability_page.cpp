@@ -16,8 +16,10 @@
 namespace scenes {
 namespace {
 
-constexpr float k_grid_scale = 2.1f;  // grid units to canvas units
-constexpr pk::Vec2 k_icon_size{90, 90};
+// Grid units to canvas units, wider than tall so the three columns fill the page; the cells
+// and the bubble undo the stretch, so they keep their shape.
+constexpr float k_grid_sx = 2.7f, k_grid_sy = 1.45f;
+constexpr pk::Vec3 k_unstretch{1 / k_grid_sx, 1 / k_grid_sy, 1};
 
 pk::Vec2 grid_position(int idx) { return {100.f * float(idx % 3) - 100.f, 300.f - 200.f * float(idx / 3)}; }
 
@@ -26,24 +28,24 @@ pk::Vec2 grid_position(int idx) { return {100.f * float(idx % 3) - 100.f, 300.f 
 Ability_Ctr& build_ability_page(pk::Runtime& rt, pk::Object& page) {
     // Sized for the main screen's page frame: about 1000 x 1340 under its title ribbon.
     pk::Object& root = rt.create("Ability_Page", &page);
-    root.local_scale = {0.86f, 0.86f, 1};
 
     pk::Object& grid = rt.create("Ability_Grid", &root);
-    grid.local_position = {0, 60, 0};
-    grid.local_scale = {k_grid_scale, k_grid_scale, 1};
+    grid.local_position = {0, 90, 0};
+    grid.local_scale = {k_grid_sx, k_grid_sy, 1};
 
     auto& ctr = root.add<Ability_Ctr>();
     for (int i = 0; i < 12; ++i) {
         pk::Vec2 at = grid_position(i);
         pk::Object& cell = rt.create("Ability_" + std::to_string(i), &grid);
         cell.local_position = {at.x, at.y, 0};
-        pk::add_image(cell, "ui_button_secondary", {96, 96}).raycast_target = true;
+        cell.local_scale = k_unstretch;
+        pk::add_image(cell, "ui_button_secondary", {200, 200}).raycast_target = true;
         cell.add<pk::Button>([&](pk::Button& b) { b.add_listener([c = &ctr, i] { c->Select_Explantion(i); }); });
         pk::Object& icon = rt.create("Icon", &cell);
-        pk::add_image(icon, "icon_ability_" + std::to_string(i), {80, 80});
+        pk::add_image(icon, "icon_ability_" + std::to_string(i), {160, 160});
         pk::Object& lock = rt.create("Lock", &cell);
-        pk::add_image(lock, "icon_lock", {54, 54}, pk::Color{1, 1, 1, 0.85f});
-        pk::Object& level = make_text(rt, cell, "Level_Text", "", {30, -34}, 26, {60, 30}, pk::Color::rgb(0xFFC83D));
+        pk::add_image(lock, "icon_lock", {100, 100}, pk::Color{1, 1, 1, 0.85f});
+        pk::Object& level = make_text(rt, cell, "Level_Text", "", {58, -66}, 48, {110, 56}, pk::Color::rgb(0xFFC83D));
         level.get<pk::Text>()->outline = {0, 0, 0, 0.9f};
         auto& ability = cell.add<Ability>([&](Ability& a) {
             a.Icon = &icon;
@@ -54,21 +56,24 @@ Ability_Ctr& build_ability_page(pk::Runtime& rt, pk::Object& page) {
     }
 
     pk::Object& frame = rt.create("Select_Frame", &grid, false);
-    pk::add_image(frame, "ui_select_frame", {112, 112}, pk::Color::rgb(0xFFD23F));
+    frame.local_scale = k_unstretch;
+    pk::add_image(frame, "ui_select_frame", {236, 236}, pk::Color::rgb(0xFFD23F));
     ctr.Select_Frame = &frame;
 
     pk::Object& bubble = rt.create("Ability_Explantion", &grid, false);
-    ctr.Ability_Explantion = &pk::add_image(bubble, "ui_bubble_left", {230, 110});
-    ctr.Ability_Explantion->pivot = {0.5f, -0.25f};  // sits above the icon it explains
+    bubble.local_scale = k_unstretch;
+    ctr.Ability_Explantion = &pk::add_image(bubble, "ui_bubble_left", {520, 250});
+    ctr.Ability_Explantion->pivot = {0.5f, -0.4f};  // sits above the icon it explains
     pk::Object& bubble_text = rt.create("Bubble_Text", &bubble);
-    bubble_text.local_position = {0, 96, 0};
-    ctr.Tx_Explantion_Name = make_text(rt, bubble_text, "Tx_Explantion_Name", "", {0, 22}, 20, {210, 26},
-                                       pk::Color::rgb(0xFFC83D)).get<pk::Text>();
-    ctr.Tx_Explantion = make_text(rt, bubble_text, "Tx_Explantion", "", {0, -10}, 14, {214, 40}).get<pk::Text>();
+    bubble_text.local_position = {0, 240, 0};
+    ctr.Tx_Explantion_Name = make_text(rt, bubble_text, "Tx_Explantion_Name", "", {0, 40}, 44, {480, 56},
+                                       pk::Color::rgb(0x1E2233)).get<pk::Text>();
+    ctr.Tx_Explantion = make_text(rt, bubble_text, "Tx_Explantion", "", {0, -20}, 30, {490, 80},
+                                  pk::Color::rgb(0x3A4160)).get<pk::Text>();
     ctr.Speak_Bubble = {pk::sprite_id("ui_bubble_left"), pk::sprite_id("ui_bubble_right"),
                         pk::sprite_id("ui_bubble_middle")};
 
-    pk::Object& button = make_button(rt, root, "Btn_Ability_Levelup", "", {0, -640}, {560, 150}, true,
+    pk::Object& button = make_button(rt, root, "Btn_Ability_Levelup", "", {0, -560}, {560, 150}, true,
                                      [c = &ctr] { c->StartRanPick(); });
     ctr.Btn_Ability_Levelup = button.get<pk::Button>();
     make_text(rt, button, "Tx_Levelup", "LEVEL UP", {40, 26}, 46, {360, 60});

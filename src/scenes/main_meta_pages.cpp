@@ -72,6 +72,7 @@ struct HubForMeta final : pk::Component, MetaHub {
     void PrimiumBox_Pop_On() override { if (auto* h = hub.get()) h->PrimiumBox_Pop_On(); }
     void Buy_Check_Pop_On(int idx) override { if (auto* h = hub.get()) h->Buy_Check_Pop_On(idx); }
     void PackageRune_Pop_Off() override { if (auto* h = hub.get()) h->PackageRune_Pop_Off(); }
+    void BoxInfo_Pop_On() override { if (auto* h = hub.get()) h->BoxInfo_Pop_On(); }
 };
 
 HubForMeta& hub_bridge(PageContext& page) {
@@ -93,7 +94,9 @@ pk::Handle<ShopHooks> build_shop_page_content(PageContext& page) {
     pk::Text* gold_text = page.hub.Tx_GameGold.get();
     pk::Object* counter = gold_text ? &gold_text->object() : nullptr;
     auto& hooks = page.content.add<ShopForHub>();
-    hooks.shop = build_shop_page(page.rt, page.content, counter, hub);
+    // Taller than the page: a list that scrolls vertically and hands sideways swipes to the row.
+    pk::Object& list = make_page_list(page, page.content, "Shop_List", {0, 0}, {1000, 1340}, k_shop_height);
+    hooks.shop = build_shop_page(page.rt, list, page.popup_canvas, counter, hub);
     hooks.pops = build_shop_pops(page.rt, page.popup_canvas, hooks.shop, hub);
     bridge.shop = &hooks;
     Game_Manager& h = page.hub;

@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "runes/rune_type.h"
 #include "scenes/widgets.h"
+#include "shell/number_format.h"
 
 namespace scenes {
 namespace {
@@ -39,7 +40,7 @@ struct BoxCard {
 };
 BoxCard box_card(pk::Runtime& rt, pk::Object& root, const char* name, const char* title, const char* picture, float x,
                  const char* price_icon, std::function<void()> open) {
-    pk::Object& card = make_image(rt, root, std::string(name) + "_Card", "ui_panel", {x, 430}, {470, 600});
+    pk::Object& card = make_image(rt, root, std::string(name) + "_Card", "ui_panel", {x, 560}, {450, 600});
     make_text(rt, card, "Title", title, {0, 240}, 48, {440, 60});
     make_image(rt, card, "Picture", picture, {0, 60}, {260, 260});
     pk::Object& bttn = make_button(rt, card, std::string(name) + "_Bttn", "", {0, -160}, {360, 120}, true, std::move(open));
@@ -51,7 +52,7 @@ BoxCard box_card(pk::Runtime& rt, pk::Object& root, const char* name, const char
 
 std::string grant_line(int idx) {
     const PackageGrant* g = package_grant(idx);
-    std::string s = std::to_string(g->gold) + " gold  " + std::to_string(g->dia) + " diamonds  " + std::to_string(g->keys) +
+    std::string s = format_grouped(g->gold) + " gold  " + format_grouped(g->dia) + " diamonds  " + std::to_string(g->keys) +
                     (g->keys == 1 ? " key" : " keys");
     if (g->rune_grade == 1) s += "  3 rare runes";
     if (g->rune_grade == 2) s += g->rune_count == 2 ? "  2 epic runes" : "  1 epic rune";
@@ -125,10 +126,11 @@ Pop& box_pop(pk::Runtime& rt, pk::Object& parent, const char* name, const char* 
 
 }  // namespace
 
-ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object* gold_counter, pk::Handle<MetaHub> hub) {
-    // Sized for the main screen's page frame: about 1000 x 1340 under its title ribbon.
+ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object& coin_layer, pk::Object* gold_counter,
+                          pk::Handle<MetaHub> hub) {
+    // Laid out on k_shop_height canvas units: the main screen shows it in a scrolling list.
     pk::Object& root = rt.create("Shop_Page", &page);
-    root.local_scale = {0.88f, 0.88f, 1};
+    root.local_position = {0, -k_shop_height * 0.5f, 0};
     ShopParts parts;
     auto& shop = root.add<Shop_Page>();
     parts.page = &shop;
@@ -144,19 +146,22 @@ ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object* gold_co
     shop.Tx_Primium_Buy = premium.price;
     shop.Tx_PrimiumTime = premium.time;
     shop.Icons = {pk::sprite_id("icon_gold"), pk::sprite_id("icon_diamond"), pk::sprite_id("icon_key")};
+    make_button(rt, root, "BoxInfo_Bttn", "What is in a box?", {0, 175}, {620, 100}, false,
+                [hub] { if (auto* h = hub.get()) h->BoxInfo_Pop_On(); });
+    make_text(rt, root, "Tx_GoldTitle", "GOLD FOR DIAMONDS", {0, -300}, 46, {900, 60}, k_gold);
 
     for (int i = 0; i < 6; ++i) {
-        pk::Object& entry = make_image(rt, root, "Package_" + std::to_string(i), "ui_panel", {0, -20}, {1000, 270});
+        pk::Object& entry = make_image(rt, root, "Package_" + std::to_string(i), "ui_panel", {0, -40}, {940, 270});
         make_text(rt, entry, "Title", "PACKAGE " + std::to_string(i + 1), {-200, 70}, 52, {560, 64}, k_gold);
-        make_text(rt, entry, "Tx_Contents", grant_line(i), {-110, -10}, 30, {740, 44});
-        make_button(rt, entry, "Package_" + std::to_string(i) + "_Bttn", "Claim", {340, -60}, {260, 110}, true, [s = &shop, i] { s->Package_Bttn(i); });
+        make_text(rt, entry, "Tx_Contents", grant_line(i), {-120, -20}, 30, {640, 44});
+        make_button(rt, entry, "Package_" + std::to_string(i) + "_Bttn", "Claim", {300, -60}, {240, 110}, true, [s = &shop, i] { s->Package_Bttn(i); });
         shop.Package_List[size_t(i)] = &entry;
     }
 
     for (int i = 1; i <= 3; ++i) {
         const GoldPack* pack = gold_pack(i);
-        const float x = -340.f + 340.f * float(i - 1);
-        pk::Object& card = make_image(rt, root, "GoldPack_" + std::to_string(i), "ui_panel", {x, -480}, {320, 420});
+        const float x = -315.f + 315.f * float(i - 1);
+        pk::Object& card = make_image(rt, root, "GoldPack_" + std::to_string(i), "ui_panel", {x, -580}, {300, 420});
         make_image(rt, card, "Picture", "icon_gold", {0, 80}, {110.f + 30.f * float(i), 110.f + 30.f * float(i)});
         make_text(rt, card, "Tx_Gold", pack->gold_label, {0, -40}, 46, {300, 60}, k_gold);
         pk::Object& bttn = make_button(rt, card, "GoldPack_" + std::to_string(i) + "_Bttn", "", {0, -140}, {240, 100}, true,
@@ -164,7 +169,7 @@ ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object* gold_co
         make_image(rt, bttn, "DiaIcon", "icon_diamond", {-60, 0}, {52, 52});
         make_text(rt, bttn, "Tx_Price", pack->price_label, {30, 0}, 44, {140, 56});
         auto& flight = card.add<Gold_Shop>([&](Gold_Shop& g) {
-            g.Parents = &page;
+            g.Parents = &coin_layer;
             g.EndPos = gold_counter;
             g.hub = hub;
             g.Pre_Coin = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
@@ -183,7 +188,12 @@ ShopPops build_shop_pops(pk::Runtime& rt, pk::Object& parent, const ShopParts& s
     ShopPops pops;
     pops.normal = &box_pop<NormalBox_Pop>(rt, parent, "NormalBox_Pop", "icon_box_normal", hub,
                                           [hub] { if (auto* h = hub.get()) h->NormalBox_Sale_Pop_On(); });
-    if (auto* t = pops.normal->ReTry_Bttn->find("Text")) t->get<pk::Text>()->text = "Again 2000";
+    {
+        pk::Object& retry = *pops.normal->ReTry_Bttn;
+        make_text(rt, retry, "Tx_Again", "Again", {-40, 0}, 44, {160, 56});
+        pk::Object& gold = make_image(rt, retry, "Gold_Price", "icon_gold", {70, 0}, {56, 56});
+        make_text(rt, gold, "Tx_GoldPrice", "2000", {0, -44}, 28, {120, 36});
+    }
     pops.premium = &box_pop<PrimiumBox_Pop>(rt, parent, "PrimiumBox_Pop", "icon_box_premium", hub,
                                             [hub] { if (auto* h = hub.get()) h->PrimiumBox_Sale_Pop_On(); });
     {

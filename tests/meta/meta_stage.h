@@ -61,6 +61,7 @@ struct HubSpy : pk::Component, MetaHub {
     void PrimiumBox_Pop_On() override { calls.push_back("premium box"); }
     void Buy_Check_Pop_On(int idx) override;
     void PackageRune_Pop_Off() override { calls.push_back("package off"); }
+    void BoxInfo_Pop_On() override { calls.push_back("box info"); }
 };
 
 struct MetaStage {
@@ -104,7 +105,7 @@ struct MetaStage {
             ability->hub = hub_handle;
             ability->pop = ability_pop->handle_as<Ability_Pop>();
             pk::Object& shop_page = r2.create("ShopLayer", &canvas);
-            shop = scenes::build_shop_page(r2, shop_page, &counter, hub_handle);
+            shop = scenes::build_shop_page(r2, shop_page, canvas, &counter, hub_handle);
             pops = scenes::build_shop_pops(r2, canvas, shop, hub_handle);
         });
         rt->boot(1);

@@ -190,7 +190,7 @@ TEST(GoldPacks, ThePackPaysDiamondsForGoldOncePerOpening) {
         EXPECT_EQ(f.hub->calls[f.hub->calls.size() - 2], "touch off");
         f.run(1.3f);  // all twenty made (one a frame from 0.7 s), none arrived yet
         int coins = 0;
-        for (auto* child : f.shop.page->object().parent()->children()) coins += child->name == "Coin";
+        for (auto* child : f.rt->find("Canvas")->children()) coins += child->name == "Coin";
         EXPECT_EQ(coins, 20);
         f.run(1.8f);
         EXPECT_EQ(f.hub->calls.back(), "touch on");
