@@ -34,8 +34,7 @@ void Tutorial_Manager::Tutorial_On(int idx) {
     for (pk::Button* b : Bottom_List)
         if (b) b->interactable = false;
     if (Skip) Skip->set_active(true);
-    for (pk::Button* b : Lock_List)
-        if (b) b->set_enabled(false);
+    lock_off_path(true);
     if (idx == int(k_ability_tile) && Bottom_List.size() > k_ability_tile && Bottom_List[k_ability_tile])
         Bottom_List[k_ability_tile]->interactable = true;
     if (idx <= 0)
@@ -50,9 +49,21 @@ void Tutorial_Manager::Tutorial_Off() {
     for (pk::Button* b : Bottom_List)
         if (b) b->interactable = true;
     if (Skip) Skip->set_active(false);
-    for (pk::Button* b : Lock_List)
-        if (b) b->set_enabled(true);
+    lock_off_path(false);
     m_hiding = false;
+}
+
+// Half alpha, as the game shows a control that cannot be pressed.
+void Tutorial_Manager::lock_off_path(bool on) {
+    if (on == m_locked) return;
+    m_locked = on;
+    for (pk::Button* b : Lock_List) {
+        if (!b) continue;
+        b->set_enabled(!on);
+        std::vector<pk::Graphic*> graphics;
+        b->object().get_all_in_children(graphics, true);
+        for (pk::Graphic* g : graphics) g->color.a *= on ? 0.5f : 2.f;
+    }
 }
 
 void Tutorial_Step::on_enable() {

@@ -38,7 +38,9 @@ public:
     void Tutorial_Off();
 
 private:
+    void lock_off_path(bool on);
     bool m_hiding = false;  // Tutorial_Off hides overlays, whose steps call it again
+    bool m_locked = false;  // Lock_List is switched off and dimmed
 };
 
 // On a main-screen overlay: shown, it runs its steps on the manager; hidden, it ends them.
