@@ -253,22 +253,6 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
     });
 }
 
-void build_tutorial_overlays(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
-    static constexpr const char* k_steps[] = {
-        "Tap DICE to summon a die",
-        "Drag a die onto a twin to merge",
-        "The bar fires every die it passes",
-    };
-    for (const char* step : k_steps) {
-        pk::Object& o = rt.create("Tutorial", &canvas, false);
-        o.local_position = {0, 150, 0};
-        make_image(rt, o, "Panel", "ui_panel", {0, 0}, {900, 200}, pk::Color::rgb(0x1E2233, 0.9f));
-        make_text(rt, o, "Text", step, {0, 0}, 54, {860, 160});
-        m.Tutorial.push_back(&o);
-    }
-    make_button(rt, canvas, "Tutorial_Skip", "Skip", {420, 780}, {180, 90}, false, [&m] { m.Tutorial_Skip(); });
-}
-
 }  // namespace
 
 void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
@@ -318,7 +302,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
-    if (kind == Kind::tutorial) build_tutorial_overlays(rt, hud, m);
+    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m, board_ctr);
 
     pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
     battle::build_popups(rt, pops, m, kind);
