@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attacks/vertical_bar.h"
+#include "attacks/skill_ctr.h"
 #include "battle/ingame_manager.h"
 #include "battle/monster.h"
 #include "battle/monster_ctr.h"
@@ -82,8 +83,8 @@ std::vector<Shown> play_pointed(MainFixture& main, BattleLog& log, const std::fu
     for (int guard = 0; guard < 400; ++guard) {
         main.run(0.25f);
         if (done()) break;
-        if (Ingame_Manager* m = Ingame_Manager::_Inst; m && !m->shot_listener) {
-            m->shot_listener = [&log](int, int) { ++log.shots; };
+        if (Ingame_Manager* m = Ingame_Manager::_Inst; m && m->Skill_Ctr && !m->Skill_Ctr->launch_listener) {
+            m->Skill_Ctr->launch_listener = [&log](int, int) { ++log.shots; };
             if (pk::Object* t = tutorial_monster()) start_hp = t->get<Monster>()->_Hp;
         }
         if (pk::Object* t = tutorial_monster()) log.monster_hp_lost = start_hp - t->get<Monster>()->_Hp;
