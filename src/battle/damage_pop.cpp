@@ -1,5 +1,7 @@
 #include "battle/damage_pop.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -22,6 +24,35 @@ constexpr NumberLook k_looks[4] = {
     {7, {0.3f, 1, 0.4f, 1}},
 };
 
+// Seconds a number lives and the height it travels meanwhile (alpha falls 0.7 a second, the
+// number moves one unit a second).
+constexpr float k_travel = 1 / 0.7f;
+// Glyph box of the bold digits relative to the font size.
+constexpr float k_digit_width = 0.62f, k_line_height = 0.9f;
+
+int digits_of(float damage, int type) {
+    const double n = std::ceil(double(damage));
+    int d = n < 0 ? 2 : 1;
+    for (double v = std::fabs(n); v >= 10; v /= 10) ++d;
+    return type == 2 ? d + 1 : d;  // the wizard's "-"
+}
+
+// Offsets tried for a new number, in its own widths and heights, nearest first: straight below
+// (rising numbers leave that room first), then to the sides, then further out.
+struct Offset {
+    float x, y;
+};
+constexpr std::array<Offset, 19> k_offsets{{
+    {0, 0}, {0, -1}, {0.75f, -0.5f}, {-0.75f, -0.5f}, {1.1f, 0}, {-1.1f, 0}, {0, -2}, {1.1f, -1}, {-1.1f, -1},
+    {0.75f, 0.5f}, {-0.75f, 0.5f}, {0, 1}, {1.1f, -2}, {-1.1f, -2}, {2.2f, 0}, {-2.2f, 0}, {0, -3}, {2.2f, -1}, {-2.2f, -1},
+}};
+
+float overlap(pk::Vec3 a, pk::Vec2 ea, pk::Vec3 b, pk::Vec2 eb) {
+    const float w = std::min(a.x + ea.x, b.x + eb.x) - std::max(a.x - ea.x, b.x - eb.x);
+    const float h = std::min(a.y + ea.y, b.y + eb.y) - std::max(a.y - ea.y, b.y - eb.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
 }  // namespace
 
 // ---- one number
@@ -43,6 +74,18 @@ void DamagePop::Show(float damage, pk::Vec3 pos, int type) {
     }
     _Use = true;
     if (_Type == 3 && Heal) Heal->play();
+}
+
+pk::Vec2 DamagePop::start_extent(int type, int digits) const {
+    const float parent = object().parent() ? object().parent()->world_scale().y : 1.f;
+    const float font = k_looks[type < 0 || type > 3 ? 0 : type].font_size * parent;
+    return {0.5f * k_digit_width * font * float(digits), 0.5f * k_line_height * font};
+}
+
+pk::Vec2 DamagePop::extent() const {
+    if (!Label) return {};
+    const float font = Label->font_size * object().world_scale().y;
+    return {0.5f * k_digit_width * font * float(Label->text.size()), 0.5f * k_line_height * font};
 }
 
 void DamagePop::update() {
@@ -99,8 +142,39 @@ void DamagePop_Ctr::on_destroy() {
 void DamagePop_Ctr::SetDamage(float damage, pk::Vec3 pos, int type) {
     for (DamagePop* pop : Damage_List) {
         if (pop->_Use) continue;
-        pop->Show(damage, pos, type);
+        pop->Show(damage, free_spot(pos, type, digits_of(damage, type)), type);
         return;
     }
     // Every number is showing: this one is dropped.
+}
+
+pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
+    if (Damage_List.empty()) return pos;
+    const pk::Vec2 e = Damage_List.front()->start_extent(type, digits);
+    const bool falls = type == 2;
+    const bool bounded = Area_Right > Area_Left && Area_Top > Area_Bottom;
+    auto inside = [&](pk::Vec3 p) {
+        if (!bounded) return p;
+        // Rising numbers start below the top edge; falling ones high enough to fade out above
+        // the bottom edge.
+        const float lo = Area_Bottom + e.y + (falls ? k_travel : 0), hi = Area_Top - e.y;
+        p.x = std::clamp(p.x, Area_Left + e.x, std::max(Area_Left + e.x, Area_Right - e.x));
+        p.y = std::clamp(p.y, lo, std::max(lo, hi));
+        return p;
+    };
+    const pk::Vec3 base = inside(pos);
+    pk::Vec3 best = base;
+    float best_cover = -1;
+    for (const Offset& o : k_offsets) {
+        const pk::Vec3 p = inside(base + pk::Vec3{o.x * 2 * e.x, (falls ? -o.y : o.y) * 2 * e.y, 0});
+        float cover = 0;
+        for (const DamagePop* other : Damage_List)
+            if (other->_Use) cover += overlap(p, e, other->object().world_position(), other->extent());
+        if (cover <= 0) return p;
+        if (best_cover < 0 || cover < best_cover) {
+            best = p;
+            best_cover = cover;
+        }
+    }
+    return best;
 }

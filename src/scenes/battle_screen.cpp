@@ -45,6 +45,9 @@ constexpr float k_start_line_y = 9.5f;
 constexpr float k_dead_line_y = 0.8f;
 constexpr pk::Vec3 k_wizard_at{0, -7.3f, 0};
 constexpr int k_hud_order = 100, k_pop_order = 200;
+// Canvas units: the top bar's lower edge and the top of the upgrade buttons.
+constexpr float k_top_bar_bottom = 860;
+constexpr float k_upgrade_row_top = -795;
 
 pk::Object& world_image(pk::Runtime& rt, pk::Object& parent, const char* name, std::string_view sprite, pk::Vec3 at,
                         pk::Vec2 size, pk::Color color = {1, 1, 1, 1}) {
@@ -174,13 +177,22 @@ WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
 
 void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m) {
     pk::Object& o = rt.create("DamagePop_Ctr", &field);
-    o.local_scale = {0.1f, 0.1f, 1};  // the number types' font sizes are in tenths of a world unit
+    // The number types' font sizes count in steps of this many world units: a normal hit's
+    // number stands about 60 canvas units tall, a critical one twice that.
+    o.local_scale = {0.13f, 0.13f, 1};
     o.add<DamagePop_Ctr>([](DamagePop_Ctr& c) {
+        // Between the screen's sides, under the top bar and above the upgrade row.
+        c.Area_Left = -k_field_width * 0.5f + 0.1f;
+        c.Area_Right = k_field_width * 0.5f - 0.1f;
+        c.Area_Top = k_top_bar_bottom * pk::k_canvas_to_world;
+        c.Area_Bottom = k_upgrade_row_top * pk::k_canvas_to_world;
         c.Pre_Damage = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
             pk::Object& n = r.create("DamagePop", parent);
             n.add<pk::Text>([](pk::Text& t) {
                 t.size = {60, 14};
-                t.outline = pk::Color::rgb(0x1E2233);
+                t.bold = true;
+                t.outline = pk::Color::rgb(0x0E1018);
+                t.outline_width = 0.11f;
             });
             pk::Object& heal = r.create("Heal", &n);
             auto& fx = particles(heal, pk::Color::rgb(0x7CE07A), false, 0, 16);
@@ -194,13 +206,20 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
 // ---- the HUD
 
 void build_top_bar(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
-    pk::Object& bar = make_image(rt, canvas, "TopBar", "ui_panel", {0, 910}, {1080, 110}, pk::Color::rgb(0x1E2233, 0.85f));
-    m.Tx_Wave = make_text(rt, bar, "Tx_Wave", "0 wave", {-350, 0}, 52, {300, 80}).get<pk::Text>();
-    make_image(rt, bar, "GoldIcon", "icon_gold", {-60, 0}, {70, 70});
-    m.Tx_IngameGold = make_text(rt, bar, "Tx_IngameGold", "1000", {90, 0}, 56, {240, 80}, pk::Color::rgb(0xFFC83D))
+    // Opaque, and wider and taller than the screen so its rounded corners stay off it: monsters
+    // come out from under it rather than showing through.
+    const float centre = (k_top_bar_bottom + 990) * 0.5f;
+    pk::Object& bar = make_image(rt, canvas, "TopBar", "ui_panel", {0, centre}, {1140, 990 - k_top_bar_bottom},
+                                 pk::Color::rgb(0x1E2233));
+    const float row = 910 - centre;  // the contents' line, centred in the part on screen
+    make_image(rt, bar, "Rim", "ui_white", {0, k_top_bar_bottom - centre + 2}, {1140, 4}, pk::Color::rgb(0x3A4160));
+    m.Tx_Wave = make_text(rt, bar, "Tx_Wave", "0 wave", {-350, row}, 52, {300, 80}).get<pk::Text>();
+    make_image(rt, bar, "GoldIcon", "icon_gold", {-60, row}, {70, 70});
+    m.Tx_IngameGold = make_text(rt, bar, "Tx_IngameGold", "1000", {90, row}, 56, {240, 80}, pk::Color::rgb(0xFFC83D))
                           .get<pk::Text>();
-    pk::Object& pause = make_button(rt, bar, "Pause_Bttn", "", {460, 0}, {100, 90}, false, [&m] { m.Pause_Pop_On(); });
-    make_image(rt, pause, "Icon", "icon_pause", {0, 0}, {56, 56});
+    // At least 24 units clear of the screen's right and top edges (rounded phone corners).
+    pk::Object& pause = make_button(rt, bar, "Pause_Bttn", "", {460, 898 - centre}, {84, 72}, false, [&m] { m.Pause_Pop_On(); });
+    make_image(rt, pause, "Icon", "icon_pause", {0, 0}, {48, 48});
     m.TopUI_List.push_back(&bar);
 }
 
@@ -218,18 +237,19 @@ void build_banners(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
 }
 
 void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monster_Ctr& spawner) {
-    pk::Object& create = make_button(rt, canvas, "CreateDice", "", {-435, -700}, {200, 140}, true, [&m] { m.CreateBoard(); });
-    make_text(rt, create, "Label", "DICE", {0, 28}, 44, {190, 60});
-    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {20, -30}, 44, {160, 60}, pk::Color::rgb(0xFFC83D))
+    // Both side buttons keep 24 units from the screen's edges.
+    pk::Object& create = make_button(rt, canvas, "CreateDice", "", {-424, -700}, {184, 136}, true, [&m] { m.CreateBoard(); });
+    make_text(rt, create, "Label", "DICE", {0, 28}, 44, {170, 60});
+    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {18, -30}, 44, {130, 60}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
-    make_image(rt, create, "GoldIcon", "icon_gold", {-60, -30}, {48, 48});
+    make_image(rt, create, "GoldIcon", "icon_gold", {-56, -30}, {46, 46});
     m.CreateDice = create.get<pk::Button>();
 
-    pk::Object& next = make_button(rt, canvas, "NextBttn", "", {435, -700}, {200, 140}, false, [&m] { m.StartWave(); });
-    pk::Object& fill = make_image(rt, next, "NextTimer", "ui_gauge_fill", {0, -58}, {180, 16}, pk::Color::rgb(0xFFC83D));
+    pk::Object& next = make_button(rt, canvas, "NextBttn", "", {424, -700}, {184, 136}, false, [&m] { m.StartWave(); });
+    pk::Object& fill = make_image(rt, next, "NextTimer", "ui_gauge_fill", {0, -54}, {164, 16}, pk::Color::rgb(0xFFC83D));
     fill.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
-    make_text(rt, next, "Label", "NEXT", {0, 28}, 44, {190, 60});
-    pk::Text* plus = make_text(rt, next, "AdditionGold", "+50", {0, -22}, 44, {190, 60}, pk::Color::rgb(0xFFC83D))
+    make_text(rt, next, "Label", "NEXT", {0, 28}, 44, {170, 60});
+    pk::Text* plus = make_text(rt, next, "AdditionGold", "+50", {0, -20}, 44, {170, 60}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
     spawner.NextBttn = &next;
     spawner.NextTimer = fill.get<pk::Image>();
