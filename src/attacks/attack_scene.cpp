@@ -82,7 +82,12 @@ Prefab land_prefab(int level) {
     return [level](pk::Runtime& rt, pk::Object* parent) -> pk::Object& {
         pk::Object& o = rt.create("LandMine", parent);
         o.tag = "Skill";
-        add_sprite(o, "landmine_" + std::to_string(level <= 2 ? 1 : (level <= 4 ? 2 : 3)), 1.1f + 0.05f * float(level));
+        // On the ground: drawn under the monsters (above the field's background) and faint, so a
+        // path full of mines still shows what walks over it.
+        pk::Image& mine = add_sprite(o, "landmine_" + std::to_string(level <= 2 ? 1 : (level <= 4 ? 2 : 3)),
+                                     1.f + 0.04f * float(level), {1, 1, 1, 0.5f});
+        mine.override_sorting = true;
+        mine.sorting_order = k_ground_sorting_order;
         add_circle(o, 0.6f);
         o.add<pk::Animator>([](pk::Animator& a) {
             auto& create = a.add_state("create", 0.5f, false);

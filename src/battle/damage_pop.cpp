@@ -162,14 +162,23 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
         p.y = std::clamp(p.y, lo, std::max(lo, hi));
         return p;
     };
+    // Where the showing numbers are, read once.
+    struct Placed {
+        pk::Vec3 at;
+        pk::Vec2 extent;
+    };
+    std::array<Placed, k_pool_size> placed;
+    size_t count = 0;
+    for (const DamagePop* other : Damage_List)
+        if (other->_Use && count < placed.size()) placed[count++] = {other->object().world_position(), other->extent()};
     const pk::Vec3 base = inside(pos);
+    if (count == 0) return base;
     pk::Vec3 best = base;
     float best_cover = -1;
     for (const Offset& o : k_offsets) {
         const pk::Vec3 p = inside(base + pk::Vec3{o.x * 2 * e.x, (falls ? -o.y : o.y) * 2 * e.y, 0});
         float cover = 0;
-        for (const DamagePop* other : Damage_List)
-            if (other->_Use) cover += overlap(p, e, other->object().world_position(), other->extent());
+        for (size_t i = 0; i < count; ++i) cover += overlap(p, e, placed[i].at, placed[i].extent);
         if (cover <= 0) return p;
         if (best_cover < 0 || cover < best_cover) {
             best = p;

@@ -17,6 +17,7 @@
 #include "attacks/skill_ctr.h"
 #include "attacks/ui_ingame.h"
 #include "audio/sound_managers.h"
+#include "battle/battle_feel.h"
 #include "battle/damage_pop.h"
 #include "battle/ingame_manager.h"
 #include "battle/monster.h"
@@ -45,9 +46,8 @@ constexpr float k_start_line_y = 9.5f;
 constexpr float k_dead_line_y = 0.8f;
 constexpr pk::Vec3 k_wizard_at{0, -7.3f, 0};
 constexpr int k_hud_order = 100, k_pop_order = 200;
-// Canvas units: the top bar's lower edge and the top of the upgrade buttons.
-constexpr float k_top_bar_bottom = 860;
-constexpr float k_upgrade_row_top = -795;
+using battle::k_top_bar_bottom;
+using battle::k_upgrade_row_top;
 
 pk::Object& world_image(pk::Runtime& rt, pk::Object& parent, const char* name, std::string_view sprite, pk::Vec3 at,
                         pk::Vec2 size, pk::Color color = {1, 1, 1, 1}) {
@@ -141,11 +141,17 @@ WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
     auto& aura_fx = particles(aura, pk::Color::rgb(0xFFD23F), true, 30);
     pk::Object& knock = rt.create("Knockback", &w);
     auto& knock_fx = particles(knock, pk::Color::rgb(0xB8E8FF), false, 0, 40);
-    // Hit points and the ultimate gauge under the wizard.
-    world_image(rt, w, "HpBack", "hp_bar_bg", {0, -0.95f, 0}, {2.2f, 0.2f});
-    pk::Object& hp = world_image(rt, w, "Hp_Gage", "hp_bar_fill", {0, -0.95f, 0}, {2.16f, 0.16f},
-                                 pk::Color::rgb(0x7CE07A));
+    // Hit points under the wizard, with their figure on the bar; then the ultimate gauge.
+    pk::Object& hp_back = world_image(rt, w, "HpBack", "hp_bar_bg", {0, -0.8f, 0}, {2.5f, 0.32f});
+    pk::Object& hp = world_image(rt, hp_back, "Hp_Gage", "hp_bar_fill", {}, {2.44f, 0.26f}, pk::Color::rgb(0x7CE07A));
     hp.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
+    pk::Object& hp_text = rt.create("Tx_Hp", &hp_back);
+    hp_text.add<pk::Text>([](pk::Text& t) {
+        t.font_size = 0.25f;
+        t.size = {2.4f, 0.3f};
+        t.outline = pk::Color::rgb(0x0E1018);
+        t.outline_width = 0.14f;
+    });
     pk::Object& gauge = world_image(rt, w, "Bar_Gage", "wizard_orb", {0.75f, 0.55f, 0}, {0.6f, 0.6f},
                                     pk::Color::rgb(0xFFD23F));
     gauge.get<pk::Image>()->fill_method = pk::FillMethod::Radial;
@@ -287,6 +293,59 @@ void build_tutorial_overlays(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager
     make_button(rt, canvas, "Tutorial_Skip", "Skip", {420, 780}, {180, 90}, false, [&m] { m.Tutorial_Skip(); });
 }
 
+// What makes the fight readable and tense: the wizard's hit-point figure and hit flash, the boss
+// banner and bar, the locked skills' hint. Built last on the HUD canvas, so it draws above the
+// rest of the HUD (and under the pop-ups, which have their own canvas).
+void build_feel(pk::Runtime& rt, pk::Object& canvas, WizardPlayer& wizard, Monster_Ctr& spawner, UI_Ingame& hud) {
+    pk::Object& banner = rt.create("Boss_Banner", &canvas);
+    banner.local_position = {0, 430, 0};
+    make_image(rt, banner, "Back", "ui_banner", {0, 0}, {760, 190}, pk::Color::rgb(0x5A1020, 0.92f));
+    pk::Text& title = *make_text(rt, banner, "Tx_Boss", "BOSS", {0, 8}, 130, {700, 170}, pk::Color::rgb(0xFF5A36))
+                           .get<pk::Text>();
+    title.outline = pk::Color::rgb(0x0E1018);
+    title.outline_width = 0.08f;
+    banner.add<pk::Animator>([](pk::Animator& a) {
+        auto& show = a.add_state("show", 0.4f);
+        show.pulse = 0.18f;
+    });
+
+    pk::Object& boss_bar = rt.create("Boss_Bar", &canvas);
+    boss_bar.local_position = {0, k_top_bar_bottom - 44, 0};
+    make_image(rt, boss_bar, "Back", "ui_gauge_bg", {0, 0}, {780, 40});
+    pk::Object& fill = make_image(rt, boss_bar, "Fill", "ui_gauge_fill", {0, 0}, {770, 30}, pk::Color::rgb(0xFF5A36));
+    fill.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
+    pk::Text& boss_label = *make_text(rt, boss_bar, "Tx_BossBar", "BOSS", {0, 0}, 28, {760, 36}).get<pk::Text>();
+    boss_label.outline = pk::Color::rgb(0x0E1018);
+    boss_label.outline_width = 0.12f;
+
+    pk::Object& hint = rt.create("Lock_Hint", &canvas);
+    make_image(rt, hint, "Back", "ui_panel", {0, 0}, {400, 120}, pk::Color::rgb(0x1E2233, 0.95f));
+    pk::Text& hint_text = *make_text(rt, hint, "Tx_Lock_Hint", "", {0, 0}, 32, {380, 110}).get<pk::Text>();
+
+    pk::Object& vignette = make_image(rt, canvas, "Hit_Vignette", "fx_vignette", {0, 0}, {pk::k_canvas_width, pk::k_canvas_height},
+                                      pk::Color::rgb(0xFF2A2A, 0));
+
+    pk::Object& o = rt.create("BattleFeel", &canvas);
+    BattleFeel& feel = o.add<BattleFeel>([&](BattleFeel& f) {
+        f.Wizard = &wizard;
+        if (pk::Object* bar = wizard.object().find("HpBack")) {
+            f.Hp_Bar = bar;
+            if (pk::Object* t = bar->find("Tx_Hp")) f.Tx_Hp = t->get<pk::Text>();
+        }
+        f.Hit_Vignette = vignette.get<pk::Image>();
+        f.Spawner = &spawner;
+        f.Boss_Banner = &banner;
+        f.Boss_Bar = &boss_bar;
+        f.Boss_Fill = fill.get<pk::Image>();
+        f.Boss_Enter_Y = k_top_bar_bottom * pk::k_canvas_to_world;
+        f.Hud = &hud;
+        f.Lock_Hint = &hint;
+        f.Tx_Lock_Hint = &hint_text;
+    });
+    for (auto [body, skill] : {std::pair{hud.FireSkill_Body, 0}, std::pair{hud.IceSkill_Body, 1}})
+        if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, skill] { feel.SkillTap(skill); });
+}
+
 }  // namespace
 
 void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
@@ -299,8 +358,13 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
 
     // The field in world units.
     pk::Object& field = rt.create("GameLayer");
-    world_image(rt, field, "Background", look.background, {}, {k_field_width, 20});
-    world_image(rt, field, "Sky", "fx_glow", {0, 6, 0}, {k_field_width * 1.6f, 12}, {look.top.r, look.top.g, look.top.b, 0.3f});
+    for (pk::Object* ground : {&world_image(rt, field, "Background", look.background, {}, {k_field_width, 20}),
+                               &world_image(rt, field, "Sky", "fx_glow", {0, 6, 0}, {k_field_width * 1.6f, 12},
+                                            {look.top.r, look.top.g, look.top.b, 0.3f})}) {
+        pk::Image* image = ground->get<pk::Image>();
+        image->override_sorting = true;
+        image->sorting_order = k_background_sorting_order;
+    }
     build_lines(rt, field);
     Monster_Ctr& spawner = build_spawner(rt, field, kind, world);
     WizardPlayer& wizard = build_wizard(rt, field);
@@ -337,6 +401,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
     if (kind == Kind::tutorial) build_tutorial_overlays(rt, hud, m);
+    build_feel(rt, hud, wizard, spawner, upgrades);
 
     pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
     battle::build_popups(rt, pops, m, kind);
