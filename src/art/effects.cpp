@@ -322,8 +322,9 @@ void paint_frost_edge(Canvas& c) {
 // A red glow at the screen's edges: nine-sliced over the whole screen, tinted by its image.
 void paint_vignette(Canvas& c) {
     c.design(256);
-    auto edge = subtract(rect_xy(-20, -20, 276, 276), rect({128, 128}, {40, 40}, 30));
-    c.soft(edge, k_white, 1, 86, 0.95f);
+    // Strongest at the border, gone before the stretched middle (the nine-slice insets are 110).
+    auto edge = subtract(rect_xy(-20, -20, 276, 276), rect_xy(6, 6, 250, 250));
+    c.soft(edge, k_white, 1, 96, 0.95f);
 }
 
 // A bright frame around a die: its merge partners glow with it while another die is dragged.

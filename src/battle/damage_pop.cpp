@@ -28,7 +28,9 @@ constexpr NumberLook k_looks[4] = {
 // number moves one unit a second).
 constexpr float k_travel = 1 / 0.7f;
 // Glyph box of the bold digits relative to the font size.
-constexpr float k_digit_width = 0.62f, k_line_height = 0.9f;
+constexpr float k_digit_width = 0.7f, k_line_height = 0.9f;
+// Room kept between two numbers side by side, in line heights, so "84" and "240" never read "84240".
+constexpr float k_gap = 0.3f;
 
 int digits_of(float damage, int type) {
     const double n = std::ceil(double(damage));
@@ -37,18 +39,19 @@ int digits_of(float damage, int type) {
     return type == 2 ? d + 1 : d;  // the wizard's "-"
 }
 
-// Offsets tried for a new number, in its own widths and heights, nearest first: straight below
+// Offsets tried for a new number, in its own widths (gap included) and heights, nearest first: straight below
 // (rising numbers leave that room first), then to the sides, then further out.
 struct Offset {
     float x, y;
 };
 constexpr std::array<Offset, 19> k_offsets{{
-    {0, 0}, {0, -1}, {0.75f, -0.5f}, {-0.75f, -0.5f}, {1.1f, 0}, {-1.1f, 0}, {0, -2}, {1.1f, -1}, {-1.1f, -1},
-    {0.75f, 0.5f}, {-0.75f, 0.5f}, {0, 1}, {1.1f, -2}, {-1.1f, -2}, {2.2f, 0}, {-2.2f, 0}, {0, -3}, {2.2f, -1}, {-2.2f, -1},
+    {0, 0}, {0, -1}, {0.6f, -0.5f}, {-0.6f, -0.5f}, {1, 0}, {-1, 0}, {0, -2}, {1, -1}, {-1, -1},
+    {0.6f, 0.5f}, {-0.6f, 0.5f}, {0, 1}, {1, -2}, {-1, -2}, {2, 0}, {-2, 0}, {0, -3}, {2, -1}, {-2, -1},
 }};
 
 float overlap(pk::Vec3 a, pk::Vec2 ea, pk::Vec3 b, pk::Vec2 eb) {
-    const float w = std::min(a.x + ea.x, b.x + eb.x) - std::max(a.x - ea.x, b.x - eb.x);
+    const float pad = k_gap * (ea.y + eb.y);
+    const float w = std::min(a.x + ea.x, b.x + eb.x) - std::max(a.x - ea.x, b.x - eb.x) + pad;
     const float h = std::min(a.y + ea.y, b.y + eb.y) - std::max(a.y - ea.y, b.y - eb.y);
     return w > 0 && h > 0 ? w * h : 0;
 }
@@ -176,7 +179,8 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
     pk::Vec3 best = base;
     float best_cover = -1;
     for (const Offset& o : k_offsets) {
-        const pk::Vec3 p = inside(base + pk::Vec3{o.x * 2 * e.x, (falls ? -o.y : o.y) * 2 * e.y, 0});
+        const float step_x = 2 * e.x + 2 * k_gap * e.y + 0.02f;  // a width and the gap
+        const pk::Vec3 p = inside(base + pk::Vec3{o.x * step_x, (falls ? -o.y : o.y) * 2 * e.y, 0});
         float cover = 0;
         for (size_t i = 0; i < count; ++i) cover += overlap(p, e, placed[i].at, placed[i].extent);
         if (cover <= 0) return p;

@@ -48,6 +48,7 @@ constexpr pk::Vec3 k_wizard_at{0, -7.3f, 0};
 constexpr int k_hud_order = 100, k_pop_order = 200;
 using battle::k_top_bar_bottom;
 using battle::k_upgrade_row_top;
+constexpr int k_wizard_bar_sorting_order = 5;  // above the field's pictures (0), under the HUD
 
 pk::Object& world_image(pk::Runtime& rt, pk::Object& parent, const char* name, std::string_view sprite, pk::Vec3 at,
                         pk::Vec2 size, pk::Color color = {1, 1, 1, 1}) {
@@ -146,12 +147,18 @@ WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
     pk::Object& hp = world_image(rt, hp_back, "Hp_Gage", "hp_bar_fill", {}, {2.44f, 0.26f}, pk::Color::rgb(0x7CE07A));
     hp.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
     pk::Object& hp_text = rt.create("Tx_Hp", &hp_back);
-    hp_text.add<pk::Text>([](pk::Text& t) {
+    pk::Text& hp_figure = hp_text.add<pk::Text>([](pk::Text& t) {
         t.font_size = 0.25f;
         t.size = {2.4f, 0.3f};
         t.outline = pk::Color::rgb(0x0E1018);
         t.outline_width = 0.14f;
     });
+    // Above the shots that gather around the staff, below the interface.
+    for (pk::Graphic* g : {static_cast<pk::Graphic*>(hp_back.get<pk::Image>()), static_cast<pk::Graphic*>(hp.get<pk::Image>()),
+                           static_cast<pk::Graphic*>(&hp_figure)}) {
+        g->override_sorting = true;
+        g->sorting_order = k_wizard_bar_sorting_order;
+    }
     pk::Object& gauge = world_image(rt, w, "Bar_Gage", "wizard_orb", {0.75f, 0.55f, 0}, {0.6f, 0.6f},
                                     pk::Color::rgb(0xFFD23F));
     gauge.get<pk::Image>()->fill_method = pk::FillMethod::Radial;
@@ -190,7 +197,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
         // Between the screen's sides, under the top bar and above the upgrade row.
         c.Area_Left = -k_field_width * 0.5f + 0.1f;
         c.Area_Right = k_field_width * 0.5f - 0.1f;
-        c.Area_Top = k_top_bar_bottom * pk::k_canvas_to_world;
+        c.Area_Top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
         c.Area_Bottom = k_upgrade_row_top * pk::k_canvas_to_world;
         c.Pre_Damage = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
             pk::Object& n = r.create("DamagePop", parent);
