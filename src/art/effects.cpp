@@ -330,8 +330,9 @@ void paint_vignette(Canvas& c) {
 // A bright frame around a die: its merge partners glow with it while another die is dragged.
 void paint_merge_glow(Canvas& c) {
     c.design(100);
-    auto ring = stroke(rect(k_mid, {44, 44}, 17), 3.2f);
-    c.glow(ring, with_alpha(k_white, 0.7f), 7);
+    // Drawn at 170 canvas units over a 130-unit die: the ring sits just outside its edge.
+    auto ring = stroke(rect(k_mid, {40, 40}, 14), 3.4f);
+    c.glow(ring, with_alpha(k_white, 0.9f), 6.5f);
     c.fill(ring, k_white);
 }
 

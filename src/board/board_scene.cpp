@@ -71,7 +71,7 @@ pk::Object& build_slot(pk::Runtime& rt, pk::Object* parent) {
 
     // Lit while the held die could merge with this one.
     pk::Object& glow = rt.create("MergeGlow", &o, false);
-    pk::add_image(glow, "fx_merge_glow", {k_die_size + 22, k_die_size + 22}, pk::Color::rgb(0xFFF1A8));
+    pk::add_image(glow, "fx_merge_glow", {k_die_size + 40, k_die_size + 40}, pk::Color::rgb(0xFFE066));
     glow.add<pk::Animator>([](pk::Animator& a) {
         a.initial = "glow";
         a.add_state("glow", 0.8f, true).pulse = 0.05f;
