@@ -158,9 +158,10 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
     const bool bounded = Area_Right > Area_Left && Area_Top > Area_Bottom;
     auto inside = [&](pk::Vec3 p) {
         if (!bounded) return p;
-        // Rising numbers start below the top edge; falling ones high enough to fade out above
-        // the bottom edge.
-        const float lo = Area_Bottom + e.y + (falls ? k_travel : 0), hi = Area_Top - e.y;
+        // Rising numbers start below the top edge. Falling ones start under the board and high
+        // enough to be faded past half before they reach the bottom edge.
+        const float lo = Area_Bottom + e.y + (falls ? 0.5f * k_travel : 0);
+        const float hi = falls && Fall_Top > Area_Bottom ? Fall_Top - e.y : Area_Top - e.y;
         p.x = std::clamp(p.x, Area_Left + e.x, std::max(Area_Left + e.x, Area_Right - e.x));
         p.y = std::clamp(p.y, lo, std::max(lo, hi));
         return p;

@@ -5,7 +5,7 @@
 // - A new number never lands on one still showing: it takes the nearest free spot around the
 //   requested point (below it for rising numbers, above it for the wizard's falling ones).
 // - Its start is kept inside the field's visible area, so a number is always seen whole before
-//   it drifts under the interface.
+//   it drifts under the interface; the wizard's between the board and the upgrade row.
 #include <functional>
 #include <vector>
 
@@ -48,6 +48,9 @@ public:
     // Scene data: where numbers may start, world units (the field between the top bar and the
     // interface below it); an empty area leaves every start where it was asked for.
     float Area_Left = 0, Area_Right = 0, Area_Bottom = 0, Area_Top = 0;
+    // The wizard's falling numbers start under this height (the board's lower edge), so they are
+    // seen whole at once; they may fade out behind the interface below.
+    float Fall_Top = 0;
 
     void awake() override;
     void start() override;

@@ -48,6 +48,7 @@ constexpr pk::Vec3 k_wizard_at{0, -7.3f, 0};
 constexpr int k_hud_order = 100, k_pop_order = 200;
 using battle::k_top_bar_bottom;
 using battle::k_upgrade_row_top;
+constexpr float k_board_bottom = -600;  // the board panel's lower edge
 constexpr int k_wizard_bar_sorting_order = 5;  // above the field's pictures (0), under the HUD
 
 pk::Object& world_image(pk::Runtime& rt, pk::Object& parent, const char* name, std::string_view sprite, pk::Vec3 at,
@@ -143,13 +144,13 @@ WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
     pk::Object& knock = rt.create("Knockback", &w);
     auto& knock_fx = particles(knock, pk::Color::rgb(0xB8E8FF), false, 0, 40);
     // Hit points under the wizard, with their figure on the bar; then the ultimate gauge.
-    pk::Object& hp_back = world_image(rt, w, "HpBack", "hp_bar_bg", {0, -0.8f, 0}, {2.5f, 0.32f});
-    pk::Object& hp = world_image(rt, hp_back, "Hp_Gage", "hp_bar_fill", {}, {2.44f, 0.26f}, pk::Color::rgb(0x7CE07A));
+    pk::Object& hp_back = world_image(rt, w, "HpBack", "hp_bar_bg", {0, -0.78f, 0}, {2.6f, 0.36f});
+    pk::Object& hp = world_image(rt, hp_back, "Hp_Gage", "hp_bar_fill", {}, {2.54f, 0.3f}, pk::Color::rgb(0x7CE07A));
     hp.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
     pk::Object& hp_text = rt.create("Tx_Hp", &hp_back);
     pk::Text& hp_figure = hp_text.add<pk::Text>([](pk::Text& t) {
-        t.font_size = 0.25f;
-        t.size = {2.4f, 0.3f};
+        t.font_size = 0.29f;
+        t.size = {2.5f, 0.34f};
         t.outline = pk::Color::rgb(0x0E1018);
         t.outline_width = 0.14f;
     });
@@ -199,6 +200,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
         c.Area_Right = k_field_width * 0.5f - 0.1f;
         c.Area_Top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
         c.Area_Bottom = k_upgrade_row_top * pk::k_canvas_to_world;
+        c.Fall_Top = k_board_bottom * pk::k_canvas_to_world;
         c.Pre_Damage = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
             pk::Object& n = r.create("DamagePop", parent);
             n.add<pk::Text>([](pk::Text& t) {

@@ -166,7 +166,11 @@ TEST(DamageNumbers, StartsStayOnTheFieldBetweenTheTopBarAndTheUpgradeRow) {
     EXPECT_LE(boxes[0].at.y + boxes[0].half.y, pool.Area_Top + 1e-4f);
     EXPECT_LE(boxes[1].at.x + boxes[1].half.x, pool.Area_Right + 1e-4f);
 
-    // The wizard's numbers fall: they start high enough to fade before the upgrade row.
-    const pk::Vec3 spot = pool.free_spot({0, -8.2f, 0}, 2, 3);
-    EXPECT_GE(spot.y, pool.Area_Bottom + 1 / 0.7f);
+    // The wizard's numbers fall: they start under the board, high enough to be mostly faded
+    // when they reach the upgrade row.
+    for (float asked : {-8.2f, -5.f}) {
+        const pk::Vec3 spot = pool.free_spot({0, asked, 0}, 2, 3);
+        EXPECT_GE(spot.y, pool.Area_Bottom + 0.5f / 0.7f) << asked;
+        EXPECT_LT(spot.y, pool.Fall_Top) << asked;
+    }
 }
