@@ -12,12 +12,13 @@
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 #include "scenes/battle_screens.h"
 
 namespace scenes {
 namespace {
 
-enum class Stage { none, boss, pause, continue_offer, win, lose, bonus_result, busy, meteor, ice_age, hit, drag };
+enum class Stage { none, boss, pause, continue_offer, win, lose, bonus_result, busy, meteor, ice_age, hit, drag, locked };
 enum class DemoBoard { none, late, early, twins };
 
 // Persistent, so it outlives the screen load; acts once, a few seconds into the battle.
@@ -83,6 +84,10 @@ public:
                 if (m->WizardPlayer) m->WizardPlayer->GetDamage(37);
                 break;
             case Stage::drag: m_drag_due = true; break;
+            case Stage::locked:  // a tap on the locked Meteor button
+                if (pk::Object* meteor = rt().find("FireSkill"))
+                    if (auto* button = meteor->get<pk::Button>()) button->click();
+                break;
             case Stage::busy:
             case Stage::meteor:
             case Stage::ice_age:
@@ -162,6 +167,7 @@ int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
         {"battle-iceage", 2, Stage::ice_age},
         {"battle-hit", 2, Stage::hit},
         {"battle-drag", 2, Stage::drag},
+        {"battle-locked", 2, Stage::locked},
     };
     const Entry* entry = nullptr;
     for (const Entry& e : k_entries)
