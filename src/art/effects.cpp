@@ -300,20 +300,21 @@ void draw_crystal(Canvas& c, V2 at, float r, float turn, float opacity) {
 void paint_frost_edge(Canvas& c) {
     c.design(64);
     const float h = c.units_high();
+    const int per_256 = std::max(1, static_cast<int>(h / 256));  // the same density on any strip length
     c.fill(rect_xy(0, 0, 64, h), Paint::linear({0, 0}, {60, 0}, {{0, hex(0xF4FCFF, 0.92f)}, {0.3f, hex(0xCFEFFF, 0.62f)},
                                                                   {0.65f, hex(0xB8E8FF, 0.18f)}, {1, hex(0xB8E8FF, 0)}}));
     Rng rng(13);
     // Hoar-frost clumps along the band's inner edge, soft and white.
-    for (int i = 0; i < 14; i++) {
+    for (int i = 0; i < 14 * per_256; i++) {
         const float y = rng.range(0, h / 2), x = rng.range(6, 24), r = rng.range(5, 11);
         for (float rep : {0.f, h / 2, h, -h / 2})
             c.soft(circle({x, y + rep}, r), hex(0xF2FBFF), r * 0.5f, r * 0.6f, 0.55f);
     }
-    for (int i = 0; i < 7; i++) {
+    for (int i = 0; i < 7 * per_256; i++) {
         const float y = rng.range(0, h / 2), x = rng.range(8, 34), r = rng.range(6, 12), turn = rng.range(0, 1.f);
         for (float rep : {0.f, h / 2, h, -h / 2}) draw_crystal(c, {x, y + rep}, r, turn, 0.95f);
     }
-    for (int i = 0; i < 10; i++) {
+    for (int i = 0; i < 10 * per_256; i++) {
         const float y = rng.range(0, h / 2), x = rng.range(4, 40);
         for (float rep : {0.f, h / 2, h, -h / 2}) draw_sparkle(c, {x, y + rep}, rng.range(2.5f, 4.5f), with_alpha(k_white, 0.9f));
     }
@@ -481,7 +482,7 @@ void add_effects(SpriteList& out) {
     add(out, "fx_poison_bubble", 48, 48, paint_bubble);
     add(out, "fx_stun_stars", 96, 56, paint_stun_stars);
     add(out, "fx_freeze", 128, 128, paint_freeze);
-    add(out, "fx_frost_edge", 64, 256, paint_frost_edge);
+    add(out, "fx_frost_edge", 64, 576, paint_frost_edge);  // drawn 2 x 20 world units: crystals keep their shape
     out.push_back({"fx_vignette", 256, 256, 110, 110, 110, 110, paint_vignette});
     add(out, "fx_merge_glow", 128, 128, paint_merge_glow);
     add(out, "fx_revive", 96, 96, paint_revive);

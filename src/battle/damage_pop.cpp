@@ -27,6 +27,9 @@ constexpr NumberLook k_looks[4] = {
 // Seconds a number lives and the height it travels meanwhile (alpha falls 0.7 a second, the
 // number moves one unit a second).
 constexpr float k_travel = 1 / 0.7f;
+// A number grows for its first 0.14 s (to this scale) and then shrinks slowly: its room is kept
+// at its largest.
+constexpr float k_peak_scale = 1 + 2 * (0.1f / 0.7f);
 // Glyph box of the bold digits relative to the font size.
 constexpr float k_digit_width = 0.7f, k_line_height = 0.9f;
 // Room kept between two numbers side by side, in line heights, so "84" and "240" never read "84240".
@@ -39,15 +42,15 @@ int digits_of(float damage, int type) {
     return type == 2 ? d + 1 : d;  // the wizard's "-"
 }
 
-// Offsets tried for a new number, in its own widths (gap included) and heights, nearest first: straight below
-// (rising numbers leave that room first), then to the sides, then further out.
-struct Offset {
-    float x, y;
-};
-constexpr std::array<Offset, 19> k_offsets{{
-    {0, 0}, {0, -1}, {0.6f, -0.5f}, {-0.6f, -0.5f}, {1, 0}, {-1, 0}, {0, -2}, {1, -1}, {-1, -1},
-    {0.6f, 0.5f}, {-0.6f, 0.5f}, {0, 1}, {1, -2}, {-1, -2}, {2, 0}, {-2, 0}, {0, -3}, {2, -1}, {-2, -1},
-}};
+// Spots tried for a new number around the one asked for, on a grid of half its width (gap
+// included) by its height: straight below first (rising numbers leave that room first), then to
+// the sides, above last. The nearest free spot wins.
+constexpr int k_grid_x = 6, k_grid_below = 4, k_grid_above = 2;
+
+float spot_cost(int gx, int gy) {
+    const float x = 0.5f * float(gx), y = float(gy);
+    return std::sqrt(x * x * 1.3f + y * y) * (gy > 0 ? 1.6f : 1.f);
+}
 
 float overlap(pk::Vec3 a, pk::Vec2 ea, pk::Vec3 b, pk::Vec2 eb) {
     const float pad = k_gap * (ea.y + eb.y);
@@ -81,13 +84,14 @@ void DamagePop::Show(float damage, pk::Vec3 pos, int type) {
 
 pk::Vec2 DamagePop::start_extent(int type, int digits) const {
     const float parent = object().parent() ? object().parent()->world_scale().y : 1.f;
-    const float font = k_looks[type < 0 || type > 3 ? 0 : type].font_size * parent;
+    const float font = k_looks[type < 0 || type > 3 ? 0 : type].font_size * parent * k_peak_scale;
     return {0.5f * k_digit_width * font * float(digits), 0.5f * k_line_height * font};
 }
 
 pk::Vec2 DamagePop::extent() const {
     if (!Label) return {};
-    const float font = Label->font_size * object().world_scale().y;
+    const float parent = object().parent() ? object().parent()->world_scale().y : 1.f;
+    const float font = Label->font_size * parent * k_peak_scale;
     return {0.5f * k_digit_width * font * float(Label->text.size()), 0.5f * k_line_height * font};
 }
 
@@ -177,18 +181,25 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
         if (other->_Use && count < placed.size()) placed[count++] = {other->object().world_position(), other->extent()};
     const pk::Vec3 base = inside(pos);
     if (count == 0) return base;
-    pk::Vec3 best = base;
-    float best_cover = -1;
-    for (const Offset& o : k_offsets) {
-        const float step_x = 2 * e.x + 2 * k_gap * e.y + 0.02f;  // a width and the gap
-        const pk::Vec3 p = inside(base + pk::Vec3{o.x * step_x, (falls ? -o.y : o.y) * 2 * e.y, 0});
-        float cover = 0;
-        for (size_t i = 0; i < count; ++i) cover += overlap(p, e, placed[i].at, placed[i].extent);
-        if (cover <= 0) return p;
-        if (best_cover < 0 || cover < best_cover) {
-            best = p;
-            best_cover = cover;
+    pk::Vec3 best = base, fallback = base;
+    float best_cost = -1, least_cover = -1;
+    const float step_x = 2 * e.x + 2 * k_gap * e.y + 0.02f;  // a width and the gap
+    for (int gy = -k_grid_below; gy <= k_grid_above; ++gy) {
+        for (int gx = -k_grid_x; gx <= k_grid_x; ++gx) {
+            const float cost = spot_cost(gx, gy);
+            if (best_cost >= 0 && cost >= best_cost) continue;
+            const pk::Vec3 p = inside(base + pk::Vec3{0.5f * float(gx) * step_x, float(falls ? -gy : gy) * 2 * e.y, 0});
+            float cover = 0;
+            for (size_t i = 0; i < count; ++i) cover += overlap(p, e, placed[i].at, placed[i].extent);
+            if (cover <= 0) {
+                best = p;
+                best_cost = cost;
+            } else if (least_cover < 0 || cover < least_cover) {
+                fallback = p;
+                least_cover = cover;
+            }
         }
     }
+    if (best_cost < 0) best = fallback;  // no free spot at all: the least covered one
     return best;
 }

@@ -32,8 +32,8 @@ public:
     void Show(float damage, pk::Vec3 pos, int type);
     void Reset();
 
-    // Half width and half height in world units that a number of this type and text takes
-    // where it starts; and where a showing number covers now.
+    // Half width and half height in world units that a number of this type and text length
+    // takes at its largest; and the same for this showing number.
     pk::Vec2 start_extent(int type, int digits) const;
     pk::Vec2 extent() const;
 };
