@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -153,10 +154,7 @@ int run_command(const app::Options& opt) {
         bool dump = false;
         for (const auto& a : opt.args) dump |= a == "--dump";
         if (!dump) { std::cerr << "pipkeep save: nothing to do (try --dump)\n"; return 2; }
-        auto opened = pk::open_sqlite_prefs(data_dir(opt) / "prefs.sqlite3");
-        if (!opened.message.empty()) std::cerr << opened.message << "\n";
-        std::cout << pk::dump_prefs(*opened.prefs).dump() << "\n";
-        return 0;
+        return pk::run_save_dump(data_dir(opt) / "prefs.sqlite3", std::cout, std::cerr);
     }
     if (opt.command == "sim") {
         scenes::SimOptions sim;
@@ -170,9 +168,7 @@ int run_command(const app::Options& opt) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_main(int argc, char** argv) {
     app::Options opt;
     std::string error;
     if (!app::parse_options(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
@@ -186,4 +182,18 @@ int main(int argc, char** argv) {
     if (!opt.command.empty()) return run_command(opt);
     if (opt.headless) return run_headless(opt);
     return run_windowed(opt);
+}
+
+}  // namespace
+
+// Whatever escapes a command or the game ends the program with a message, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return run_main(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "pipkeep: stopped by an unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "pipkeep: stopped by an unexpected error\n";
+    }
+    return 70;
 }

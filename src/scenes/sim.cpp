@@ -193,8 +193,8 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         if (showing(m->Win_Pop) || showing(m->Lose_Pop)) {
             const bool won = showing(m->Win_Pop);
             result = won ? "win" : "lose";
-            const auto* pop = won ? static_cast<const ResultPopBase*>(m->Win_Pop->get<Win_Pop>())
-                                  : static_cast<const ResultPopBase*>(m->Lose_Pop->get<Lose_Pop>());
+            const auto* pop = won ? static_cast<const ResultPopBase*>(m->Win_Pop->get_in_children<Win_Pop>())
+                                  : static_cast<const ResultPopBase*>(m->Lose_Pop->get_in_children<Lose_Pop>());
             if (pop) {
                 gold = pop->granted_gold;
                 diamonds = pop->granted_dia;
@@ -203,7 +203,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (showing(m->TimeAttResult_Pop)) {
             result = "bonus";
-            if (const auto* pop = m->TimeAttResult_Pop->get<TimeResult_Pop>()) {
+            if (const auto* pop = m->TimeAttResult_Pop->get_in_children<TimeResult_Pop>()) {
                 gold = pop->Result_Gold;
                 diamonds = pop->Result_dia;
             }
