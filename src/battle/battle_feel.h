@@ -35,25 +35,25 @@ public:
     static constexpr float k_hint_seconds = 2.2f;
 
     // ---- scene data
-    WizardPlayer* Wizard = nullptr;
-    pk::Text* Tx_Hp = nullptr;          // "hp / max" on the wizard's bar
-    pk::Object* Hp_Bar = nullptr;       // the bar that shakes on a hit
-    pk::Image* Hit_Vignette = nullptr;  // the red edge flash over the whole screen
-    Monster_Ctr* Spawner = nullptr;
-    pk::Object* Boss_Banner = nullptr;  // shown with "show" on its animator when a boss enters
-    pk::Object* Boss_Bar = nullptr;     // at the top of the field while a boss lives
-    pk::Image* Boss_Fill = nullptr;     // its fill: the boss's hit points
-    float Boss_Enter_Y = 9;             // a boss's centre below this world height has entered
-    UI_Ingame* Hud = nullptr;
-    pk::Object* Lock_Hint = nullptr;    // the bubble over a locked skill button
-    pk::Text* Tx_Lock_Hint = nullptr;
+    WizardPlayer* wizard = nullptr;
+    pk::Text* hp_text = nullptr;        // "hp / max" on the wizard's bar
+    pk::Object* hp_bar = nullptr;       // the bar that shakes on a hit
+    pk::Image* hit_vignette = nullptr;  // the red edge flash over the whole screen
+    Monster_Ctr* spawner = nullptr;
+    pk::Object* boss_banner = nullptr;  // shown with "show" on its animator when a boss enters
+    pk::Object* boss_bar = nullptr;     // at the top of the field while a boss lives
+    pk::Image* boss_fill = nullptr;     // its fill: the boss's hit points
+    float boss_enter_y = 9;             // a boss's centre below this world height has entered
+    UI_Ingame* hud = nullptr;
+    pk::Object* lock_hint = nullptr;    // the bubble over a locked skill button
+    pk::Text* lock_hint_text = nullptr;
 
     void start() override;
     void update() override;
 
     // A tap on the Meteor (0) or Ice Age (1) button: when that skill is locked, says which
     // ability opens it.
-    void SkillTap(int skill);
+    void skill_tap(int skill);
 
     // The boss on the field now (mid or final), or null.
     Monster* live_boss() const;
@@ -75,12 +75,12 @@ private:
 
 class MonsterLook : public pk::Component {
 public:
-    Monster* Owner = nullptr;
-    pk::TintGroup* Whole = nullptr;  // the monster with its bar: the fade-in
-    pk::TintGroup* Body = nullptr;   // the body only: the frost tint
-    pk::Animator* FreezeAni = nullptr;
-    float Reveal_Top = 9.6f;         // local height where the fade-in starts (fully hidden above)
-    float Reveal_Length = 1.3f;      // fully shown this far below it
+    Monster* owner = nullptr;
+    pk::TintGroup* whole = nullptr;  // the monster with its bar: the fade-in
+    pk::TintGroup* body = nullptr;   // the body only: the frost tint
+    pk::Animator* freeze_ani = nullptr;
+    float reveal_top = 9.6f;         // local height where the fade-in starts (fully hidden above)
+    float reveal_length = 1.3f;      // fully shown this far below it
 
     void update() override;
     float frost() const { return m_frost; }

@@ -159,14 +159,14 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
     if (Damage_List.empty()) return pos;
     const pk::Vec2 e = Damage_List.front()->start_extent(type, digits);
     const bool falls = type == 2;
-    const bool bounded = Area_Right > Area_Left && Area_Top > Area_Bottom;
+    const bool bounded = area_right > area_left && area_top > area_bottom;
     auto inside = [&](pk::Vec3 p) {
         if (!bounded) return p;
         // Rising numbers start below the top edge. Falling ones start under the board and high
         // enough to be faded past half before they reach the bottom edge.
-        const float lo = Area_Bottom + e.y + (falls ? 0.5f * k_travel : 0);
-        const float hi = falls && Fall_Top > Area_Bottom ? Fall_Top - e.y : Area_Top - e.y;
-        p.x = std::clamp(p.x, Area_Left + e.x, std::max(Area_Left + e.x, Area_Right - e.x));
+        const float lo = area_bottom + e.y + (falls ? 0.5f * k_travel : 0);
+        const float hi = falls && fall_top > area_bottom ? fall_top - e.y : area_top - e.y;
+        p.x = std::clamp(p.x, area_left + e.x, std::max(area_left + e.x, area_right - e.x));
         p.y = std::clamp(p.y, lo, std::max(lo, hi));
         return p;
     };

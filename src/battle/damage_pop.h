@@ -47,10 +47,10 @@ public:
     std::vector<DamagePop*> Damage_List;
     // Scene data: where numbers may start, world units (the field between the top bar and the
     // interface below it); an empty area leaves every start where it was asked for.
-    float Area_Left = 0, Area_Right = 0, Area_Bottom = 0, Area_Top = 0;
+    float area_left = 0, area_right = 0, area_bottom = 0, area_top = 0;
     // The wizard's falling numbers start under this height (the board's lower edge), so they are
     // seen whole at once; they may fade out behind the interface below.
-    float Fall_Top = 0;
+    float fall_top = 0;
 
     void awake() override;
     void start() override;

@@ -28,13 +28,13 @@ bool BoardFeel::glowing(int idx) const {
 }
 
 void BoardFeel::update() {
-    if (!Board) return;
-    const ::Board* held = nullptr;
+    if (!board) return;
+    const Board* held = nullptr;
     for (int i = 0; i < Borad_Ctr::k_slots; ++i)
-        if (const ::Board* b = Board->slot(i); holds_die(b) && b->Select) held = b;
+        if (const Board* b = board->slot(i); holds_die(b) && b->Select) held = b;
     const float real_dt = time().unscaled_delta;
     for (int i = 0; i < Borad_Ctr::k_slots; ++i) {
-        ::Board* b = Board->slot(i);
+        Board* b = board->slot(i);
         if (!b) continue;
         pk::Object*& glow = m_glow[size_t(i)];
         if (!glow) glow = b->object().find("MergeGlow");
@@ -45,7 +45,7 @@ void BoardFeel::update() {
     }
 }
 
-void BoardFeel::follow_release(int idx, ::Board& b, float real_dt) {
+void BoardFeel::follow_release(int idx, Board& b, float real_dt) {
     const size_t k = size_t(idx);
     const bool here = holds_die(&b);
     if (b.Select) {
@@ -66,7 +66,7 @@ void BoardFeel::follow_release(int idx, ::Board& b, float real_dt) {
     if (m_returning[k]) {
         const pk::Vec3 d = b.object().local_position - b.OriginPos;
         const bool home = !here || d.x * d.x + d.y * d.y < 0.25f;
-        raise(b, !home, Board->lift_sorting_order);
+        raise(b, !home, board->lift_sorting_order);
         if (home) m_returning[k] = false;
     }
     if (m_shake[k] > 0) {

@@ -20,7 +20,7 @@ public:
     static constexpr float k_shake_seconds = 0.35f;
     static constexpr float k_shake_degrees = 14;
 
-    Borad_Ctr* Board = nullptr;
+    Borad_Ctr* board = nullptr;
 
     void update() override;
 
@@ -29,7 +29,7 @@ public:
     bool raised(int idx) const { return idx >= 0 && idx < Borad_Ctr::k_slots && m_returning[size_t(idx)]; }
 
 private:
-    void follow_release(int idx, ::Board& slot, float real_dt);
+    void follow_release(int idx, Board& slot, float real_dt);
 
     std::array<pk::Object*, Borad_Ctr::k_slots> m_glow{};
     std::array<bool, Borad_Ctr::k_slots> m_held{}, m_returning{};

@@ -182,7 +182,7 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
         b.Base_Borad = pk::sprite_id("die_base_1");
         b.lift_sorting_order = canvas_sorting_order + 1;
     });
-    panel.add<BoardFeel>([&](BoardFeel& f) { f.Board = &ctr; });
+    panel.add<BoardFeel>([&](BoardFeel& f) { f.board = &ctr; });
     return ctr;
 }
 

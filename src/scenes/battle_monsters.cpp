@@ -123,12 +123,12 @@ pk::Object& build_monster(pk::Runtime& rt, pk::Object* parent, const std::string
     pk::TintGroup& whole = root.add<pk::TintGroup>();
     pk::TintGroup& body_tint = body.add<pk::TintGroup>();
     root.add<MonsterLook>([&](MonsterLook& l) {
-        l.Owner = &monster;
-        l.Whole = &whole;
-        l.Body = &body_tint;
-        l.FreezeAni = &freeze_ani;
-        l.Reveal_Top = k_top_bar_bottom * pk::k_canvas_to_world + body_spec.size * 0.5f;
-        l.Reveal_Length = body_spec.size;
+        l.owner = &monster;
+        l.whole = &whole;
+        l.body = &body_tint;
+        l.freeze_ani = &freeze_ani;
+        l.reveal_top = k_top_bar_bottom * pk::k_canvas_to_world + body_spec.size * 0.5f;
+        l.reveal_length = body_spec.size;
     });
     return root;
 }

@@ -196,11 +196,11 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
     o.local_scale = {0.13f, 0.13f, 1};
     o.add<DamagePop_Ctr>([](DamagePop_Ctr& c) {
         // Between the screen's sides, under the top bar and above the upgrade row.
-        c.Area_Left = -k_field_width * 0.5f + 0.1f;
-        c.Area_Right = k_field_width * 0.5f - 0.1f;
-        c.Area_Top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
-        c.Area_Bottom = k_upgrade_row_top * pk::k_canvas_to_world;
-        c.Fall_Top = k_board_bottom * pk::k_canvas_to_world;
+        c.area_left = -k_field_width * 0.5f + 0.1f;
+        c.area_right = k_field_width * 0.5f - 0.1f;
+        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
+        c.area_bottom = k_upgrade_row_top * pk::k_canvas_to_world;
+        c.fall_top = k_board_bottom * pk::k_canvas_to_world;
         c.Pre_Damage = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
             pk::Object& n = r.create("DamagePop", parent);
             n.add<pk::Text>([](pk::Text& t) {
@@ -336,23 +336,23 @@ void build_feel(pk::Runtime& rt, pk::Object& canvas, WizardPlayer& wizard, Monst
 
     pk::Object& o = rt.create("BattleFeel", &canvas);
     BattleFeel& feel = o.add<BattleFeel>([&](BattleFeel& f) {
-        f.Wizard = &wizard;
+        f.wizard = &wizard;
         if (pk::Object* bar = wizard.object().find("HpBack")) {
-            f.Hp_Bar = bar;
-            if (pk::Object* t = bar->find("Tx_Hp")) f.Tx_Hp = t->get<pk::Text>();
+            f.hp_bar = bar;
+            if (pk::Object* t = bar->find("Tx_Hp")) f.hp_text = t->get<pk::Text>();
         }
-        f.Hit_Vignette = vignette.get<pk::Image>();
-        f.Spawner = &spawner;
-        f.Boss_Banner = &banner;
-        f.Boss_Bar = &boss_bar;
-        f.Boss_Fill = fill.get<pk::Image>();
-        f.Boss_Enter_Y = k_top_bar_bottom * pk::k_canvas_to_world;
-        f.Hud = &hud;
-        f.Lock_Hint = &hint;
-        f.Tx_Lock_Hint = &hint_text;
+        f.hit_vignette = vignette.get<pk::Image>();
+        f.spawner = &spawner;
+        f.boss_banner = &banner;
+        f.boss_bar = &boss_bar;
+        f.boss_fill = fill.get<pk::Image>();
+        f.boss_enter_y = k_top_bar_bottom * pk::k_canvas_to_world;
+        f.hud = &hud;
+        f.lock_hint = &hint;
+        f.lock_hint_text = &hint_text;
     });
     for (auto [body, skill] : {std::pair{hud.FireSkill_Body, 0}, std::pair{hud.IceSkill_Body, 1}})
-        if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, skill] { feel.SkillTap(skill); });
+        if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, skill] { feel.skill_tap(skill); });
 }
 
 }  // namespace

@@ -124,23 +124,23 @@ TEST(BattleFeel, MonstersFadeInFromUnderTheTopBarAndFrostWhileFrozen) {
     b.start_first_wave();
     Monster& m = b.spawn_at(0, {0, 11, 0});
     b.step();
-    const float hidden = look(m).Whole->color.a;
+    const float hidden = look(m).whole->color.a;
     m.object().local_position.y = 4;
     b.step();
     EXPECT_EQ(hidden, 0);
-    EXPECT_EQ(look(m).Whole->color.a, 1);
+    EXPECT_EQ(look(m).whole->color.a, 1);
 
     m._InScreen = true;  // moved by hand past the start line
     b.spawner().AllDemageStun(1);
     b.run(0.3f);
     EXPECT_EQ(m._State, State_Freeze);
     EXPECT_FLOAT_EQ(look(m).frost(), 1);
-    EXPECT_LT(look(m).Body->color.r, 0.7f);  // ice blue
+    EXPECT_LT(look(m).body->color.r, 0.7f);  // ice blue
     EXPECT_TRUE(m.Freaze->active_in_hierarchy());
     b.run_until([&] { return m._State != State_Freeze; }, 10);
     b.step();
     EXPECT_EQ(look(m).frost(), 0);
-    EXPECT_EQ(look(m).Body->color.r, 1);
+    EXPECT_EQ(look(m).body->color.r, 1);
 }
 
 TEST(DamageNumbers, NumbersAskedForAtOnePointNeverLandOnEachOther) {
@@ -163,14 +163,14 @@ TEST(DamageNumbers, StartsStayOnTheFieldBetweenTheTopBarAndTheUpgradeRow) {
     DamagePop_Ctr::Show(250, {6.5f, 4, 0}, 0);         // past the right edge
     const std::vector<Box> boxes = showing_numbers();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_LE(boxes[0].at.y + boxes[0].half.y, pool.Area_Top + 1e-4f);
-    EXPECT_LE(boxes[1].at.x + boxes[1].half.x, pool.Area_Right + 1e-4f);
+    EXPECT_LE(boxes[0].at.y + boxes[0].half.y, pool.area_top + 1e-4f);
+    EXPECT_LE(boxes[1].at.x + boxes[1].half.x, pool.area_right + 1e-4f);
 
     // The wizard's numbers fall: they start under the board, high enough to be mostly faded
     // when they reach the upgrade row.
     for (float asked : {-8.2f, -5.f}) {
         const pk::Vec3 spot = pool.free_spot({0, asked, 0}, 2, 3);
-        EXPECT_GE(spot.y, pool.Area_Bottom + 0.5f / 0.7f) << asked;
-        EXPECT_LT(spot.y, pool.Fall_Top) << asked;
+        EXPECT_GE(spot.y, pool.area_bottom + 0.5f / 0.7f) << asked;
+        EXPECT_LT(spot.y, pool.fall_top) << asked;
     }
 }
