@@ -57,10 +57,11 @@ void BoardFeel::follow_release(int idx, Board& b, float real_dt) {
     if (m_held[k]) {
         m_held[k] = false;
         // Let go and still here: it did not merge, so it flies home. Over another die, that die
-        // refused it.
+        // refused it; a drag cut short (a lock, a pop-up opening) is no refusal.
         if (here) {
             m_returning[k] = true;
-            if (m_over[k] >= 0 && m_over[k] != idx) m_shake[k] = k_shake_seconds;
+            const bool cut_short = b.Lock || rt().is_modal_open();
+            if (m_over[k] >= 0 && m_over[k] != idx && !cut_short) m_shake[k] = k_shake_seconds;
         }
     }
     if (m_returning[k]) {

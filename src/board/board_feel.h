@@ -3,7 +3,8 @@
 //
 // - While a die is held, every die it could merge with shows its glow frame.
 // - A die let go that does not merge goes home drawn above its neighbours, not under them.
-// - A drop on a die it cannot merge with shakes the die once on its way home.
+// - A drop on a die it cannot merge with shakes the die once on its way home (a drag cut short
+//   by a lock or a pop-up does not).
 //
 // Read from the slots every frame; the shake is a fixed rotation curve on real time.
 #include <array>

@@ -79,3 +79,15 @@ TEST(BoardFeel, ADropOnNoDieGoesHomeRaisedWithoutAShakeAndAMergeLeavesNothingBeh
     EXPECT_FALSE(feel(f).raised(0));
     EXPECT_FALSE(face_raised(held));  // the emptied slot comes back clean when bought again
 }
+
+TEST(BoardFeel, ADragCutShortByALockIsNoRefusal) {
+    BoardFixture f;
+    Board& held = f.place(0, SKILL_FIRE, 2);
+    f.place(1, SKILL_WATER, 2);
+    f.press_and_drag(0, f.home_canvas_of(1));
+    held.LockBorad();  // the boss locks it over its neighbour: it is put back
+    f.rt.step(1.f / 60.f, 2);
+    EXPECT_FALSE(feel(f).shaking(0));
+    EXPECT_TRUE(feel(f).raised(0));
+    f.release(f.home_canvas_of(1));
+}
