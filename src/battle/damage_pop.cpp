@@ -166,7 +166,9 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
         // enough to be faded past half before they reach the bottom edge.
         const float lo = area_bottom + e.y + (falls ? 0.5f * k_travel : 0);
         const float hi = falls && fall_top > area_bottom ? fall_top - e.y : area_top - e.y;
-        p.x = std::clamp(p.x, area_left + e.x, std::max(area_left + e.x, area_right - e.x));
+        const float left = falls && fall_half_width > 0 ? std::max(area_left, -fall_half_width) : area_left;
+        const float right = falls && fall_half_width > 0 ? std::min(area_right, fall_half_width) : area_right;
+        p.x = std::clamp(p.x, left + e.x, std::max(left + e.x, right - e.x));
         p.y = std::clamp(p.y, lo, std::max(lo, hi));
         return p;
     };

@@ -51,6 +51,7 @@ public:
     // The wizard's falling numbers start under this height (the board's lower edge), so they are
     // seen whole at once; they may fade out behind the interface below.
     float fall_top = 0;
+    float fall_half_width = 0;  // and within this distance of the field's middle (0: the whole width)
 
     void awake() override;
     void start() override;

@@ -29,6 +29,7 @@ public:
     int wave = 0;        // the wave the battle starts at (0: the first)
     DemoBoard board = DemoBoard::none;
     double skill_at = 0; // Meteor or Ice Age, real seconds after the start (0: none)
+    bool crowd = false;  // monsters put straight onto the field at `at`
 
     void update() override {
         Ingame_Manager* m = Ingame_Manager::_Inst;
@@ -52,6 +53,7 @@ public:
         if (m_done || now < at) return;
         m_done = true;
         fill_board(*m, board);
+        if (crowd) place_crowd(*m, d->SelectWorld);
         switch (stage) {
             case Stage::boss:
                 if (Monster* boss = m->Monster_Ctr ? m->Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr) {
@@ -119,6 +121,20 @@ private:
         m.Board_Ctr->CheckAvailable_Skill();
     }
 
+    // A dozen monsters of every walking kind spread over the field, in play as if they had walked in.
+    static void place_crowd(Ingame_Manager& m, int world) {
+        if (!m.Monster_Ctr) return;
+        for (int i = 0; i < 12; ++i) {
+            const int kind = i % 4 == 3 ? 4 : i % 4;  // normal, slow, fast, group
+            Monster* monster = m.Monster_Ctr->monster(Monster_Ctr::k_per_kind * kind + 10 + i / 4);
+            if (!monster || monster->_Use) continue;
+            monster->object().set_active(true);
+            monster->SetMonsterStat(world);
+            monster->Monster_UseStart({-3.6f + 0.65f * float(i), 3.2f + float((i * 5) % 4) * 1.2f, 0});
+            monster->_InScreen = true;
+        }
+    }
+
     // Picks up a die that has merge partners and holds it above the board, as a finger would.
     static void lift_a_die(Ingame_Manager& m) {
         if (!m.Board_Ctr) return;
@@ -144,35 +160,44 @@ private:
     bool m_done = false;
 };
 
+struct DemoEntry {
+    std::string_view name;
+    int screen;
+    Stage stage;
+    double at = 6;  // real seconds into the battle
+};
+
+// The skill stages start early so that their skill is on screen by frame 400.
+constexpr DemoEntry k_demo_entries[] = {
+    {"battle", 2, Stage::none},
+    {"battle-boss", 2, Stage::boss, 4},
+    {"battle-pause", 2, Stage::pause},
+    {"battle-pause-banner", 2, Stage::pause, 3.4},  // paused while "WAVE 1" shows
+    {"battle-continue", 2, Stage::continue_offer},
+    {"battle-win", 2, Stage::win},
+    {"battle-lose", 2, Stage::lose},
+    {"battle-bonus", k_bonus_screen, Stage::none},
+    {"battle-bonus-result", k_bonus_screen, Stage::bonus_result},
+    {"battle-tutorial", k_tutorial_screen, Stage::none},
+    {"battle-busy", 2, Stage::busy},
+    {"battle-meteor", 2, Stage::meteor, 3},
+    {"battle-iceage", 2, Stage::ice_age, 3},
+    {"battle-hit", 2, Stage::hit},
+    {"battle-drag", 2, Stage::drag},
+    {"battle-locked", 2, Stage::locked},
+};
+
 }  // namespace
 
+std::vector<std::string_view> battle_demo_names() {
+    std::vector<std::string_view> names;
+    for (const DemoEntry& e : k_demo_entries) names.push_back(e.name);
+    return names;
+}
+
 int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        int screen;
-        Stage stage;
-        double at = 6;  // real seconds into the battle
-    };
-    static constexpr Entry k_entries[] = {
-        {"battle", 2, Stage::none},
-        {"battle-boss", 2, Stage::boss, 4},
-        {"battle-pause", 2, Stage::pause},
-        {"battle-pause-banner", 2, Stage::pause, 3.4},  // paused while "WAVE 1" shows
-        {"battle-continue", 2, Stage::continue_offer},
-        {"battle-win", 2, Stage::win},
-        {"battle-lose", 2, Stage::lose},
-        {"battle-bonus", k_bonus_screen, Stage::none},
-        {"battle-bonus-result", k_bonus_screen, Stage::bonus_result},
-        {"battle-tutorial", k_tutorial_screen, Stage::none},
-        {"battle-busy", 2, Stage::busy},
-        {"battle-meteor", 2, Stage::meteor},
-        {"battle-iceage", 2, Stage::ice_age},
-        {"battle-hit", 2, Stage::hit},
-        {"battle-drag", 2, Stage::drag},
-        {"battle-locked", 2, Stage::locked},
-    };
-    const Entry* entry = nullptr;
-    for (const Entry& e : k_entries)
+    const DemoEntry* entry = nullptr;
+    for (const DemoEntry& e : k_demo_entries)
         if (e.name == name) entry = &e;
     if (!entry) return -1;
 
@@ -197,11 +222,12 @@ int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
                 break;
             case Stage::meteor:
                 b.board = DemoBoard::late;
-                b.skill_at = 8.5;
+                b.skill_at = entry->at + 2.5;
                 break;
-            case Stage::ice_age:  // a light board, so the crowd walks down the field to be frozen
+            case Stage::ice_age:  // a crowd on the field, frozen about frame 450
                 b.wave = 12;
-                b.skill_at = 11;
+                b.crowd = true;
+                b.skill_at = entry->at + 2.5;
                 break;
             case Stage::hit: b.board = DemoBoard::late; break;
             case Stage::drag: b.board = DemoBoard::twins; break;

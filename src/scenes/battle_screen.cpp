@@ -49,6 +49,7 @@ constexpr int k_hud_order = 100, k_pop_order = 200;
 using battle::k_top_bar_bottom;
 using battle::k_upgrade_row_top;
 constexpr float k_board_bottom = -600;  // the board panel's lower edge
+constexpr float k_skill_buttons_gap = 185;  // half the room between the Meteor and Ice Age buttons
 constexpr int k_wizard_bar_sorting_order = 5;  // above the field's pictures (0), under the HUD
 
 pk::Object& world_image(pk::Runtime& rt, pk::Object& parent, const char* name, std::string_view sprite, pk::Vec3 at,
@@ -201,6 +202,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
         c.area_top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
         c.area_bottom = k_upgrade_row_top * pk::k_canvas_to_world;
         c.fall_top = k_board_bottom * pk::k_canvas_to_world;
+        c.fall_half_width = k_skill_buttons_gap * pk::k_canvas_to_world;  // between the Meteor and Ice Age buttons
         c.Pre_Damage = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
             pk::Object& n = r.create("DamagePop", parent);
             n.add<pk::Text>([](pk::Text& t) {
