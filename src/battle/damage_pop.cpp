@@ -31,7 +31,7 @@ constexpr float k_travel = 1 / 0.7f;
 // at its largest.
 constexpr float k_peak_scale = 1 + 2 * (0.1f / 0.7f);
 // Glyph box of the bold digits relative to the font size.
-constexpr float k_digit_width = 0.7f, k_line_height = 0.9f;
+constexpr float k_digit_width = 0.7f, k_line_height = 0.8f;
 // Room kept between two numbers side by side, in line heights, so "84" and "240" never read "84240".
 constexpr float k_gap = 0.3f;
 
@@ -162,9 +162,9 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
     const bool bounded = area_right > area_left && area_top > area_bottom;
     auto inside = [&](pk::Vec3 p) {
         if (!bounded) return p;
-        // Rising numbers start below the top edge. Falling ones start under the board and high
-        // enough to be faded past half before they reach the bottom edge.
-        const float lo = area_bottom + e.y + (falls ? 0.5f * k_travel : 0);
+        // Rising numbers start below the top edge; falling ones under the board, whole above the
+        // bottom edge, which they slide behind as they fade.
+        const float lo = area_bottom + e.y;
         const float hi = falls && fall_top > area_bottom ? fall_top - e.y : area_top - e.y;
         const float left = falls && fall_half_width > 0 ? std::max(area_left, -fall_half_width) : area_left;
         const float right = falls && fall_half_width > 0 ? std::min(area_right, fall_half_width) : area_right;

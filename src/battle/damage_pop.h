@@ -49,7 +49,7 @@ public:
     // interface below it); an empty area leaves every start where it was asked for.
     float area_left = 0, area_right = 0, area_bottom = 0, area_top = 0;
     // The wizard's falling numbers start under this height (the board's lower edge), so they are
-    // seen whole at once; they may fade out behind the interface below.
+    // seen whole at once; they fade out behind the interface below.
     float fall_top = 0;
     float fall_half_width = 0;  // and within this distance of the field's middle (0: the whole width)
 

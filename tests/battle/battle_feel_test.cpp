@@ -148,10 +148,10 @@ TEST(DamageNumbers, NumbersAskedForAtOnePointNeverLandOnEachOther) {
     b.step();
     const pk::Vec3 target{0.5f, 4, 0};
     for (int i = 0; i < 12; ++i) DamagePop_Ctr::Show(float(100 + 37 * i), target, i % 4 == 3 ? 1 : 0);
-    // Two hits on the wizard at once: its numbers share the narrow room between the skill buttons.
-    for (int i = 0; i < 2; ++i) b.wizard().GetDamage(5);
+    // Three hits on the wizard at once: its numbers share the narrow room between the skill buttons.
+    for (int i = 0; i < 3; ++i) b.wizard().GetDamage(5);
     const std::vector<Box> boxes = showing_numbers();
-    ASSERT_EQ(boxes.size(), 14u);
+    ASSERT_EQ(boxes.size(), 15u);
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(overlap(boxes[i], boxes[j])) << i << " " << j;
 }
@@ -167,11 +167,10 @@ TEST(DamageNumbers, StartsStayOnTheFieldBetweenTheTopBarAndTheUpgradeRow) {
     EXPECT_LE(boxes[0].at.y + boxes[0].half.y, pool.area_top + 1e-4f);
     EXPECT_LE(boxes[1].at.x + boxes[1].half.x, pool.area_right + 1e-4f);
 
-    // The wizard's numbers fall: they start under the board, high enough to be mostly faded
-    // when they reach the upgrade row.
+    // The wizard's numbers fall: they start whole between the board and the upgrade row.
     for (float asked : {-8.2f, -5.f}) {
         const pk::Vec3 spot = pool.free_spot({0, asked, 0}, 2, 3);
-        EXPECT_GE(spot.y, pool.area_bottom + 0.5f / 0.7f) << asked;
+        EXPECT_GT(spot.y, pool.area_bottom) << asked;
         EXPECT_LT(spot.y, pool.fall_top) << asked;
     }
     const pk::Vec3 wide = pool.free_spot({-4, -7, 0}, 2, 3);  // never under the buttons beside the wizard
