@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "scenes/battle_demo.h"
+#include "scenes/rune_page_view.h"
 #include "scenes/sim_bots.h"
 
 namespace app {
@@ -118,6 +119,7 @@ public:
 std::vector<std::string> screen_names() {
     std::vector<std::string> names = {"startup", "main", "gallery"};
     for (std::string_view n : scenes::battle_demo_names()) names.emplace_back(n);
+    for (std::string_view n : scenes::rune_demo_names()) names.emplace_back(n);  // the rune page's staged moments
     return names;
 }
 

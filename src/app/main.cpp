@@ -24,6 +24,7 @@
 #include "platform/ui.h"
 #include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/rune_page_view.h"
 #include "scenes/sim.h"
 #include "scenes/startup_screen.h"
 
@@ -95,6 +96,7 @@ bool boot_first_screen(pk::Runtime& rt, const Start& start) {
     else if (start.screen == "main") screen = scenes::k_main_screen;
     else if (start.screen == "gallery") screen = scenes::k_gallery_screen;
     else screen = scenes::prepare_battle_demo(rt, start.screen);
+    if (screen < 0) screen = scenes::prepare_rune_demo(rt, start.screen);  // runes, runes-info, runes-combine ...
     if (screen < 0) {
         std::cerr << "pipkeep: unknown screen " << start.screen << "\n";
         return false;

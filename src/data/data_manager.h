@@ -266,6 +266,9 @@ public:
 
     void DeleteRune_List();
     void DeleteAllData();
+    // The stored slots of a rune page ("Page_1_" / "Page_2_"), END for a slot with nothing valid
+    // stored: the page values of a screen without page views come from here.
+    std::vector<int> StoredRunePage(const char* prefix, int slot_count) const;
 
     // Groups the saves made while it lives into one transaction of the store, so a kill in the
     // middle keeps all of them or none: `auto batch = record.save_batch();`. The record's own

@@ -9,6 +9,8 @@
 //   upgrade prices, rune totals, ability values). The record calls them by their own names at
 //   the points of its start-up and reset order.
 // Every call has a do-nothing default.
+#include <vector>
+
 #include "data/rune_type_fwd.h"
 
 class Data_Manager;
@@ -45,6 +47,8 @@ struct RuneInventoryHooks {
     virtual Rune_Type rune_type(int /*index*/) const { return static_cast<Rune_Type>(0); }
     // Adds one rune (the inventory sorts and saves its list again).
     virtual void CreateRune(Rune_Type /*type*/) {}
+    // Adds the stored list at start-up: sorted and saved once for the whole list.
+    virtual void CreateRunes(const std::vector<Rune_Type>& types) = 0;
 };
 
 // One rune page view; slots in page order.

@@ -193,6 +193,9 @@ private:
     int m_pending_screen = -1;
 
     Handle<Object> m_pointer_target;  // the object the pointer went down on; empty once it is gone
+    Handle<Object> m_drag_target;     // the object taking this press's drags, once chosen
+    bool m_drag_started = false;
+    Vec2 m_press_at;
 };
 
 }  // namespace pk

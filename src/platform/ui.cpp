@@ -82,7 +82,7 @@ void ScrollView::on_pointer_down(const PointerEvent& e) {
 }
 
 void ScrollView::on_drag(const PointerEvent& e) {
-    if (!content) return;
+    if (!content || !scrolling) return;
     float travel = std::max(0.f, content_height - viewport_height);
     float y = content->local_position.y + (e.canvas.y - m_last_y);
     content->local_position.y = std::clamp(y, m_top_y, m_top_y + travel);
@@ -96,6 +96,15 @@ Object* handler_owner(Object* o) {
     for (; o; o = o->parent())
         for (const auto& c : o->components())
             if (dynamic_cast<PointerHandler*>(c.get()) && c->is_active_and_enabled()) return o;
+    return nullptr;
+}
+
+// The nearest object at or above `o` with an active handler that takes drags.
+Object* drag_owner(Object* o) {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->is_active_and_enabled() && h->takes_drag())
+                return o;
     return nullptr;
 }
 
@@ -128,17 +137,35 @@ void Runtime::dispatch_pointer(const InputEvent& e) {
         const DrawItem* hit = hit_test(items, pe.world);
         Object* target = hit ? handler_owner(&hit->graphic->object()) : nullptr;
         m_pointer_target = target ? target->handle() : Handle<Object>{};
+        m_drag_target.reset();
+        m_drag_started = false;
+        m_press_at = e.canvas;
         if (target) each_handler(*target, [&](PointerHandler& h) { h.on_pointer_down(pe); });
         return;
     }
     Object* target = m_pointer_target.get();
-    if (e.kind == InputKind::PointerUp) {
-        m_input.m_held = false;
-        m_pointer_target.reset();
+    if (e.kind == InputKind::PointerDrag) {
+        if (!m_drag_started) {
+            Object* taker = drag_owner(target);
+            Object* owner = taker ? taker : target;
+            if (!owner) return;
+            if (taker && (e.canvas - m_press_at).length() < PointerHandler::k_drag_threshold) return;
+            m_drag_started = true;
+            m_drag_target = owner->handle();
+            if (target && owner != target) each_handler(*target, [&](PointerHandler& h) { h.on_drag_taken(); });
+            if (taker) each_handler(*owner, [&](PointerHandler& h) { h.on_begin_drag(pe); });
+        }
+        if (Object* owner = m_drag_target.get()) each_handler(*owner, [&](PointerHandler& h) { h.on_drag(pe); });
+        return;
     }
-    if (!target) return;
-    if (e.kind == InputKind::PointerDrag) each_handler(*target, [&](PointerHandler& h) { h.on_drag(pe); });
-    else each_handler(*target, [&](PointerHandler& h) { h.on_pointer_up(pe); });
+    // Pointer up.
+    m_input.m_held = false;
+    Object* owner = m_drag_started ? m_drag_target.get() : nullptr;
+    m_pointer_target.reset();
+    m_drag_target.reset();
+    m_drag_started = false;
+    if (target) each_handler(*target, [&](PointerHandler& h) { h.on_pointer_up(pe); });
+    if (owner) each_handler(*owner, [&](PointerHandler& h) { h.on_end_drag(pe); });
 }
 
 }  // namespace pk

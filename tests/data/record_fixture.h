@@ -103,6 +103,16 @@ struct InventorySpy : pk::Component, RuneInventoryHooks {
         std::sort(runes.begin(), runes.end());
         record->SaveRuneList();
     }
+    void CreateRunes(const std::vector<Rune_Type>& types) override {
+        std::string line = "CreateRunes";
+        for (Rune_Type t : types) {
+            line += " " + std::to_string(static_cast<int>(t));
+            runes.push_back(static_cast<int>(t));
+        }
+        log->push_back(line);
+        std::sort(runes.begin(), runes.end());
+        record->SaveRuneList();
+    }
 };
 
 struct PageSpy : pk::Component, RunePageHooks {

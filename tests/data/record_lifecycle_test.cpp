@@ -25,7 +25,7 @@ TEST_F(RecordStartUp, CreationThenFirstFrameRunInTheirOrder) {
     EXPECT_EQ(dm.Wr4_GroupMonster_Data.size(), 30u) << "tables are read at creation";
 
     dm.on_first_frame();
-    EXPECT_EQ(take(), (Log{"SetInPassivePrice", "hub.SetGameGold", "hub.SetGameDia", "CreateRune 4",
+    EXPECT_EQ(take(), (Log{"SetInPassivePrice", "hub.SetGameGold", "hub.SetGameDia", "CreateRunes 4",
                            "page_1.load 2=4", "page_2.load 18=30", "SetRuneValue"}));
     EXPECT_EQ(dm.GameGold, 2222);
     EXPECT_EQ(dm.Primium_Price, 240);

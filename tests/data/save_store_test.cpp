@@ -122,9 +122,9 @@ TEST_F(SaveStoreTest, RemovingARuneFromFiveDeletesSixKeysAndRewritesFour) {
 TEST_F(SaveStoreTest, RuneListLoadsInStoredOrderAndStopsAtTheFirstGap) {
     for (auto [i, type] : {std::pair{0, 5}, {1, 1}, {2, 20}, {4, 9}}) prefs.set_int("Rune_List" + std::to_string(i), type);
     dm.LoadRuneList();
-    EXPECT_EQ(take(), (Log{"CreateRune 5", "CreateRune 1", "CreateRune 20"}));
+    EXPECT_EQ(take(), (Log{"CreateRunes 5 1 20"}));
     EXPECT_EQ(inventory.runes, (std::vector<int>{1, 5, 20}));
-    EXPECT_EQ(prefs.get_int("Rune_List0", -1), 1);  // every addition stores the sorted list
+    EXPECT_EQ(prefs.get_int("Rune_List0", -1), 1);  // the inventory stores the sorted list
     EXPECT_FALSE(prefs.has_key("Rune_List4"));      // beyond the gap: deleted, never a rune again
 }
 
@@ -168,7 +168,7 @@ TEST_F(SaveStoreTest, ADamagedRuneEntryIsDroppedNotPassedToTheInventory) {
     prefs.set_int("Rune_List2", 8);
     dm.LoadRuneList();
     pk::log_capture(false);
-    EXPECT_EQ(take(), (Log{"CreateRune 3", "CreateRune 8"}));
+    EXPECT_EQ(take(), (Log{"CreateRunes 3 8"}));
     ASSERT_EQ(pk::log_captured().size(), 2u);
     EXPECT_NE(pk::log_captured()[0].find("Rune_List1"), std::string::npos);
     EXPECT_EQ(inventory.runes, (std::vector<int>{3, 8}));

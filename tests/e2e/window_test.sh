@@ -24,10 +24,11 @@ game_pid=$!
 
 wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)
 xdotool windowsize "$wid" 600 1000
-sleep 1
-# The battle button sits at canvas (0, -300); the 600 x 1000 window shows a 562 x 1000 9:16
-# area from x = 19, so the button's centre is at (300, 656) in window pixels.
-xdotool mousemove --window "$wid" 300 656 click 1
+# The loading cover lifts 2 s after the main screen starts.
+sleep 3
+# The play button sits at canvas (0, -520); the 600 x 1000 window shows a 562 x 1000 9:16
+# area from x = 19, so the button's centre is at (300, 771) in window pixels.
+xdotool mousemove --window "$wid" 300 771 click 1
 # Then DICE in the battle, at canvas (-435, -700): window pixels (74, 864).
 sleep 2
 xdotool mousemove --window "$wid" 74 864 click 1
