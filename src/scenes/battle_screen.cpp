@@ -155,7 +155,8 @@ WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
         t.outline = pk::Color::rgb(0x0E1018);
         t.outline_width = 0.14f;
     });
-    // Above the shots that gather around the staff, below the interface.
+    // Above the shots that gather around the staff and the wizard's own falling numbers (the
+    // figure stays readable through a string of hits), below the interface.
     for (pk::Graphic* g : {static_cast<pk::Graphic*>(hp_back.get<pk::Image>()), static_cast<pk::Graphic*>(hp.get<pk::Image>()),
                            static_cast<pk::Graphic*>(&hp_figure)}) {
         g->override_sorting = true;
