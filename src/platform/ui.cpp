@@ -81,6 +81,12 @@ void ScrollView::on_pointer_down(const PointerEvent& e) {
     m_last_y = e.canvas.y;
 }
 
+void ScrollView::on_begin_drag(const PointerEvent& e) {
+    PointerEvent press = e;
+    press.canvas = rt().input().press_canvas();  // the list moves by the whole drag, threshold included
+    on_pointer_down(press);
+}
+
 void ScrollView::on_drag(const PointerEvent& e) {
     if (!content || !scrolling) return;
     float travel = std::max(0.f, content_height - viewport_height);
@@ -119,12 +125,23 @@ void each_handler(Object& o, F&& f) {
 }  // namespace
 
 void Runtime::cancel_pointer_outside(const Object& keep) {
+    auto outside = [&](const Object* o) {
+        for (; o; o = o->parent())
+            if (o == &keep) return false;
+        return true;
+    };
     Object* target = m_pointer_target.get();
-    if (!target) return;
-    for (const Object* o = target; o; o = o->parent())
-        if (o == &keep) return;
-    m_pointer_target.reset();
-    each_handler(*target, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    Object* owner = m_drag_target.get();
+    if (target && outside(target)) {
+        m_pointer_target.reset();
+        each_handler(*target, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    }
+    // A drag handed to another object (the page row) ends there too.
+    if (owner && outside(owner)) {
+        m_drag_target.reset();
+        m_drag_started = false;
+        if (owner != target) each_handler(*owner, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    }
 }
 
 void Runtime::dispatch_pointer(const InputEvent& e) {
@@ -139,7 +156,7 @@ void Runtime::dispatch_pointer(const InputEvent& e) {
         m_pointer_target = target ? target->handle() : Handle<Object>{};
         m_drag_target.reset();
         m_drag_started = false;
-        m_press_at = e.canvas;
+        m_input.m_press = e.canvas;
         if (target) each_handler(*target, [&](PointerHandler& h) { h.on_pointer_down(pe); });
         return;
     }
@@ -149,7 +166,7 @@ void Runtime::dispatch_pointer(const InputEvent& e) {
             Object* taker = drag_owner(target);
             Object* owner = taker ? taker : target;
             if (!owner) return;
-            if (taker && (e.canvas - m_press_at).length() < PointerHandler::k_drag_threshold) return;
+            if (taker && (e.canvas - m_input.m_press).length() < PointerHandler::k_drag_threshold) return;
             m_drag_started = true;
             m_drag_target = owner->handle();
             if (target && owner != target) each_handler(*target, [&](PointerHandler& h) { h.on_drag_taken(); });

@@ -153,7 +153,7 @@ public:
     void on_pointer_down(const PointerEvent&) override;
     void on_drag(const PointerEvent&) override;
     bool takes_drag() const override { return scrolling; }
-    void on_begin_drag(const PointerEvent& e) override { on_pointer_down(e); }
+    void on_begin_drag(const PointerEvent& e) override;
     // Off while another handler owns the drag (a horizontal swipe over the list).
     bool scrolling = true;
 

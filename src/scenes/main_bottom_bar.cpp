@@ -7,6 +7,7 @@
 #include "scenes/main_parts.h"
 #include "scenes/widgets.h"
 #include "shell/main_layer.h"
+#include "shell/scroll_rect_snap.h"
 
 namespace scenes::main_screen {
 
@@ -54,6 +55,7 @@ void build_bottom_bar(Screen& s) {
 
     pk::Object& select = make_image(rt, bar, "Bottom_Select", "ui_button_primary", {0, 0}, {270, 176}, pk::Color::rgb(0x2E6BFF, 0.9f));
     layer.Bottom_Select = &select;
+    s.snap.Bottom_Select = &select;
     pk::Object* icons[5];
     for (int i = 0; i < 5; ++i) {
         const Tile& t = tiles[i];

@@ -21,6 +21,8 @@ namespace {
 struct ComingSoonShop final : pk::Component, ShopHooks {
     pk::Text* normal_price = nullptr;
     pk::Text* primium_price = nullptr;
+    pk::Image* normal_currency = nullptr;
+    pk::Image* primium_currency = nullptr;
 
     void start() override { refresh(); }
     void Use_NormalFree() override {
@@ -53,8 +55,10 @@ struct ComingSoonShop final : pk::Component, ShopHooks {
         const Data_Manager* d = Data_Manager::_Inst;
         if (!d) return;
         if (normal_price) normal_price->text = d->NormalFree ? "Free" : format_grouped(d->Normal_Price);
+        if (normal_currency) normal_currency->set_sprite(d->NormalFree ? "icon_video" : "icon_gold");
         if (primium_price)
             primium_price->text = d->PrimiumFree ? "Free" : d->PrimiumKey > 0 ? "Key" : format_grouped(d->Primium_Price);
+        if (primium_currency) primium_currency->set_sprite(d->PrimiumKey > 0 ? "icon_key" : "icon_diamond");
     }
 };
 
@@ -64,13 +68,14 @@ struct ComingSoonAbility final : pk::Component, AbilityHooks {
 
 // One box card of the shop list: picture, name, buy and sale buttons.
 void box_card(PageContext& page, pk::Object& list, const std::string& name, const char* title, const char* icon, float y,
-              const char* currency, std::function<void()> buy, std::function<void()> sale, pk::Text*& price) {
+              const char* currency, std::function<void()> buy, std::function<void()> sale, pk::Text*& price,
+              pk::Image*& currency_icon) {
     pk::Runtime& rt = page.rt;
     pk::Object& card = make_image(rt, list, name + "_Card", "ui_panel", {0, y}, {900, 300}, pk::Color::rgb(0x2A3050));
     make_image(rt, card, "Icon", icon, {-320, 10}, {200, 200});
     make_text(rt, card, "Name", title, {40, 90}, 50, {560, 70}).get<pk::Text>()->align = pk::TextAlign::Left;
     pk::Object& b = make_button(rt, card, name + "_Bttn", "", {-10, -50}, {300, 120}, true, std::move(buy));
-    make_image(rt, b, "Currency", currency, {-100, 0}, {70, 70});
+    currency_icon = make_image(rt, b, "Currency", currency, {-100, 0}, {70, 70}).get<pk::Image>();
     price = make_text(rt, b, "Text", "", {30, 0}, 46, {200, 80}).get<pk::Text>();
     make_button(rt, card, name + "_Sale_Bttn", "Sale", {290, -50}, {220, 120}, false, std::move(sale));
 }
@@ -80,7 +85,7 @@ void box_card(PageContext& page, pk::Object& list, const std::string& name, cons
 pk::Object& make_coming_soon(pk::Runtime& rt, pk::Object& parent, const std::string& what, pk::Vec2 at) {
     pk::Object& card = make_image(rt, parent, "Coming_Soon", "ui_toast", at, {700, 200});
     make_text(rt, card, "Title", "Coming soon", {0, 30}, 56, {660, 80}, pk::Color::rgb(0xFFC83D));
-    make_text(rt, card, "Text", what + " arrive in an update", {0, -42}, 36, {660, 60}, pk::Color::rgb(0xB7BDD1));
+    make_text(rt, card, "Text", what + " will arrive in an update", {0, -42}, 36, {660, 60}, pk::Color::rgb(0xB7BDD1));
     return card;
 }
 
@@ -116,9 +121,9 @@ pk::Handle<ShopHooks> build_shop_page_content(PageContext& page) {
     auto& hooks = page.content.add<ComingSoonShop>();
     pk::Object& list = make_page_list(page, page.content, "Shop_List", {0, 0}, {940, 1340}, 1900);
     box_card(page, list, "NormalBox", "Normal rune box", "icon_box_normal", -170, "icon_gold", [&hub] { hub.NormalBox_Pop_On(); },
-             [&hub] { hub.NormalBox_Sale_Pop_On(); }, hooks.normal_price);
+             [&hub] { hub.NormalBox_Sale_Pop_On(); }, hooks.normal_price, hooks.normal_currency);
     box_card(page, list, "PrimiumBox", "Premium rune box", "icon_box_premium", -500, "icon_diamond",
-             [&hub] { hub.PrimiumBox_Pop_On(); }, [&hub] { hub.PrimiumBox_Sale_Pop_On(); }, hooks.primium_price);
+             [&hub] { hub.PrimiumBox_Pop_On(); }, [&hub] { hub.PrimiumBox_Sale_Pop_On(); }, hooks.primium_price, hooks.primium_currency);
     make_button(rt, list, "BoxInfo_Bttn", "What is in a box?", {0, -720}, {620, 110}, false, [&hub] { hub.BoxInfo_Pop_On(); });
     make_text(rt, list, "Gold_Title", "Gold", {0, -850}, 56, {900, 80}, pk::Color::rgb(0xFFC83D));
     for (int i = 0; i < 3; ++i) {

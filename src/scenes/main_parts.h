@@ -2,7 +2,7 @@
 // Pieces of the main screen builder shared by its files (main_screen.cpp assembles them).
 //
 // Layout, canvas units (1080 x 1920, y up): top bar at y 800 … 920 (gold left, diamonds right),
-// pages between the bars (frames 1000 x 1560 centred at y 40), bottom bar y −960 … −760 with
+// pages between the bars (frames 1000 x 1440 centred at y 0), bottom bar y −960 … −760 with
 // five tiles 200 wide; the row of pages moves in steps of the canvas width.
 #include <array>
 
@@ -16,8 +16,8 @@ class ScrollRectSnap;
 namespace scenes::main_screen {
 
 constexpr float k_page_width = pk::k_canvas_width;
-constexpr float k_page_y = 40;                   // centre of the page frames
-constexpr pk::Vec2 k_frame_size{1000, 1520};
+constexpr float k_page_y = 0;                    // centre of the pages and their frames
+constexpr pk::Vec2 k_frame_size{1000, 1440};
 constexpr float k_bar_y = -868;                  // bottom bar tiles' centre
 constexpr int k_main_order = 100, k_hub_order = 300, k_cover_order = 30000;
 

@@ -8,6 +8,7 @@
 #include "scenes/widgets.h"
 #include "shell/game_manager.h"
 #include "shell/hub_pops.h"
+#include "shell/main_layer.h"
 #include "shell/pop_up.h"
 #include "shell/start_up.h"
 
@@ -16,11 +17,11 @@ namespace scenes::main_screen {
 pk::Object& make_page_frame(Screen& s, pk::Object& page, const char* title, const char* content_name) {
     pk::Runtime& rt = s.rt;
     make_image(rt, page, "Frame", "ui_panel", {0, 0}, k_frame_size, {1, 1, 1, 0.94f});
-    make_image(rt, page, "Ribbon", "ui_banner", {0, k_frame_size.y * 0.5f - 10}, {620, 150});
-    pk::Object& t = make_text(rt, page, "Title", title, {0, k_frame_size.y * 0.5f - 2}, 70, {560, 100});
+    make_image(rt, page, "Ribbon", "ui_banner", {0, k_frame_size.y * 0.5f - 14}, {620, 140});
+    pk::Object& t = make_text(rt, page, "Title", title, {0, k_frame_size.y * 0.5f - 7}, 66, {560, 100});
     t.get<pk::Text>()->outline = pk::Color::rgb(0x4A0E18);
     pk::Object& content = rt.create(content_name, &page);
-    content.local_position = {0, -40, 0};
+    content.local_position = {0, -50, 0};
     return content;
 }
 
@@ -64,23 +65,23 @@ void build_hub_popups(Screen& s) {
     }
 
     simple_pop(s, hub.NormalBox_Pop, "NormalBox_Pop", "NORMAL BOX", "One rune, drawn at random.", [&hub] { hub.NormalBox_Pop_Off(); },
-               "the rune draw");
+               "The rune draw");
     simple_pop(s, hub.PrimiumBox_Pop, "PrimiumBox_Pop", "PREMIUM BOX", "A rare rune or better.", [&hub] { hub.PrimiumBox_Pop_Off(); },
-               "the rune draw");
+               "The rune draw");
     simple_pop(s, hub.BoxInfo_Pop, "BoxInfo_Pop", "BOXES",
                "Normal box: 2,500 gold, free with a video.\nPremium box: 240 diamonds or a key.", [&hub] { hub.BoxInfo_Pop_Off(); });
     simple_pop(s, hub.Buy_Check_Pop, "Buy_Check_Pop", "BUY GOLD?", "Diamonds for gold.", [&hub] { hub.Buy_Check_Pop_Off(); },
-               "gold packs");
+               "Gold packs");
     simple_pop(s, hub.Package_Pop, "Package_Pop", "PACKAGE", "The package's runes.", [&hub] { hub.PackageRune_Pop_Off(); },
-               "packages");
+               "Packages");
     pk::Object& ability = simple_pop(s, hub.Ability_LevelUp_Pop, "Ability_LevelUp_Pop", "NEW ABILITY", "A new ability is yours.",
-                                     [&hub] { hub.Ability_LevelUp_Pop_Off_Ani(); }, "abilities", {800, 900}, "Ability_Pop_Off");
+                                     [&hub] { hub.Ability_LevelUp_Pop_Off_Ani(); }, "Abilities", {800, 900}, "Ability_Pop_Off");
     ability.add<MidPopUp>();
     // RuneDetail_Pop and RuneInfo_Pop are built with the rune page (main_rune_page.cpp).
     simple_pop(s, hub.Rune_Result_Pop, "Rune_Result_Pop", "NEW RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Result_Pop.get()); },
-               "rune results");
+               "Rune results");
     simple_pop(s, hub.Rune_Effect_Pop, "Rune_Effect_Pop", "RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Effect_Pop.get()); },
-               "rune effects");
+               "Rune effects");
 }
 
 void build_toasts(Screen& s) {
@@ -101,18 +102,22 @@ void build_toasts(Screen& s) {
     if (pk::Object* loading = hub.LoadingAds_Pop.get()) loading->add<LoadingAds_Pop>();
 }
 
+// Hints, not blockers: each sits where its step is (the play button on the title page, the
+// ability tile of the bar, the ability page) and lets every tap through.
 void build_tutorials(Screen& s) {
     struct Hint {
         const char* text;
         const char* bubble;
+        pk::Object* parent;
         pk::Vec2 at;
     };
-    const Hint hints[] = {{"Tap PLAY to learn the basics", "ui_bubble_middle", {0, -340}},
-                          {"New: abilities!\nOpen the ability page", "ui_bubble_right", {90, -600}},
-                          {"Learn your first ability", "ui_bubble_middle", {0, -380}}};
+    pk::Object* bar = s.ui.find("BottomBar");
+    const Hint hints[] = {{"Tap PLAY to learn the basics", "ui_bubble_middle", s.pages[Layer_Title], {0, -340}},
+                          {"New: abilities!\nOpen the ability page", "ui_bubble_right", bar ? bar : &s.canvas, {-10, 270}},
+                          {"Learn your first ability", "ui_bubble_middle", s.pages[Layer_Ability], {0, -380}}};
     int i = 0;
     for (const Hint& h : hints) {
-        pk::Object& hint = make_image(s.rt, s.canvas, "Tutorial_" + std::to_string(i), h.bubble, h.at, {600, 300});
+        pk::Object& hint = make_image(s.rt, *h.parent, "Tutorial_" + std::to_string(i), h.bubble, h.at, {600, 300});
         make_text(s.rt, hint, "Text", h.text, {0, 30}, 40, {540, 150}, pk::Color::rgb(0x1E2233));
         hint.set_active(false);
         s.hub.Tutorials.push_back(hint.handle());

@@ -16,20 +16,20 @@ namespace {
 void build_debug_panel(Screen& s, pk::Object& content) {
     pk::Runtime& rt = s.rt;
     Game_Manager& hub = s.hub;
-    make_text(rt, content, "Debug_Title", "Debug", {0, -430}, 44, {900, 60}, pk::Color::rgb(0xFF9F43));
+    make_text(rt, content, "Debug_Title", "Debug", {0, -370}, 40, {900, 56}, pk::Color::rgb(0xFF9F43));
     struct Hook {
         const char* op;
         const char* label;
     };
-    const Hook hooks[] = {{"zz", "+1000 dia +10000 gold"}, {"Test_2_Open", "World 2"},  {"Test_3_Open", "World 3"},
+    const Hook hooks[] = {{"zz", "+dia +gold"}, {"Test_2_Open", "World 2"},  {"Test_3_Open", "World 3"},
                           {"Test_4_Open", "World 4"},      {"Test_2_Open2", "Hard 2"}, {"Test_3_Open2", "Hard 3"},
                           {"Test_4_Open2", "Hard 4"},      {"RV_Test", "Video"},       {"IS_Test", "Interstitial"},
                           {"Testin", "Log line"}};
     int i = 0;
     for (const Hook& h : hooks) {
-        const float x = float(i % 3 - 1) * 310, y = -520 - float(i / 3) * 110;
+        const float x = (float(i % 4) - 1.5f) * 232, y = -440 - float(i / 4) * 92;
         std::string op = h.op;
-        make_button(rt, content, "Debug_" + op, h.label, {x, y}, {290, 96}, false, [&hub, op] { hub.call(op); });
+        make_button(rt, content, "Debug_" + op, h.label, {x, y}, {222, 84}, false, [&hub, op] { hub.call(op); });
         ++i;
     }
 }

@@ -95,8 +95,8 @@ void build_title_page(Screen& s, pk::Object& page) {
     title.World_Text = text_of(world_text);
 
     pk::Object& best_row = make_image(rt, page, "BestStage", "ui_toast", {0, -40}, {520, 100});
-    make_image(rt, best_row, "Star", "icon_star", {-200, 0}, {80, 80});
-    pk::Object& best = make_text(rt, best_row, "Tx_BestStage", "STAGE 1", {30, 0}, 56, {400, 90}, pk::Color::rgb(0xFFE7A3));
+    make_image(rt, best_row, "Star", "icon_star", {-205, 0}, {76, 76});
+    pk::Object& best = make_text(rt, best_row, "Tx_BestStage", "STAGE 1", {40, 0}, 50, {380, 90}, pk::Color::rgb(0xFFE7A3));
     hub.Tx_BestStage = pk::Handle<pk::Text>(text_of(best), best.id());
 
     // The mode switch, offered once normal world 3 is open.
@@ -140,14 +140,14 @@ void build_title_page(Screen& s, pk::Object& page) {
 void build_world_map(Screen& s) {
     pk::Runtime& rt = s.rt;
     Game_Manager& hub = s.hub;
-    Popup pop = make_popup(rt, s.canvas, {.name = "WorldMap_Pop", .title = "WORLD MAP", .size = {940, 1280},
+    Popup pop = make_popup(rt, s.canvas, {.name = "WorldMap_Pop", .title = "WORLD MAP", .size = {940, 1360},
                                           .on_back = [&hub] { hub.WorldMap_Pop_Off(); }});
     auto& map = pop.panel.add<WolrdMap_Pop>();
     hub.WorldMap_Pop = pop.root.handle();
     hub.world_map = map.handle_as<WolrdMap_Pop>();
     pk::Object* locks[3];
     for (int w = 1; w <= 4; ++w) {
-        const float x = w % 2 ? -215 : 215, y = w <= 2 ? 230 : -270;
+        const float x = w % 2 ? -215 : 215, y = w <= 2 ? 260 : -240;
         pk::Object& tile = make_button(rt, pop.panel, "World_" + std::to_string(w) + "_Bttn", "", {x, y}, {400, 460}, false,
                                        [&map, w] { map.Select_WorldMap(w); });
         tile.get<pk::Image>()->set_sprite("ui_panel");
@@ -164,7 +164,7 @@ void build_world_map(Screen& s) {
     map.Lock_World2 = locks[0];
     map.Lock_World3 = locks[1];
     map.Lock_World4 = locks[2];
-    make_button(rt, pop.panel, "WorldMap_Close_Bttn", "Close", {0, -560}, {360, 110}, false, [&hub] { hub.WorldMap_Pop_Off(); });
+    make_button(rt, pop.panel, "WorldMap_Close_Bttn", "Close", {0, -580}, {360, 110}, false, [&hub] { hub.WorldMap_Pop_Off(); });
 }
 
 }  // namespace scenes::main_screen

@@ -24,7 +24,7 @@ void build_startup(pk::Runtime& rt) {
 
 void register_screens(pk::Runtime& rt, const ScreenOptions& options) {
     rt.register_screen(k_startup_screen, build_startup);
-    register_main_screen(rt, MainScreenOptions{.debug = options.debug});
+    register_main_screen(rt, {.debug = options.debug});
     register_battle_screens(rt);
 }
 

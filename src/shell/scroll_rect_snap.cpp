@@ -14,9 +14,8 @@ bool ScrollRectSnap::gated() const {
     return !hub || !hub->Main_Touch || !d || !d->Tutorial_Use;
 }
 
-pk::Vec2 ScrollRectSnap::screen_point() const {
+pk::Vec2 ScrollRectSnap::screen_point(pk::Vec2 c) const {
     const pk::Device& device = rt().device();
-    const pk::Vec2 c = rt().input().pointer_canvas();
     const float k = float(device.screen_width) / pk::k_canvas_width;
     return {(c.x + pk::k_canvas_width * 0.5f) * k, (pk::k_canvas_height * 0.5f - c.y) * k};
 }
@@ -56,18 +55,24 @@ void ScrollRectSnap::StartDrag() {
     if (gated()) return;
     dragging = true;
     if (Panel) rt().tweens().stop_all(*Panel);
-    StartPoint = screen_point();
+    StartPoint = screen_point(rt().input().press_canvas());  // the whole swipe counts, from where it went down
 }
 
 void ScrollRectSnap::EndDrag() {
     if (gated()) return;
     dragging = false;
-    EndPoint = screen_point();
+    EndPoint = screen_point(rt().input().pointer_canvas());
     if (std::abs(StartPoint.x - EndPoint.x) > k_swipe_pixels) {
         if (StartPoint.x > EndPoint.x) SelectIdx = std::min(SelectIdx + 1, 4);
         else SelectIdx = std::max(SelectIdx - 1, 0);
     }
     SetlayerState(SelectIdx);
+}
+
+void ScrollRectSnap::on_pointer_cancel() {
+    const bool was = dragging;
+    dragging = scroll = false;
+    if (was && _MainLayer) _MainLayer->MoveComplate();
 }
 
 void ScrollRectSnap::SetlayerState(int idx) {
@@ -78,7 +83,7 @@ void ScrollRectSnap::SetlayerState(int idx) {
 // ---- Scroll_Item
 
 void Scroll_Item::StartClick() {
-    ClickPos = rt().input().pointer_canvas();
+    ClickPos = rt().input().press_canvas();
     if (BodyScroll) BodyScroll->scrollupdate = false;
     bBody = false;
 }

@@ -46,9 +46,11 @@ public:
     bool takes_drag() const override { return true; }
     void on_begin_drag(const pk::PointerEvent&) override { StartDrag(); }
     void on_end_drag(const pk::PointerEvent&) override { EndDrag(); }
+    // A pop-up opened under the finger: the swipe ends where it is, the row back on its page.
+    void on_pointer_cancel() override;
 
-    // The pointer in screen pixels, from its canvas position and the device's screen size.
-    pk::Vec2 screen_point() const;
+    // A canvas position in screen pixels, by the device's screen size.
+    pk::Vec2 screen_point(pk::Vec2 canvas) const;
 
 private:
     bool gated() const;
@@ -69,7 +71,11 @@ public:
     void EndDrag();
 
     void on_pointer_down(const pk::PointerEvent&) override { StartClick(); }
-    void on_begin_drag(const pk::PointerEvent&) override { StartDrag(); }
+    // A drag that began on a row of the list (a button) never sent the list its press.
+    void on_begin_drag(const pk::PointerEvent&) override {
+        StartClick();
+        StartDrag();
+    }
     void on_pointer_up(const pk::PointerEvent&) override { ClickUp(); }
     void on_end_drag(const pk::PointerEvent&) override { EndDrag(); }
 };
