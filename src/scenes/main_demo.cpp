@@ -6,7 +6,11 @@
 
 #include "data/data_manager.h"
 #include "data/screen_index.h"
+#include "meta/ability_ctr.h"
+#include "meta/shop_page.h"
 #include "platform/object.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
 #include "shell/game_manager.h"
 #include "shell/main_layer.h"
 #include "shell/main_title.h"
@@ -35,6 +39,25 @@ void seasoned(pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
     h.Tutorial_Off();
     if (Main_Title* title = h.title.get()) title->start();  // the mode switch is offered now
     (void)rt;
+}
+
+// A box opened with chosen draws (the grade's roll, then the type), for a reveal of each grade.
+Action box_of_grade(bool premium, double roll, double type) {
+    return [=](pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
+        rt.set_random(std::make_unique<pk::ScriptedRandom>(std::initializer_list<double>{roll, type}));
+        d.NormalFree = false;
+        d.GameGold = 9000;
+        d.GameDia = 500;
+        premium ? h.PrimiumBox_Pop_On() : h.NormalBox_Pop_On();
+    };
+}
+
+// A level-up bought on the ability page: the roulette runs 2 s, then the pop-up shows.
+void ability_pick(pk::Runtime& rt, Game_Manager&, Data_Manager& d) {
+    d.GameGold = 5000;
+    row(rt)->Ability_Layer_Bttn();
+    if (pk::Object* page = rt.find("Ability_Page"))
+        if (auto* ctr = page->get<Ability_Ctr>()) ctr->StartRanPick();
 }
 
 const std::vector<std::pair<std::string, Action>>& demos() {
@@ -74,9 +97,20 @@ const std::vector<std::pair<std::string, Action>>& demos() {
              h.PrimiumBox_Pop_On();
          }},
         {"main-box-info", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.BoxInfo_Pop_On(); }},
-        {"main-buy-check", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Buy_Check_Pop_On(0); }},
-        {"main-package", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.PackageRune_Pop_On(2, 3); }},
-        {"main-ability-pop", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Ability_LevelUp_Pop_On(); }},
+        {"main-box-normal-0", box_of_grade(false, 10, 3)},
+        {"main-box-normal-1", box_of_grade(false, 60, 9)},
+        {"main-box-normal-2", box_of_grade(false, 99, 14)},
+        {"main-box-premium-3", box_of_grade(true, 96, 18)},
+        {"main-box-premium-4", box_of_grade(true, 99, 26)},
+        {"main-buy-check", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Buy_Check_Pop_On(3); }},
+        {"main-package", [](pk::Runtime& rt, Game_Manager&, Data_Manager& d) {
+             // The last package of the ladder: two epic runes in the card reveal.
+             d.Package_Idx = 6;
+             if (pk::Object* page = rt.find("Shop_Page"))
+                 if (auto* shop = page->get<Shop_Page>()) shop->Package_Bttn(5);
+         }},
+        {"main-ability-roulette", ability_pick},
+        {"main-ability-pop", ability_pick},
         {"main-rune-detail", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.RuneDetail_Pop_On(static_cast<Rune_Type>(0), 0); }},
         {"main-rune-info", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Runeinfo_Pop_On(static_cast<Rune_Type>(0)); }},
         {"main-toast-gold", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.EmptyGold_Pop_On(); }},

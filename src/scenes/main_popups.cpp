@@ -64,19 +64,9 @@ void build_hub_popups(Screen& s) {
         make_button(rt, pop.panel, "RateUs_Later_Bttn", "Later", {0, -320}, {480, 110}, false, [&hub] { hub.RateUs_Pop_Off(); });
     }
 
-    simple_pop(s, hub.NormalBox_Pop, "NormalBox_Pop", "NORMAL BOX", "One rune, drawn at random.", [&hub] { hub.NormalBox_Pop_Off(); },
-               "The rune draw");
-    simple_pop(s, hub.PrimiumBox_Pop, "PrimiumBox_Pop", "PREMIUM BOX", "A rare rune or better.", [&hub] { hub.PrimiumBox_Pop_Off(); },
-               "The rune draw");
     simple_pop(s, hub.BoxInfo_Pop, "BoxInfo_Pop", "BOXES",
                "Normal box: 2,500 gold, free with a video.\nPremium box: 240 diamonds or a key.", [&hub] { hub.BoxInfo_Pop_Off(); });
-    simple_pop(s, hub.Buy_Check_Pop, "Buy_Check_Pop", "BUY GOLD?", "Diamonds for gold.", [&hub] { hub.Buy_Check_Pop_Off(); },
-               "Gold packs");
-    simple_pop(s, hub.Package_Pop, "Package_Pop", "PACKAGE", "The package's runes.", [&hub] { hub.PackageRune_Pop_Off(); },
-               "Packages");
-    pk::Object& ability = simple_pop(s, hub.Ability_LevelUp_Pop, "Ability_LevelUp_Pop", "NEW ABILITY", "A new ability is yours.",
-                                     [&hub] { hub.Ability_LevelUp_Pop_Off_Ani(); }, "Abilities", {800, 900}, "Ability_Pop_Off");
-    ability.add<MidPopUp>();
+    // The box, package, gold-pack and level-up pop-ups are built with their pages (main_meta_pages.cpp).
     // RuneDetail_Pop and RuneInfo_Pop are built with the rune page (main_rune_page.cpp).
     simple_pop(s, hub.Rune_Result_Pop, "Rune_Result_Pop", "NEW RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Result_Pop.get()); },
                "Rune results");

@@ -60,8 +60,11 @@ void Game_Manager::NormalBox_Pop_On() {
     Data_Manager* d = data();
     if (!d) return;
     if (d->NormalFree) {
+        if (m_box_video_pending) return;  // a second press while the first video is asked for
+        m_box_video_pending = true;
         auto self = handle_as<Game_Manager>();
         AdCommunicator::Instance(rt()).showVideo([self](bool rewarded) {
+            // The answer may come late: from a hub that is gone, or after the box was taken.
             if (Game_Manager* hub = self.get()) hub->on_normal_box_video(rewarded);
         });
         return;
@@ -70,16 +73,22 @@ void Game_Manager::NormalBox_Pop_On() {
         EmptyGold_Pop_On();
         return;
     }
+    // The price and the rune it buys are one save: a kill between them keeps both or neither.
+    auto batch = d->save_batch();
     d->SetGameGold(-d->Normal_Price);
     open_normal_box();
 }
 
 // NormalBox_RV_Result
 void Game_Manager::on_normal_box_video(bool rewarded) {
+    m_box_video_pending = false;
     if (!rewarded) {
         RVFail_Pop_On();
         return;
     }
+    Data_Manager* d = data();
+    if (!d || !d->NormalFree) return;  // the free box was used meanwhile
+    auto batch = d->save_batch();
     open_normal_box();
     if (ShopHooks* shop = Shop_Layer.get()) shop->Use_NormalFree();
     pk::track_event("RV_Complete");
@@ -94,6 +103,7 @@ void Game_Manager::NormalBox_Sale_Pop_On() {
         EmptyGold_Pop_On();
         return;
     }
+    auto batch = d->save_batch();
     d->SetGameGold(-price);
     open_normal_box();
 }
@@ -115,6 +125,7 @@ void Game_Manager::PrimiumBox_Pop_On() {
     Data_Manager* d = data();
     if (!d) return;
     ShopHooks* shop = Shop_Layer.get();
+    auto batch = d->save_batch();  // the price (or the free box, or a key) with the rune it buys
     if (d->PrimiumFree) {
         open_primium_box(3);
         if (shop) shop->Use_PrimiumFree();
@@ -137,6 +148,7 @@ void Game_Manager::PrimiumBox_Sale_Pop_On() {
     cue(Effect1Cue::Sound_Click_On);
     Data_Manager* d = data();
     if (!d) return;
+    auto batch = d->save_batch();
     if (d->PrimiumKey <= 0) {
         const int price = d->Primium_Price - 40;
         if (d->GameDia < price) {

@@ -132,10 +132,6 @@ struct RulesSpy : RecordRules {
     Log* log = nullptr;
     void SetInPassivePrice(Data_Manager&) override { log->push_back("SetInPassivePrice"); }
     void SetRuneValue(Data_Manager&) override { log->push_back("SetRuneValue"); }
-    void Check_AbilityPrice(Data_Manager& dm) override {
-        log->push_back("Check_AbilityPrice (stored price " + std::to_string(dm.Ability_Price) + ")");
-    }
-    void SetAbility(Data_Manager&) override { log->push_back("SetAbility"); }
 };
 
 template <class Interface, class Spy>
