@@ -10,6 +10,7 @@
 
 #include "attacks/attack_scene.h"
 #include "attacks/bar_ctr.h"
+#include "attacks/bar_scene.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
 #include "attacks/ice_age.h"
@@ -108,7 +109,7 @@ void build_lines(pk::Runtime& rt, pk::Object& field) {
     });
 }
 
-Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int world) {
+Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int world, Ingame_Manager& battle) {
     pk::Object& o = rt.create("Monster_Ctr", &field);
     // The bonus target and the tutorial monster are built first so the spawner can point at them.
     pk::Object* bonus = kind == Kind::bonus ? &battle::build_bonus_monster(rt, field) : nullptr;
@@ -120,6 +121,7 @@ Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int wo
         for (int i = 0; i < 9; ++i) m.Monster_Zone.push_back({float(i - 4), k_spawn_y, 0});
         m.Bonus_Monster = bonus;
         m.Tutorial_Monster = tutorial;
+        m.Battle = battle.handle_as<Ingame_Manager>();
     });
 }
 
@@ -289,22 +291,6 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
     });
 }
 
-void build_tutorial_overlays(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
-    static constexpr const char* k_steps[] = {
-        "Tap DICE to summon a die",
-        "Drag a die onto a twin to merge",
-        "The bar fires every die it passes",
-    };
-    for (const char* step : k_steps) {
-        pk::Object& o = rt.create("Tutorial", &canvas, false);
-        o.local_position = {0, 150, 0};
-        make_image(rt, o, "Panel", "ui_panel", {0, 0}, {900, 200}, pk::Color::rgb(0x1E2233, 0.9f));
-        make_text(rt, o, "Text", step, {0, 0}, 54, {860, 160});
-        m.Tutorial.push_back(&o);
-    }
-    make_button(rt, canvas, "Tutorial_Skip", "Skip", {420, 780}, {180, 90}, false, [&m] { m.Tutorial_Skip(); });
-}
-
 // What makes the fight readable and tense: the wizard's hit-point figure and hit flash, the boss
 // banner and bar, the locked skills' hint. Built last on the HUD canvas, so it draws above the
 // rest of the HUD (and under the pop-ups, which have their own canvas).
@@ -378,7 +364,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
         image->sorting_order = k_background_sorting_order;
     }
     build_lines(rt, field);
-    Monster_Ctr& spawner = build_spawner(rt, field, kind, world);
+    Monster_Ctr& spawner = build_spawner(rt, field, kind, world, m);
     WizardPlayer& wizard = build_wizard(rt, field);
     pk::Object& particle_layer = rt.create("Ingame_Particle", &field);
     for (int i = 0; i < 6; ++i) {
@@ -386,7 +372,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
         p.local_position = pk::canvas_to_world({-450 + 180 * float(i), -880});
         m.Pt_Upgrad[size_t(i)] = &particles(p, pk::Color::rgb(0xFFF1A8), false, 0, 24);
     }
-    board::build_camera_shake(rt, field);
+    attacks::build_camera_shake(rt, field);
     AttackSceneConfig attack_config;
     attack_config.cast_point = k_wizard_at + pk::Vec3{0, 0.1f, 0};
     attack_config.camera = &field;
@@ -407,12 +393,12 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     build_banners(rt, hud, m);
     build_buttons(rt, hud, m, spawner);
     Borad_Ctr& board_ctr = board::build_board(rt, hud, k_hud_order);
-    Bar_Ctr& bars = board::build_bars(rt, hud, board_ctr);
-    board::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
+    Bar_Ctr& bars = attacks::build_bars(rt, hud, board_ctr);
+    attacks::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
     UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
-    if (kind == Kind::tutorial) build_tutorial_overlays(rt, hud, m);
+    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m, board_ctr);
     build_feel(rt, hud, wizard, spawner, upgrades);
 
     pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
