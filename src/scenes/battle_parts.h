@@ -13,6 +13,11 @@ namespace scenes::battle {
 
 enum class Kind { world, bonus, tutorial };
 
+// Canvas units: the top bar's lower edge (the field shows below it) and the top of the upgrade
+// buttons (the field's floor for floating numbers).
+inline constexpr float k_top_bar_bottom = 860;
+inline constexpr float k_upgrade_row_top = -795;
+
 // World look: sprite names use the art's world keys.
 struct WorldLook {
     const char* key;      // "forest", "snow", "volcano", "fallen"

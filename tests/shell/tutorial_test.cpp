@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attacks/skill_ctr.h"
 #include "attacks/vertical_bar.h"
 #include "attacks/skill_ctr.h"
 #include "battle/ingame_manager.h"
