@@ -60,9 +60,9 @@ bool read_size(const std::string& text, int& w, int& h) {
     return whole(s.substr(0, x), w) && whole(s.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
 }
 
-std::vector<std::string> bot_names() {
+// "a, b, c" as a list of names.
+std::vector<std::string> names_of(std::string_view all) {
     std::vector<std::string> names;
-    std::string_view all = scenes::k_sim_bot_names;
     while (!all.empty()) {
         size_t comma = all.find(',');
         names.emplace_back(all.substr(0, comma));
@@ -169,9 +169,17 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     sim_cmd->add_flag("--hard", sim.hard, "the hard mode");
     sim_cmd->add_flag("--bonus", sim.bonus, "the bonus stage");
     sim_cmd->add_option("--bot", sim.bot, "who plays: " + std::string(scenes::k_sim_bot_names) + " (default idle)")
-        ->check(one_of(bot_names(), "bot"))->type_name("NAME");
+        ->check(one_of(names_of(scenes::k_sim_bot_names), "bot"))->type_name("NAME");
     auto* sim_seed = sim_cmd->add_option("--seed", p.seed, "seed of the random source (default 1)")->check(k_seed)->type_name("S");
     sim_cmd->add_option("--data-dir", p.data_dir, "store progress there (default: in memory)")->type_name("DIR");
+
+    scenes::CareerOptions& career = out.career;
+    auto* career_cmd = app.add_subcommand("career", "a player's whole career through the main screen, one JSON line a battle");
+    career_cmd->add_option("--battles", career.battles, "battles to play (default 20)")->check(CLI::Range(1, 100000))->type_name("N");
+    career_cmd->add_option("--bot", career.bot, "who plays: " + std::string(scenes::k_career_bot_names) + " (default greedy)")
+        ->check(one_of(names_of(scenes::k_career_bot_names), "bot"))->type_name("NAME");
+    auto* career_seed = career_cmd->add_option("--seed", p.seed, "seed of the random source (default 1)")->check(k_seed)->type_name("S");
+    career_cmd->add_option("--data-dir", p.data_dir, "store progress there and go on from it (default: in memory)")->type_name("DIR");
 
     auto* tables_cmd = app.add_subcommand("check-tables", "check the 24 data tables (default: the shipped ones)");
     tables_cmd->add_option("DIR", out.tables_dir, "a folder of tables to check instead")->type_name("DIR");
@@ -181,7 +189,7 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     save_cmd->add_flag("--dump", dump, "print every stored key and value as one JSON object")->required();
     save_cmd->add_option("--data-dir", p.data_dir, "where progress is stored")->type_name("DIR");
 
-    for (CLI::App* sub : {sim_cmd, tables_cmd, save_cmd})
+    for (CLI::App* sub : {sim_cmd, career_cmd, tables_cmd, save_cmd})
         for (CLI::Option* o : play_only) sub->excludes(o);
     tables_cmd->excludes(data_dir)->excludes(seed);
     save_cmd->excludes(seed);
@@ -193,13 +201,17 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
         return app.exit(e, help_out, err) == 0 ? 0 : 2;
     }
 
-    p.seed_given = seed->count() > 0 || sim_seed->count() > 0;
+    p.seed_given = seed->count() > 0 || sim_seed->count() > 0 || career_seed->count() > 0;
     p.size_given = sz->count() > 0;
     if (p.size_given) read_size(size, p.width, p.height);
     if (sim_cmd->parsed()) {
         out.command = Command::sim;
         sim.seed = p.seed_given ? p.seed : 1;
         sim.data_dir = p.data_dir;
+    } else if (career_cmd->parsed()) {
+        out.command = Command::career;
+        career.seed = p.seed_given ? p.seed : 1;
+        career.data_dir = p.data_dir;
     } else if (tables_cmd->parsed()) {
         out.command = Command::check_tables;
     } else if (save_cmd->parsed()) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "scenes/career.h"
 #include "scenes/sim.h"
 
 namespace app {
 
-enum class Command { play, sim, check_tables, save_dump };
+enum class Command { play, sim, career, check_tables, save_dump };
 
 // The game itself: in the window, headless, or played from a script.
 struct PlayOptions {
@@ -35,6 +36,7 @@ struct CommandLine {
     Command command = Command::play;
     PlayOptions play;
     scenes::SimOptions sim;
+    scenes::CareerOptions career;
     std::string tables_dir;  // check-tables: empty for the shipped tables
 };
 

@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/ui.h"
 #include "scenes/battle_demo.h"
+#include "scenes/career.h"
 #include "scenes/gallery_screen.h"
 #include "scenes/main_demo.h"
 #include "scenes/rune_page_view.h"
@@ -239,6 +240,7 @@ int run(const app::CommandLine& cl) {
                                         std::cout);
         case app::Command::save_dump: return pk::run_save_dump(data_dir(cl.play.data_dir) / "prefs.sqlite3", std::cout, std::cerr);
         case app::Command::sim: return scenes::run_sim(cl.sim, std::cout, std::cerr);
+        case app::Command::career: return scenes::run_career(cl.career, std::cout, std::cerr);
         case app::Command::play: break;
     }
     if (!cl.play.play.empty()) return run_play(cl.play);

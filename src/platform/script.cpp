@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -44,6 +45,8 @@ bool whole_number(std::string_view s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
+
+constexpr double k_max_canvas_number = 1e6;
 
 struct StepForm {
     std::string_view word;
@@ -163,6 +166,11 @@ bool parse_step(const Words& w, std::string_view line, Script& out, std::string&
         double v[5] = {};
         for (size_t i = 0; i < args; ++i)
             if (!finite_number(word(i), v[i])) return fail(error, std::string(what) + ": \"" + std::string(word(i)) + "\" is not a number");
+        // Points are held as floats: a larger number would become infinity there (and the
+        // conversion itself is undefined). Far off the canvas is still a point; this is not.
+        for (size_t i = 0; i < std::min<size_t>(args, 4); ++i)
+            if (std::abs(v[i]) > k_max_canvas_number)
+                return fail(error, std::string(what) + ": \"" + std::string(word(i)) + "\" is beyond " + format_script_number(k_max_canvas_number));
         s.from = {float(v[0]), float(v[1])};
         if (s.kind == StepKind::Drag) {
             s.to = {float(v[2]), float(v[3])};

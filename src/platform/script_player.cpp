@@ -95,6 +95,17 @@ std::vector<std::string> pressable_buttons(const Runtime& rt) {
     return names;
 }
 
+bool press_point_of(const Runtime& rt, std::string_view name, Vec2& canvas) {
+    std::vector<DrawItem> items;
+    collect_draw_items(rt.roots(), items);
+    bool found = false;
+    each_object(rt.roots(), [&](const Object& o) {
+        const Button* b = !found && o.name == name ? o.get<Button>() : nullptr;
+        if (b) found = press_point(*b, items, canvas);
+    });
+    return found;
+}
+
 ScriptPlayer::ScriptPlayer(Runtime& rt, const Script& script, PlayHooks hooks)
     : m_rt(rt), m_script(script), m_hooks(std::move(hooks)) {}
 
@@ -138,15 +149,8 @@ int ScriptPlayer::play(const Step& s, std::ostream& out, std::string& message) {
     Input& input = m_rt.input();
     switch (s.kind) {
         case StepKind::Press: {
-            std::vector<DrawItem> items;
-            collect_draw_items(m_rt.roots(), items);
-            bool found = false;
             Vec2 at;
-            each_object(m_rt.roots(), [&](const Object& o) {
-                const Button* b = o.name == s.name ? o.get<Button>() : nullptr;
-                if (!found && b) found = press_point(*b, items, at);
-            });
-            if (!found) {
+            if (!press_point_of(m_rt, s.name, at)) {
                 message = "no button named " + s.name + " is visible and pressable (pressable now: " +
                           joined(pressable_buttons(m_rt)) + ")";
                 return k_play_not_pressable;

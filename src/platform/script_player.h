@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -31,6 +32,10 @@ struct PlayHooks {
 
 // Names of the buttons visible and pressable now, in hierarchy order, each once.
 std::vector<std::string> pressable_buttons(const Runtime& rt);
+
+// The centre of the visible, pressable button named `name` as a finger would press it (what a
+// `press` step taps); false when there is none.
+bool press_point_of(const Runtime& rt, std::string_view name, Vec2& canvas);
 
 class ScriptPlayer {
 public:

@@ -341,7 +341,8 @@ void build_feel(pk::Runtime& rt, pk::Object& canvas, WizardPlayer& wizard, Monst
         f.lock_hint_text = &hint_text;
     });
     for (auto [body, skill] : {std::pair{hud.FireSkill_Body, 0}, std::pair{hud.IceSkill_Body, 1}})
-        if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, skill] { feel.skill_tap(skill); });
+        // A copy: lambdas may not capture a structured binding before C++20's last revision (clang 14).
+        if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, s = skill] { feel.skill_tap(s); });
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void build_gallery(pk::Runtime& rt, const std::vector<std::string>& names) {
     std::vector<std::pair<std::string, std::vector<std::string>>> families;
     for (const auto& n : names) {
         auto [family, label] = split_name(n);
-        auto it = std::find_if(families.begin(), families.end(), [&](auto& f) { return f.first == family; });
+        auto it = std::find_if(families.begin(), families.end(), [&, &fam = family](auto& f) { return f.first == fam; });
         if (it == families.end()) families.push_back({family, {}}), it = families.end() - 1;
         it->second.push_back(n);
     }

@@ -157,7 +157,7 @@ int prepare_main_demo(pk::Runtime& rt, std::string_view name) {
         if (demo != name) continue;
         pk::Object& driver = rt.create("MainDemo");
         driver.persistent = true;
-        driver.add<MainDemo>([&](MainDemo& m) { m.action = action; });
+        driver.add<MainDemo>([&act = action](MainDemo& m) { m.action = act; });
         return k_main_screen;
     }
     return -1;

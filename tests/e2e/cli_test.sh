@@ -23,16 +23,17 @@ run() {
 screens="startup main gallery battle battle-boss battle-pause battle-pause-banner battle-continue battle-win battle-lose battle-bonus
          battle-bonus-result battle-tutorial battle-busy battle-meteor battle-iceage"
 "$game" --help >"$work/help" 2>&1 || fail "--help exited non-zero"
-for word in sim check-tables save --play --record --debug --battle --screen --headless $screens; do
+for word in sim career check-tables save --play --record --debug --battle --screen --headless $screens; do
     grep -qE -- "(^|[ ,])$word([ ,]|$)" "$work/help" || fail "--help does not list $word"
 done
 for s in $screens; do run 0 "frames=1 " --headless --screen "$s" --frames 1 --seed 1; done
 run 0 "--world" sim --help
+run 0 "--battles" career --help
 
 # The README's command table names only options and commands the program has.
 if [ -n "$readme" ]; then
     table=$(sed -n '/^## `pipkeep --help`/,/^```$/p' "$readme" | sed -n '/^```text/,/^```$/p')
-    for sub in "" sim check-tables save; do "$game" $sub --help; done >"$work/all-help" 2>&1
+    for sub in "" sim career check-tables save; do "$game" $sub --help; done >"$work/all-help" 2>&1
     for word in $(grep -oE -- '--[a-z][a-z-]*' <<<"$table" | sort -u); do
         grep -qE -- "(^|[ ,])$word([ ,]|$)" "$work/all-help" || fail "the README lists $word, which no command has"
     done
@@ -48,7 +49,8 @@ refused=(
     "--quit-after inf" "--quit-after nan" "--seed -1" "--seed 1.5" "--seed" "--screen nowhere" "--battle 5" "--hard"
     "--size 0x0" "--size 100" "--frames 10" "--play x.txt" "--record x.txt --headless" "--headless sim"
     "sim --world 5" "sim --world nan" "sim --bot clever" "sim extra" "sim --headless"
-    "check-tables a b" "check-tables --seed 3" "save" "save --dump extra" "career")
+    "check-tables a b" "check-tables --seed 3" "save" "save --dump extra"
+    "career --battles 0" "career --battles nan" "career --bot idle" "career extra" "career --headless")
 for args in "${refused[@]}"; do
     # shellcheck disable=SC2086
     run 2 "^pipkeep: .*" $args

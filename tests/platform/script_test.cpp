@@ -84,6 +84,9 @@ TEST(ScriptLine, RefusesMalformedLinesWithAMessage) {
         {"at 1 tap 1 nan", "not a number"},
         {"at 1 tap inf 2", "not a number"},
         {"at 1 tap 0x10 2", "not a number"},
+        // Finite, but infinite once held as a float point (a fuzzer's find).
+        {"at 1 tap 1e300 2", "beyond 1000000"},
+        {"at 1 drag -1 2 3.4 -1e39 0.25", "beyond 1000000"},
         {"at 1 drag 0 0 1 1", "drag X1 Y1 X2 Y2 SECONDS"},
         {"at 1 drag 0 0 1 1 -1", "0 to 60"},
         {"at 1 key home", "back"},

@@ -1,0 +1,508 @@
+#include "scenes/career.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/ingame_manager.h"
+#include "battle/result_pops.h"
+#include "data/data_manager.h"
+#include "data/data_saver.h"
+#include "data/record_hooks.h"
+#include "platform/clock.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/script_player.h"
+#include "runes/rune_ctr.h"
+#include "runes/rune_tab.h"
+#include "runes/rune_type.h"
+#include "runes/rune_values.h"
+#include "scenes/battle_screens.h"
+#include "scenes/sim_bots.h"
+#include "scenes/startup_screen.h"
+#include "shell/game_manager.h"
+#include "meta/shop_page.h"
+
+namespace scenes {
+namespace {
+
+constexpr float k_frame = 1.f / 60.f;
+// A player's pause between two battles, on the UTC clock (the timers of the free box and the
+// bonus stage run on it; frames do not move it).
+constexpr std::chrono::seconds k_pause{10 * 60};
+// The career starts on a fixed day, so a seed replays whatever the real date.
+constexpr const char* k_start_day = "2027-01-04 09:00:00";
+constexpr int k_page_2_price = 500;  // diamonds (Rune_Tab_2::BuyPage_2)
+
+bool showing(const pk::Object* o) { return o && o->active_self(); }
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string s;
+    for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+class Career {
+public:
+    Career(pk::Runtime& rt, const CareerOptions& o, std::ostream& out) : m_rt(rt), m_o(o), m_out(out) {}
+
+    int run(std::ostream& err) {
+        m_rt.boot(k_startup_screen);
+        if (!wait_for_main()) {
+            err << "pipkeep career: the main screen did not come up\n";
+            return 1;
+        }
+        m_battle_bot = make_sim_bot("greedy");
+        for (m_battle = 1; m_battle <= m_o.battles; ++m_battle) {
+            spend();
+            choose_world();
+            const bool bonus = record().BonuseStage && pressable("Bonus_Bttn");
+            if (!press(bonus ? "Bonus_Bttn" : "Play_Bttn")) {
+                err << "pipkeep career: battle " << m_battle << ": the play control is not pressable (pressable: "
+                    << joined(pk::pressable_buttons(m_rt)) << ")\n";
+                return 1;
+            }
+            if (!fight(bonus, err)) return 1;
+            if (!wait_for_main()) {
+                err << "pipkeep career: battle " << m_battle << ": the main screen did not come back\n";
+                return 1;
+            }
+        }
+        summary();
+        return 0;
+    }
+
+private:
+    Data_Manager& record() { return *Data_Manager::_Inst; }
+    bool greedy() const { return m_o.bot == "greedy"; }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) m_rt.tick(k_frame);
+    }
+    void seconds(float s) { frames(int(std::lround(s / k_frame))); }
+
+    bool pressable(std::string_view name) {
+        pk::Vec2 at;
+        return pk::press_point_of(m_rt, name, at);
+    }
+    // A finger's tap on the named button, through the pointer path; false when it is not
+    // visible and pressable.
+    bool press(std::string_view name) {
+        pk::Vec2 at;
+        if (!pk::press_point_of(m_rt, name, at)) return false;
+        m_rt.input().pointer_down(at);
+        m_rt.input().pointer_up(at);
+        frames(2);
+        return true;
+    }
+    // Presses as soon as the control comes up (pop-ups animate in), within `limit` seconds.
+    bool press_when_ready(std::string_view name, float limit) {
+        for (int i = 0; i < int(limit / k_frame); ++i) {
+            if (press(name)) return true;
+            frames(1);
+        }
+        return false;
+    }
+
+    // The main screen is shown, its hub and record are up and the loading cover has lifted;
+    // a rate-us request is answered "later".
+    bool wait_for_main() {
+        for (int i = 0; i < 60 * 20; ++i) {
+            frames(1);
+            if (m_rt.current_screen() == k_main_screen && Game_Manager::_Inst && Data_Manager::_Inst &&
+                pressable("Play_Bttn"))
+                break;
+            if (press("RateUs_Later_Bttn")) seconds(0.6f);
+        }
+        seconds(0.3f);
+        if (pressable("RateUs_Later_Bttn")) press("RateUs_Later_Bttn");
+        return pressable("Play_Bttn");
+    }
+
+    // The hub takes no page change while it holds the screen (a coin flight, a pop-up closing).
+    void wait_for_touch() {
+        for (int i = 0; i < 60 * 5 && Game_Manager::_Inst && !Game_Manager::_Inst->Main_Touch; ++i) frames(1);
+    }
+
+    void open_page(const char* bottom_button) {
+        wait_for_touch();
+        press(bottom_button);
+        seconds(0.8f);  // the row's snap
+    }
+
+    // ---- between battles
+    // Boxes first (their runes go on the pages at once), then the runes, then gold on
+    // abilities and the normal box; diamonds left over on gold.
+    void spend() {
+        open_page("Shop_Bttn");
+        open_premium_boxes();
+        open_page("Rune_Bttn");
+        buy_page_2();
+        equip(1);
+        if (record().Unlock_Page_2) equip(2);
+        combine();
+        level_abilities();
+        open_page("Shop_Bttn");
+        open_normal_boxes();
+        buy_gold();
+        open_page("Title_Bttn");
+    }
+
+    // ---- runes, through the rune page's controls
+    Rune_Item* item_at(int i) {
+        pk::Object* o = m_rt.find("Rune_Item_" + std::to_string(i));
+        return o ? o->get<Rune_Item>() : nullptr;
+    }
+
+    Rune_Slot* slot_at(int page, int i) {
+        pk::Object* o = m_rt.find("Page" + std::to_string(page) + "_Slot_" + std::to_string(i));
+        return o ? o->get<Rune_Slot>() : nullptr;
+    }
+
+    static int grade(Rune_Type t) { return t >= END ? -1 : runes::grade_of(t); }
+
+    // Puts the best inventory rune that beats a slot of its kind into that slot (an empty slot,
+    // or the slot with the lowest grade), one at a time, as long as one does.
+    void equip(int page) {
+        if (!press("Tab_" + std::to_string(page) + "_Bttn")) return;
+        seconds(0.3f);
+        const int slots = int(runes::page_slot_kinds(page).size());
+        for (int guard = 0; guard < 40; ++guard) {
+            int best_item = -1, best_slot = -1, best_grade = -1;
+            for (int i = 0; i < 200; ++i) {
+                const Rune_Item* item = item_at(i);
+                if (!item) break;
+                const std::string name = "Rune_Item_" + std::to_string(i);
+                const int g = grade(item->_Type);
+                if (g <= best_grade || !pressable(name)) continue;
+                int weakest = -1, weakest_grade = g;
+                for (int j = 0; j < slots; ++j) {
+                    const Rune_Slot* slot = slot_at(page, j);
+                    if (!slot || slot->_Kind != item->_Kind) continue;
+                    if (grade(slot->_Type) < weakest_grade) { weakest = j; weakest_grade = grade(slot->_Type); }
+                }
+                if (weakest < 0) continue;
+                best_item = i;
+                best_slot = weakest;
+                best_grade = g;
+            }
+            if (best_item < 0) return;
+            const std::string slot = "Page" + std::to_string(page) + "_Slot_" + std::to_string(best_slot);
+            const bool done = press("Rune_Item_" + std::to_string(best_item)) && press_when_ready("Select_Bttn", 1) &&
+                              (seconds(0.2f), press_when_ready(slot, 1));
+            seconds(0.3f);
+            if (!done) {
+                if (pressable("RuneInfo_Close")) press("RuneInfo_Close");
+                return;
+            }
+            ++m_spent.runes_equipped;
+        }
+    }
+
+    // Three runes of one type below legend make one of the next grade, for gold. Only what
+    // stays in the inventory after equipping goes in; the frugal player combines only while
+    // the price is below the next ability level.
+    void combine() {
+        if (!press("Tab_3_Bttn")) return;
+        seconds(0.3f);
+        for (int guard = 0; guard < 10; ++guard) {
+            std::map<int, std::vector<int>> by_type;
+            for (int i = 0; i < 200; ++i) {
+                const Rune_Item* item = item_at(i);
+                if (!item) break;
+                if (item->_Type < runes::k_first_uncombinable && pressable("Rune_Item_" + std::to_string(i)))
+                    by_type[item->_Type].push_back(i);
+            }
+            const std::vector<int>* three = nullptr;
+            int type = END;
+            for (const auto& [t, items] : by_type)
+                if (items.size() >= 3) { three = &items; type = t; break; }  // the lowest type first
+            if (!three) return;
+            Data_Manager& d = record();
+            const int price = runes::combine_price(Rune_Type(type));
+            if (d.GameGold < price + reserve() || (greedy() ? false : price > d.Ability_Price)) return;
+            bool ok = press("Rune_Item_" + std::to_string((*three)[0])) && press_when_ready("Combine_Select_0", 1);
+            seconds(0.4f);
+            for (int k = 1; ok && k < 3; ++k) {
+                ok = press("Rune_Item_" + std::to_string((*three)[size_t(k)]));
+                seconds(0.4f);
+            }
+            ok = ok && press_when_ready("Upgrade_Bttn", 1) && press_when_ready("Get_Bttn", 6);
+            seconds(0.3f);
+            if (!ok) {
+                press("Tab_3_Bttn");  // starts the tab again
+                seconds(0.3f);
+                return;
+            }
+            ++m_spent.combines;
+        }
+    }
+
+    int reserve() const { return greedy() ? 0 : 1500; }
+
+    void level_abilities() {
+        open_page("Ability_Bttn");
+        for (int guard = 0; guard < 40; ++guard) {
+            Data_Manager& d = record();
+            if (d.GameGold < d.Ability_Price + reserve() || !press("Btn_Ability_Levelup")) break;
+            ++m_spent.ability_levels;
+            seconds(2.6f);  // the roulette shows what was drawn
+            press_when_ready("Ability_Pop_Close_Bttn", 3);
+            seconds(0.5f);
+        }
+    }
+
+    // Boxes go through the shop's entries on the hub (the shop's list scrolls; the entries are
+    // what its buttons call), the reveal's controls are pressed.
+    void open_premium_boxes() {
+        Game_Manager& hub = *Game_Manager::_Inst;
+        for (int guard = 0; guard < 20; ++guard) {
+            Data_Manager& d = record();
+            const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
+            // Once page 1 is full, diamonds are kept for page 2 first.
+            const int keep = saving_for_page_2() ? k_page_2_price : 0;
+            const bool bought = greedy() && d.GameDia >= d.Primium_Price + keep;
+            if (!free_or_key && !bought) break;
+            hub.PrimiumBox_Pop_On();
+            if (!close_box("PrimiumBox_Pop_Close")) break;
+            ++m_spent.premium_boxes;
+        }
+    }
+
+    void open_normal_boxes() {
+        Game_Manager& hub = *Game_Manager::_Inst;
+        // The normal box's free opening needs a video, which a career without ads never gets.
+        for (int guard = 0; guard < 20; ++guard) {
+            Data_Manager& d = record();
+            if (d.NormalFree || d.GameGold < d.Normal_Price + reserve() + (greedy() ? 0 : d.Ability_Price)) break;
+            hub.NormalBox_Pop_On();
+            if (!close_box("NormalBox_Pop_Close")) break;
+            ++m_spent.normal_boxes;
+        }
+    }
+
+    bool close_box(const char* close) {
+        if (!press_when_ready(close, 5)) return false;
+        seconds(0.5f);
+        // A package offer can follow a box.
+        if (pressable("Package_Pop_Close")) press("Package_Pop_Close");
+        return true;
+    }
+
+    // Diamonds go on gold when gold is what holds the player back (not enough for an ability
+    // level); premium boxes take them first (open_boxes runs before).
+    void buy_gold() {
+        if (!greedy()) return;
+        // The smallest pack is not worth the diamonds a premium box needs.
+        for (int pack = 3; pack >= 2; --pack) {
+            Data_Manager& d = record();
+            const GoldPack* p = gold_pack(pack);
+            if (!p || d.GameGold >= d.Ability_Price || d.GameDia < p->dia) continue;
+            Game_Manager::_Inst->Buy_Check_Pop_On(pack);
+            frames(20);
+            if (press_when_ready("Buy_Gold_Bttn", 2)) ++m_spent.gold_packs;
+            seconds(0.5f);
+            if (pressable("Buy_Cancel_Bttn")) press("Buy_Cancel_Bttn");
+            break;
+        }
+    }
+
+    bool saving_for_page_2() {
+        if (record().Unlock_Page_2 || !greedy()) return false;
+        for (int j = 0; j < int(runes::page_slot_kinds(1).size()); ++j)
+            if (const Rune_Slot* slot = slot_at(1, j); !slot || slot->_Type >= END) return false;
+        return true;
+    }
+
+    void buy_page_2() {
+        if (record().Unlock_Page_2 || !greedy() || record().GameDia < k_page_2_price) return;
+        if (press("Tab_2_Bttn")) {
+            seconds(0.3f);
+            if (press("BuyPage_2")) seconds(0.5f);
+        }
+        press("Tab_1_Bttn");
+        seconds(0.3f);
+    }
+
+    // The highest world open in the mode; hard mode once world 4 has been won.
+    void choose_world() {
+        Data_Manager& d = record();
+        if (!d.HardMode && m_won_normal_4 && press("Mode")) seconds(0.3f);
+        const bool hard = record().HardMode;
+        const bool open[] = {true, hard ? d.Hard_WorldLock_2 : d.WorldLock_2, hard ? d.Hard_WorldLock_3 : d.WorldLock_3,
+                             hard ? d.Hard_WorldLock_4 : d.WorldLock_4};
+        int world = 1;
+        for (int w = 4; w >= 1; --w)
+            if (open[w - 1]) { world = w; break; }
+        if (record().SelectWorld == world) return;
+        if (press("WorldMap_Bttn")) {
+            seconds(0.6f);
+            press("World_" + std::to_string(world) + "_Bttn");
+            seconds(0.6f);
+            if (pressable("WorldMap_Close_Bttn")) press("WorldMap_Close_Bttn");
+            seconds(0.3f);
+        }
+    }
+
+    // ---- a battle
+    bool fight(bool bonus, std::ostream& err) {
+        const int world = record().SelectWorld;
+        const bool hard = record().HardMode;
+        const int gold_before = record().GameGold, dia_before = record().GameDia;
+        // The battle screen comes up after the loading cover.
+        for (int i = 0; i < 60 * 20 && !Ingame_Manager::_Inst; ++i) frames(1);
+        if (!Ingame_Manager::_Inst) {
+            err << "pipkeep career: battle " << m_battle << ": the battle did not start\n";
+            return false;
+        }
+        const double start = m_rt.time().unscaled_time;
+        std::string result = "timeout";
+        const char* leave = "Pause_Home_Bttn";
+        while (m_rt.time().unscaled_time - start < m_o.max_battle_seconds) {
+            frames(1);
+            Ingame_Manager* m = Ingame_Manager::_Inst;
+            if (!m) break;
+            if (showing(m->Win_Pop)) { result = "win"; leave = "WindNext_Bttn"; break; }
+            if (showing(m->Lose_Pop)) { result = "lose"; leave = "Lose_Home_Bttn"; break; }
+            if (showing(m->TimeAttResult_Pop)) { result = "bonus"; leave = "TitleScene_Bttn"; break; }
+            m_battle_bot->act(m_rt, *m);
+        }
+        const int waves = record().Wave_Level - 1;
+        const double game_seconds = m_rt.time().unscaled_time - start;
+        if (result == "timeout") press("Pause_Bttn"), seconds(0.5f);
+        if (!press_when_ready(leave, 10)) {
+            err << "pipkeep career: battle " << m_battle << ": " << leave << " is not pressable\n";
+            return false;
+        }
+        m_rt.clock().advance(std::chrono::seconds(std::llround(game_seconds)) + k_pause);
+        if (result == "win" && !bonus && !hard && world == 4) m_won_normal_4 = true;
+        ++m_results[result];
+        m_game_seconds += game_seconds;
+        line(world, hard, bonus, result, waves, game_seconds, gold_before, dia_before);
+        return true;
+    }
+
+    // ---- reports
+    nlohmann::ordered_json runes() {
+        Data_Manager& d = record();
+        std::array<int, 5> grades{};
+        int owned = 0;
+        if (RuneInventoryHooks* inv = d.rune_inventory.get()) {
+            owned = inv->rune_count();
+            for (int i = 0; i < owned; ++i) ++grades[size_t(std::clamp(runes::grade_of(inv->rune_type(i)), 0, 4))];
+        }
+        // On the pages, by grade (page 2's count only once it is bought).
+        std::array<int, 5> equipped{};
+        for (int page = 1; page <= (d.Unlock_Page_2 ? 2 : 1); ++page)
+            for (int j = 0; j < int(runes::page_slot_kinds(page).size()); ++j)
+                if (const Rune_Slot* slot = slot_at(page, j); slot && slot->_Type < END)
+                    ++equipped[size_t(std::clamp(grade(slot->_Type), 0, 4))];
+        auto round3 = [](float v) { return std::round(double(v) * 1000) / 1000; };
+        return {{"inventory", owned}, {"grades", grades}, {"equipped", equipped}, {"page_2", d.Unlock_Page_2},
+                {"values", {round3(d.Rune_Fire_Value), round3(d.Rune_Ice_Value), round3(d.Rune_Wind_Value),
+                            round3(d.Rune_Lightning_Value), round3(d.Rune_Land_Value), round3(d.Rune_Poison_Value)}}};
+    }
+
+    nlohmann::ordered_json unlocks() {
+        Data_Manager& d = record();
+        return {{"normal", {true, d.WorldLock_2, d.WorldLock_3, d.WorldLock_4}},
+                {"hard", {true, d.Hard_WorldLock_2, d.Hard_WorldLock_3, d.Hard_WorldLock_4}}};
+    }
+
+    void line(int world, bool hard, bool bonus, const std::string& result, int waves, double game_seconds, int gold_before,
+              int dia_before) {
+        Data_Manager& d = record();
+        nlohmann::ordered_json j = {
+            {"battle", m_battle},
+            {"world", world},
+            {"mode", bonus ? "bonus" : hard ? "hard" : "normal"},
+            {"result", result},
+            {"waves", waves},
+            {"game_seconds", std::round(game_seconds * 1000) / 1000},
+            {"gold", d.GameGold},
+            {"diamonds", d.GameDia},
+            {"battle_gold", d.GameGold - gold_before},         // paid by the result, less what the battle spent
+            {"battle_diamonds", d.GameDia - dia_before},
+            {"abilities", d.Ability_Level},
+            {"runes", runes()},
+            {"unlocks", unlocks()},
+            {"clock", pk::format_utc(m_rt.clock().now())},
+        };
+        m_out << j.dump() << "\n";
+    }
+
+    void summary() {
+        Data_Manager& d = record();
+        nlohmann::ordered_json j = {
+            {"summary", true},
+            {"seed", m_o.seed},
+            {"bot", m_o.bot},
+            {"battles", m_o.battles},
+            {"results", m_results},
+            {"game_hours", std::round(m_game_seconds / 36) / 100},
+            {"gold", d.GameGold},
+            {"diamonds", d.GameDia},
+            {"ability_levels_bought", m_spent.ability_levels},
+            {"premium_boxes", m_spent.premium_boxes},
+            {"normal_boxes", m_spent.normal_boxes},
+            {"gold_packs", m_spent.gold_packs},
+            {"runes_equipped", m_spent.runes_equipped},
+            {"combines", m_spent.combines},
+            {"abilities", d.Ability_Level},
+            {"runes", runes()},
+            {"unlocks", unlocks()},
+        };
+        m_out << j.dump() << "\n";
+    }
+
+    struct Spent {
+        int ability_levels = 0, premium_boxes = 0, normal_boxes = 0, gold_packs = 0, runes_equipped = 0, combines = 0;
+    };
+
+    pk::Runtime& m_rt;
+    const CareerOptions& m_o;
+    std::ostream& m_out;
+    std::unique_ptr<SimBot> m_battle_bot;
+    int m_battle = 0;
+    bool m_won_normal_4 = false;
+    std::map<std::string, int> m_results;
+    double m_game_seconds = 0;
+    Spent m_spent;
+};
+
+}  // namespace
+
+int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.bot != "greedy" && o.bot != "frugal") {
+        err << "pipkeep career: unknown bot " << o.bot << " (known: " << k_career_bot_names << ")\n";
+        return 1;
+    }
+    DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
+    DataSaver::TUtorial_Idx = 0;
+    Game_Manager::s_rate_us_due = false;
+    pk::Services services;
+    services.random = std::make_unique<pk::SeededRandom>(o.seed);
+    if (!o.data_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.data_dir, ec);
+        services.prefs = pk::open_sqlite_prefs(std::filesystem::path(o.data_dir) / "prefs.sqlite3").prefs;
+    }
+    pk::Runtime rt(std::move(services));
+    rt.clock().set(*pk::parse_utc(k_start_day));
+    // The career begins after the tutorial: its battles pay nothing and it fixes the first picks.
+    if (!rt.prefs().has_key("Tutorial")) rt.prefs().set_bool("Tutorial", true);
+    register_screens(rt);
+    Career career(rt, o, out);
+    const int code = career.run(err);
+    DataSaver::BonusStage = false;
+    return code;
+}
+
+}  // namespace scenes

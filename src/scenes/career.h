@@ -1,0 +1,29 @@
+#pragma once
+// pipkeep career: a player's whole career played headless through the real main screen and
+// battles, one JSON line per battle and a summary line at the end.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace scenes {
+
+struct CareerOptions {
+    uint64_t seed = 1;
+    int battles = 20;
+    std::string bot = "greedy";  // greedy | frugal
+    std::string data_dir;        // empty: an in-memory store
+    double max_battle_seconds = 4 * 3600;  // a battle still running then is left from the pause menu ("timeout")
+};
+
+// The career players: both fight with the greedy battle bot (scenes/sim_bots.h); between
+// battles "greedy" spends everything it can on abilities, boxes, the rune page 2 and gold packs,
+// "frugal" levels abilities and opens boxes only from what is left over a reserve and never
+// spends diamonds on gold.
+inline constexpr std::string_view k_career_bot_names = "greedy, frugal";
+
+// Plays the career; returns 0, or 1 with a message on `err` when it cannot start or a control
+// it needs is not there.
+int run_career(const CareerOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace scenes

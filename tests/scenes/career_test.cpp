@@ -1,0 +1,73 @@
+// The career runner: the main screen's controls between battles, the battles themselves, and a
+// seed that replays bit for bit.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scenes/career.h"
+
+namespace {
+
+std::vector<nlohmann::json> lines_of(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+}  // namespace
+
+TEST(Career, ShortBattlesReplayTheirSeedAndSpendOnlyThroughTheGame) {
+    scenes::CareerOptions o;
+    o.seed = 5;
+    o.battles = 3;
+    o.max_battle_seconds = 45;  // a few waves each: the sanitizer build is slow
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 4u) << out.str();
+
+    // A fresh career: the bonus stage is open, so it comes first; then world 1 in normal mode.
+    EXPECT_EQ(lines[0]["mode"], "bonus");
+    EXPECT_EQ(lines[0]["result"], "bonus");
+    EXPECT_GT(lines[0]["battle_gold"].get<int>(), 0);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(lines[i]["mode"], "normal") << i;
+        EXPECT_EQ(lines[i]["world"], 1) << i;
+        EXPECT_EQ(lines[i]["result"], "timeout") << i;
+    }
+    // The UTC clock moves by each battle's game time and a pause between battles: the bonus
+    // stage's six hours have not passed, so it is not offered again.
+    EXPECT_LT(lines[0]["clock"].get<std::string>(), lines[1]["clock"].get<std::string>());
+    for (const auto& l : lines) {
+        EXPECT_GE(l["gold"].get<int>(), 0);
+        EXPECT_GE(l["diamonds"].get<int>(), 0);
+    }
+    const auto& summary = lines.back();
+    EXPECT_TRUE(summary["summary"].get<bool>());
+    EXPECT_EQ(summary["results"]["bonus"], 1);
+    EXPECT_EQ(summary["results"]["timeout"], 2);
+    // Every level the career bought is on an ability: the level-up control's own draw.
+    const auto levels = summary["abilities"].get<std::vector<int>>();
+    EXPECT_GT(summary["ability_levels_bought"].get<int>(), 0);
+    EXPECT_EQ(std::accumulate(levels.begin(), levels.end(), 0), summary["ability_levels_bought"].get<int>());
+    // The bonus stage's result hands out a rune, which goes on rune page 1.
+    EXPECT_GE(summary["runes_equipped"].get<int>(), 1);
+
+    std::ostringstream again;
+    ASSERT_EQ(scenes::run_career(o, again, err), 0) << err.str();
+    EXPECT_EQ(again.str(), out.str());
+}
+
+TEST(Career, RefusesAnUnknownBot) {
+    scenes::CareerOptions o;
+    o.bot = "idle";
+    std::ostringstream out, err;
+    EXPECT_EQ(scenes::run_career(o, out, err), 1);
+    EXPECT_NE(err.str().find("unknown bot idle"), std::string::npos);
+    EXPECT_TRUE(out.str().empty());
+}
