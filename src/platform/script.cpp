@@ -147,7 +147,8 @@ bool parse_step(const Words& w, std::string_view line, Script& out, std::string&
         std::string_view v = args == 1 ? word(0) : std::string_view{};
         long long seconds = 0;
         bool sign = !v.empty() && (v.front() == '+' || v.front() == '-');
-        if (!sign || !whole_number(v.substr(1), seconds) || seconds > 100LL * 366 * 86400)
+        // One sign only: from_chars would read a second one ("--60" as +60, past the bound).
+        if (!sign || !whole_number(v.substr(1), seconds) || seconds < 0 || v[1] == '-' || seconds > 100LL * 366 * 86400)
             return fail(error, "clock reads \"clock +SECONDS\" or \"clock -SECONDS\" (whole seconds)");
         s.seconds = double(v.front() == '-' ? -seconds : seconds);
     } else if (what == "frame") {
@@ -170,7 +171,7 @@ bool parse_step(const Words& w, std::string_view line, Script& out, std::string&
         // conversion itself is undefined). Far off the canvas is still a point; this is not.
         for (size_t i = 0; i < std::min<size_t>(args, 4); ++i)
             if (std::abs(v[i]) > k_max_canvas_number)
-                return fail(error, std::string(what) + ": \"" + std::string(word(i)) + "\" is beyond " + format_script_number(k_max_canvas_number));
+                return fail(error, std::string(what) + ": \"" + std::string(word(i)) + "\" is not a point from -1000000 to 1000000");
         s.from = {float(v[0]), float(v[1])};
         if (s.kind == StepKind::Drag) {
             s.to = {float(v[2]), float(v[3])};

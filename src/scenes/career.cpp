@@ -84,7 +84,10 @@ private:
     bool greedy() const { return m_o.bot == "greedy"; }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) m_rt.tick(k_frame);
+        for (int i = 0; i < n; ++i) {
+            m_rt.tick(k_frame);
+            m_rt.audio().clear_plays();  // nobody listens; the record of plays would only grow
+        }
     }
     void seconds(float s) { frames(int(std::lround(s / k_frame))); }
 

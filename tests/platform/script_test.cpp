@@ -85,8 +85,8 @@ TEST(ScriptLine, RefusesMalformedLinesWithAMessage) {
         {"at 1 tap inf 2", "not a number"},
         {"at 1 tap 0x10 2", "not a number"},
         // Finite, but infinite once held as a float point (a fuzzer's find).
-        {"at 1 tap 1e300 2", "beyond 1000000"},
-        {"at 1 drag -1 2 3.4 -1e39 0.25", "beyond 1000000"},
+        {"at 1 tap 1e300 2", "from -1000000 to 1000000"},
+        {"at 1 drag -1 2 3.4 -1e39 0.25", "from -1000000 to 1000000"},
         {"at 1 drag 0 0 1 1", "drag X1 Y1 X2 Y2 SECONDS"},
         {"at 1 drag 0 0 1 1 -1", "0 to 60"},
         {"at 1 key home", "back"},
@@ -103,6 +103,10 @@ TEST(ScriptLine, RefusesMalformedLinesWithAMessage) {
         {"at 1 clock 60", "+SECONDS"},
         {"at 1 clock +1.5", "whole seconds"},
         {"at 1 clock +", "+SECONDS"},
+        // A second sign read as part of the number turned "--N" into +N, past the bound (a fuzzer's find).
+        {"at 1 clock --60", "+SECONDS"},
+        {"at 1 clock +-60", "+SECONDS"},
+        {"at 1 clock --000135446159990", "+SECONDS"},
         {"at 1 clock +60 +60", "+SECONDS"},
         {"at 1 frame 2", "0 to 1"},
         {"at 1 frame nan", "0 to 1"},
