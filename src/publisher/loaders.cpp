@@ -23,6 +23,8 @@ void TextLoader::request(std::function<void(bool)> callback) {
     onReceieveText = std::move(callback);
     std::string u = resolve(K::GET_REQ_V3);
     addResource(u, K::REQ_RESOURCE_PRIVACY_POLICY);
+    // The server expects the resource "/" appended as a segment: two slashes before the query.
+    u += K::SLASH;
     u += K::SLASH;
     Parameter query(u);
     query.addParamater(K::RES_PARAM_GAME_ID, Config::GAME_ID)
