@@ -14,6 +14,7 @@
 #include "data/prefs_dump.h"
 #include "data/table_check.h"
 #include "platform/files.h"
+#include "platform/https.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
@@ -24,6 +25,7 @@
 #include "platform/ui.h"
 #include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/publisher_scene.h"
 #include "scenes/sim.h"
 #include "scenes/startup_screen.h"
 
@@ -53,6 +55,16 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
     }
     if (windowed) services.audio = std::make_unique<pk::sdl::SdlAudio>();
     g.rt = std::make_unique<pk::Runtime>(std::move(services));
+    // The publisher's settings: host and game id for the services, the CA for the network layer.
+    publisher::QuendalHttpConfig::HOST = opt.publisher;
+    publisher::Config::GAME_ID = opt.game_id;
+    if (!opt.ca_file.empty()) {
+        pk::HttpsSettings https = g.rt->https().settings();
+        https.ca_file = opt.ca_file;
+        g.rt->https().set_settings(https);
+    }
+    if (!opt.region.empty()) g.rt->device().region = opt.region;
+    g.rt->device().install_referrer = opt.referrer;
     scenes::register_screens(*g.rt, {.debug = opt.debug});
     scenes::register_gallery(*g.rt, g.atlas.names);
     if (std::getenv("PIPKEEP_TRACE_CLICKS")) {
@@ -94,6 +106,7 @@ bool boot_first_screen(pk::Runtime& rt, const Start& start) {
     if (start.screen.empty() || start.screen == "startup") screen = scenes::k_startup_screen;
     else if (start.screen == "main") screen = scenes::k_main_screen;
     else if (start.screen == "gallery") screen = scenes::k_gallery_screen;
+    else if ((screen = scenes::prepare_publisher_demo(rt, start.screen)) >= 0) {}
     else screen = scenes::prepare_battle_demo(rt, start.screen);
     if (screen < 0) {
         std::cerr << "pipkeep: unknown screen " << start.screen << "\n";

@@ -47,12 +47,15 @@ void TextLoader::onGETResponseSuccess(const nlohmann::json& json) {
 
 // ---------------------------------------------------------------- pictures
 
-void TextureLoader::awake() {
+void TextureLoader::awake() { ensure(); }
+
+void TextureLoader::ensure() {
     if (!targetRenderer) targetRenderer = object().get<pk::Image>();
-    imageTool = std::make_unique<ImageTool>();
+    if (!imageTool) imageTool = std::make_unique<ImageTool>();
 }
 
 void TextureLoader::render(std::string address, std::function<void(bool)> callback) {
+    ensure();
     imageUrl = std::move(address);
     m_callback = std::move(callback);
     fromCache = false;
@@ -75,6 +78,7 @@ void TextureLoader::show(pk::Bitmap image) {
 }
 
 void TextureLoader::onTextureResponseSuccess(const pk::Bitmap& image) {
+    ensure();
     const std::string name = cache_name_for(imageUrl);
     if (!imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
     show(image);

@@ -44,6 +44,7 @@ public:
     void onTextureResponseFail() override;
 
 private:
+    void ensure();  // the loader may be asked before its object first wakes
     void show(pk::Bitmap image);
     std::function<void(bool)> m_callback;
 };

@@ -234,10 +234,41 @@ std::string PrivacyPopup::plainText(std::string_view text) {
     return out;
 }
 
+std::string PrivacyPopup::wrapText(std::string_view text, int columns) {
+    if (columns <= 0) return std::string(text);
+    const auto limit = static_cast<size_t>(columns);
+    std::string out;
+    out.reserve(text.size() + text.size() / limit + 1);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        while (line.size() > limit) {
+            size_t cut = line.rfind(' ', limit);
+            if (cut == std::string_view::npos || cut == 0) cut = limit;
+            out.append(line.substr(0, cut));
+            out.push_back('\n');
+            line.remove_prefix(cut);
+            while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        }
+        out.append(line);
+        if (end == text.size()) break;
+        out.push_back('\n');
+        start = end + 1;
+    }
+    return out;
+}
+
 void PrivacyPopup::replaceDescription(const std::string& text) {
-    const std::string shown = plainText(std::string_view(text).substr(0, k_max_policy_bytes));
-    if (descriptionText) descriptionText->text = shown;
-    const float height = measureHeight ? measureHeight(shown) : 60.f * (1 + std::count(shown.begin(), shown.end(), '\n'));
+    const std::string shown = wrapText(plainText(std::string_view(text).substr(0, k_max_policy_bytes)), wrapColumns);
+    const float lines = 1.f + static_cast<float>(std::count(shown.begin(), shown.end(), '\n'));
+    const float height = lines * lineHeight;
+    if (descriptionText) {
+        descriptionText->text = shown;
+        descriptionText->size.y = height;
+        descriptionText->object().local_position.y = -height / 2;  // the top of the text at the content's top
+    }
     if (scrollView) scrollView->content_height = height + 500;
 }
 
@@ -260,8 +291,8 @@ void TurnOnOffWindow::hideInstantly() {
 void TurnOnOffWindow::showWindow(bool isOn) {
     index = isOn ? 0 : 1;
     if (title) title->text = titleTexts[static_cast<size_t>(index)];
-    if (description) description->text = descriptionTexts[static_cast<size_t>(index)];
-    if (instruction) instruction->text = instructionTexts[static_cast<size_t>(index)];
+    if (description) description->text = PrivacyPopup::wrapText(descriptionTexts[static_cast<size_t>(index)], 40);
+    if (instruction) instruction->text = PrivacyPopup::wrapText(instructionTexts[static_cast<size_t>(index)], 34);
     if (loading) loading->enableRotation(true);
     m_plugin = {};
     m_open = true;

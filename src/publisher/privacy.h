@@ -60,9 +60,10 @@ public:
     pk::Object* thirdParties = nullptr;
     std::unique_ptr<TextTool> textTool;
     int privacyPolicyVersion = 0;
-    // Lays the shown text out: the height it needs at the description's width (the scene
-    // builder sets it from the font; a plain estimate otherwise).
-    std::function<float(const std::string&)> measureHeight;
+    // Layout of the shown text: lines are broken at words to this many characters (0: as
+    // sent), each line this high; the description grows to the text and starts at the top.
+    int wrapColumns = 0;
+    float lineHeight = 44;
 
     void awake() override;
     // What CrossPromotion::showPrivacyWindow does.
@@ -80,6 +81,8 @@ public:
     void replaceDescription(const std::string& text);
     // Backslash escapes to characters, other control characters dropped.
     static std::string plainText(std::string_view text);
+    // Breaks lines at spaces so none is longer than `columns` characters (longer words split).
+    static std::string wrapText(std::string_view text, int columns);
 
     bool shown() const { return m_shown; }
     bool closed() const { return m_closed; }

@@ -24,7 +24,11 @@ public:
     Status state = Status::INIT;
 
     void awake() override;
-    void start() override { initialize(); }
+    // The first frame announces INIT unless the window has already moved on (a promotion that
+    // loaded from the cache in the frame the window was built).
+    void start() override {
+        if (state == Status::INIT) initialize();
+    }
     void on_destroy() override;
     void initialize() { announce(Status::INIT); }
     void announce(Status s) {

@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "scenes/battle_screens.h"
+#include "scenes/publisher_scene.h"
 #include "scenes/startup_screen.h"
 #include "scenes/widgets.h"
 
@@ -21,6 +22,7 @@ void PlaceholderHub::awake() {
 
 void PlaceholderHub::start() {
     if (BGM_Manger::_Inst) BGM_Manger::_Inst->BGM_MainSound();
+    start_publisher_chain();
 }
 
 void PlaceholderHub::Loading_Pop_On() { EffectSound_1_Manager::cue(Effect1Cue::Sound_Fight); }
@@ -44,11 +46,12 @@ void PlaceholderHub::IngameLayer_On() {
 
 namespace {
 
-void build_placeholder_main(pk::Runtime& rt) {
+void build_placeholder_main(pk::Runtime& rt, bool debug) {
     // The record first: everything else on the screen reads it.
     // Between battles: fold the store's write-ahead log back into its file here, never mid-wave.
     rt.prefs().checkpoint();
     add_record(rt);
+    build_publisher_services(rt, {.debug = debug});
     ensure_sound_managers(rt);
 
     pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);
@@ -60,6 +63,8 @@ void build_placeholder_main(pk::Runtime& rt) {
 
 }  // namespace
 
-void register_placeholder_main(pk::Runtime& rt, bool /*debug*/) { rt.register_screen(k_main_screen, build_placeholder_main); }
+void register_placeholder_main(pk::Runtime& rt, bool debug) {
+    rt.register_screen(k_main_screen, [debug](pk::Runtime& r) { build_placeholder_main(r, debug); });
+}
 
 }  // namespace scenes

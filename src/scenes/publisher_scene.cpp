@@ -4,6 +4,8 @@
 
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/modal.h"
+#include "platform/sprites.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "publisher/badge.h"
@@ -25,7 +27,6 @@ namespace {
 
 // Above every game canvas and pop-up: the publisher windows cover whatever screen is up.
 constexpr int k_publisher_order = 9000;
-constexpr int k_demo_screen = 40;
 
 const pk::Color k_dim{0, 0, 0, 0.6f};
 const pk::Color k_secondary_text{0xB7 / 255.f, 0xBD / 255.f, 0xD1 / 255.f, 1};
@@ -38,14 +39,15 @@ T& tween(pk::Object& o, float duration, pk::Ease ease = pk::Ease::OutCubic) {
     return t;
 }
 
-// A full-canvas dim that blocks the pointer while visible, fading in with its colour tween.
-ColorTween& add_backdrop(pk::Runtime& rt, pk::Object& parent, const std::string& name) {
-    pk::Object& o = make_image(rt, parent, name, "ui_white", {0, 0}, {pk::k_canvas_width, pk::k_canvas_height},
-                               {0, 0, 0, 0});
-    auto& fade = tween<ColorTween>(o, 0.25f);
-    fade.from = {0, 0, 0, 0};
-    fade.to = k_dim;
-    return fade;
+// A modal root (the pointer blocker drawn as the dim backdrop) whose dim fades in and out
+// with the window. Created inactive, like every modal.
+pk::Object& add_modal(pk::Runtime& rt, pk::Object& canvas, const std::string& name, ColorTween*& fade) {
+    pk::Object& root = pk::make_modal(rt, canvas, name, pk::sprite_id("ui_white"));
+    root.get<pk::Image>()->color = {0, 0, 0, 0};
+    fade = &tween<ColorTween>(root, 0.25f);
+    fade->from = {0, 0, 0, 0};
+    fade->to = k_dim;
+    return root;
 }
 
 // A panel scaled in from 0.8 with out-back over 0.25 s, out over 0.15 s backwards.
@@ -81,15 +83,18 @@ void add_window_buttons(pk::Runtime& rt, pk::Object& frame, PromotionType type, 
     }
 }
 
-void build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionType type) {
+pk::Object& build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionType type) {
     const bool slide = type == PromotionType::SLIDE;
-    pk::Object& root = rt.create(slide ? "TypeSlide" : "TypeImage", &window);
+    ColorTween* fade = nullptr;
+    pk::Object& root = add_modal(rt, window, slide ? "TypeSlide" : "TypeImage", fade);
+    root.set_active(true);  // woken with the window so its views follow the loading; closed after
     root.add<Hider>().type = type;
-
-    auto& fade = add_backdrop(rt, root, "Background");
-    auto& background = fade.object().add<BackgroundView>();
+    root.get<pk::Modal>()->on_back = [] {
+        if (auto* cp = CrossPromotion::instance.get()) cp->hide();
+    };
+    auto& background = root.add<BackgroundView>();
     background.type = type;
-    background.showTweens = {&fade};
+    background.showTweens = {fade};
 
     pk::Object& frame = add_panel(rt, root, "Frame", {900, 1320});
     auto& pop = add_frame_tween(frame);
@@ -120,7 +125,7 @@ void build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionType typ
         view.scaleTween = &pop;
         picture.add<CheckButtonEventBinder>().type = PromotionType::IMAGE;
         add_window_buttons(rt, frame, type, -520, pop);
-        return;
+        return root;
     }
 
     pk::Object& viewport = make_image(rt, frame, "Viewport", "ui_white", {0, 20}, {820, 560}, {0, 0, 0, 0.25f});
@@ -172,48 +177,72 @@ void build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionType typ
     };
     center.onChangeCenterContent.add([&dots](int index, int last) { dots.onChangeCenterContent(index, last); });
     add_window_buttons(rt, frame, type, -520, pop);
+    return root;
 }
 
-// Rebuilt at every session start: the views of the last run hid or unsubscribed themselves.
+// The cross-promotion window: rebuilt at every session start (the views of the last one hid or
+// unsubscribed themselves), its modal for the promotion's type opened on SHOW and closed once
+// the closing tweens of a HIDE are over.
 class PromotionWindows : public pk::Component {
 public:
     pk::Object* canvas = nullptr;
     void awake() override {
         if (auto* session = SessionLifeCycle::instance.get())
-            m_listener = session->onStateChange.add([this](SessionLifeCycle::Status s) {
+            m_session = session->onStateChange.add([this](SessionLifeCycle::Status s) {
                 if (s == SessionLifeCycle::Status::INIT) rebuild();
+            });
+        if (auto* cp = CrossPromotion::instance.get())
+            m_promotion = cp->onStateChange.add([this](CrossPromotion::Status s) {
+                if (s == CrossPromotion::Status::SHOW) open();
+                if (s == CrossPromotion::Status::HIDE) {
+                    stop_all_sequences();
+                    start_sequence(close_later());
+                }
             });
     }
     void on_destroy() override {
-        if (auto* session = SessionLifeCycle::instance.get()) session->onStateChange.remove(m_listener);
+        if (auto* session = SessionLifeCycle::instance.get()) session->onStateChange.remove(m_session);
+        if (auto* cp = CrossPromotion::instance.get()) cp->onStateChange.remove(m_promotion);
     }
     void rebuild() {
         if (m_window) m_window->destroy();
+        m_roots.clear();
         m_window = &rt().instantiate(
             [this](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
                 pk::Object& window = r.create("CrossPromotionWindow", parent);
                 r.create("ViewLifeCycle", &window).add<ViewLifeCycle>();
-                build_promotion_type(r, window, PromotionType::IMAGE);
-                build_promotion_type(r, window, PromotionType::SLIDE);
+                m_roots.push_back(&build_promotion_type(r, window, PromotionType::IMAGE));
+                m_roots.push_back(&build_promotion_type(r, window, PromotionType::SLIDE));
                 return window;
             },
             canvas);
+        for (auto* root : m_roots) root->set_active(false);
     }
 
 private:
+    void open() {
+        const bool slide = PromotionData::crossPromotionData.type == PromotionType::SLIDE;
+        if (m_roots.size() == 2) m_roots[slide ? 1 : 0]->set_active(true);
+    }
+    pk::Seq close_later() {
+        co_await pk::wait_real_seconds(0.35);
+        for (auto* root : m_roots) root->set_active(false);
+    }
     pk::Object* m_window = nullptr;
-    int m_listener = 0;
+    std::vector<pk::Object*> m_roots;
+    int m_session = 0;
+    int m_promotion = 0;
 };
 
 // ---------------------------------------------------------------- privacy windows
 
 void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
-    pk::Object& root = rt.create("PrivacyPopup", &canvas, false);
+    ColorTween* fade_ptr = nullptr;
+    pk::Object& root = add_modal(rt, canvas, "PrivacyPopup", fade_ptr);  // the back key does nothing: the player answers
+    auto& fade = *fade_ptr;
     auto& loader = root.add<TextLoader>();
     loader.quendalDescription = shipped_privacy_text("privacy_quendal.txt");
     loader.vexmoorDescription = shipped_privacy_text("privacy_vexmoor.txt");
-    auto& fade = add_backdrop(rt, root, "Background");
-    fade.object().get<pk::Image>()->raycast_target = true;  // the window is modal while open
 
     pk::Object& frame = add_panel(rt, root, "Frame", {940, 1500});
     auto& pop = add_frame_tween(frame);
@@ -223,7 +252,8 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     box.get<pk::Image>()->raycast_target = true;
     box.add<pk::RectMask>();
     pk::Object& content = rt.create("Content", &box);
-    pk::Object& description = make_text(rt, content, "Description", "", {0, 0}, 34, {780, 980});
+    content.local_position = {0, 480, 0};  // the top of the box, inside its margin
+    pk::Object& description = make_text(rt, content, "Description", "", {0, 0}, 32, {780, 980});
     auto& text = *description.get<pk::Text>();
     text.bold = false;
     text.align = pk::TextAlign::Left;
@@ -240,8 +270,8 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     auto& wait_pop = add_frame_tween(wait);
     make_text(rt, wait, "Title", "ARE YOU SURE?", {0, 330}, 60, {800, 90});
     make_text(rt, wait, "Description",
-              "Without your agreement, ads are not chosen for you.\nYou can switch personalised ads off in your "
-              "device settings.",
+              PrivacyPopup::wrapText("Without your agreement, ads are not chosen for you. You can switch "
+                                     "personalised ads off in your device settings.", 40),
               {0, 120}, 36, {800, 260}, k_secondary_text);
     make_button(rt, wait, "TurnOff_Bttn", "HOW TO TURN OFF", {0, -130}, {620, 130}, true, {});
     make_button(rt, wait, "BackToPolicy_Bttn", "BACK TO POLICY", {0, -290}, {620, 130}, false, {});
@@ -255,6 +285,8 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     window.description = make_text(rt, turn, "Description", "", {0, 200}, 34, {800, 220}, k_secondary_text).get<pk::Text>();
     window.instruction = make_text(rt, turn, "Instruction", "", {0, 10}, 38, {800, 140}).get<pk::Text>();
     pk::Object& spinner = make_image(rt, turn, "Loading", "ui_ring", {0, -130}, {90, 90}, {1, 1, 1, 0});
+    spinner.get<pk::Image>()->fill_method = pk::FillMethod::Radial;  // an open arc, so the turning shows
+    spinner.get<pk::Image>()->fill_amount = 0.7f;
     window.loading = &spinner.add<RotateTween>();
     make_button(rt, turn, "Settings_Bttn", "OPEN SETTINGS", {0, -280}, {560, 120}, true,
                 [] { RedirectToSettings::openSettingsPage(); });
@@ -276,18 +308,8 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
         p.scrollView = &scroll;
         p.textLoader = &loader;
         p.thirdParties = &third;
-        p.measureHeight = [](const std::string& s) {
-            // About 40 characters a line at this size, plus the explicit breaks.
-            size_t lines = 1;
-            size_t run = 0;
-            for (char c : s) {
-                if (c == '\n' || ++run >= 40) {
-                    ++lines;
-                    run = 0;
-                }
-            }
-            return 44.f * static_cast<float>(lines);
-        };
+        p.wrapColumns = 40;
+        p.lineHeight = 38;  // the drawer's line step at this size
     });
     window.privatyPopup = &popup;
     auto bind = [&](pk::Object& parent, const char* name, std::function<void()> fn) {
@@ -303,9 +325,9 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
 }
 
 void build_force_update(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
-    pk::Object& root = rt.create("ForceUpdate", &canvas, false);
-    auto& fade = add_backdrop(rt, root, "Background");
-    fade.object().get<pk::Image>()->raycast_target = true;
+    ColorTween* fade_ptr = nullptr;
+    pk::Object& root = add_modal(rt, canvas, "ForceUpdate", fade_ptr);
+    auto& fade = *fade_ptr;
     pk::Object& frame = add_panel(rt, root, "Frame", {880, 700});
     auto& pop = add_frame_tween(frame);
     make_text(rt, frame, "Title", "UPDATE AVAILABLE", {0, 220}, 60, {800, 90});

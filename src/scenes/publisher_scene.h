@@ -2,6 +2,9 @@
 // The publisher services' objects: one persistent tree per run (the first one built is kept),
 // holding the service components, the cross-promotion window, the privacy windows and the
 // forced-update window, all on a canvas drawn above the game.
+#include <string_view>
+#include <vector>
+
 #include "platform/runtime.h"
 #include "publisher/config.h"
 
@@ -24,8 +27,9 @@ void start_publisher_chain();
 pk::Object& make_badge(pk::Runtime& rt, pk::Object& parent, pk::Vec2 at);
 
 // Screens showing the publisher windows with local pictures, for looking at them.
-// Names: publisher-image, publisher-slide, publisher-badge, privacy, privacy-instructions.
+// Names: publisher-image, publisher-slide, publisher-badge, privacy, privacy-wait, privacy-instructions.
 // Returns the screen index to boot, or -1 for another name.
-int prepare_publisher_demo(pk::Runtime& rt, const std::string& name);
+int prepare_publisher_demo(pk::Runtime& rt, std::string_view name);
+std::vector<std::string_view> publisher_demo_names();
 
 }  // namespace scenes
