@@ -76,6 +76,7 @@ void PrivacyPopup::prepare() {
 void PrivacyPopup::open(bool isFirstScreen) {
     stop_all_sequences();  // a close still fading out must not hide the reopened window
     object().set_active(true);
+    if (windowRoot) windowRoot->set_active(false);
     prepare();
     m_closed = false;
     if (isFirstScreen && rt().prefs().has_key(CrossPromotion::PREF_AGREEMENT)) {
@@ -116,6 +117,7 @@ void PrivacyPopup::playShowWindow() {
     cancel_invoke();
     CrossPromotion::hasAgreed = true;
     m_shown = true;
+    if (windowRoot) windowRoot->set_active(true);
     if (scrollView) scrollView->set_normalized_position(1);
     if (waitPopupGO) waitPopupGO->set_active(false);
     if (showBackgroundColorTweener) showBackgroundColorTweener->play();

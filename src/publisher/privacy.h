@@ -52,6 +52,9 @@ public:
     ScaleTween* showFrameScaleTweener = nullptr;
     ScaleTween* showWaitFrameScaleTweener = nullptr;
     pk::Object* waitPopupGO = nullptr;
+    // The modal that holds the frames: open only while the window is really shown, so a player
+    // outside the region (or waiting on the network) is never blocked by an invisible window.
+    pk::Object* windowRoot = nullptr;
     TurnOnOffWindow* turnOnOffWindow = nullptr;
     pk::Text* descriptionText = nullptr;
     pk::Object* scrollMe = nullptr;

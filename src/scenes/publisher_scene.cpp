@@ -67,10 +67,10 @@ pk::Object& add_panel(pk::Runtime& rt, pk::Object& parent, const std::string& na
 
 // The controls every promotion type shares: a close cross and an install button.
 void add_window_buttons(pk::Runtime& rt, pk::Object& frame, PromotionType type, float bottom, ScaleTween& pop) {
-    auto& install = make_button(rt, frame, "Install_Bttn", "PLAY NOW", {0, bottom}, {520, 130}, true, [] {});
+    auto& install = make_button(rt, frame, "Promotion_Install_Bttn", "PLAY NOW", {0, bottom}, {520, 130}, true, [] {});
     auto& bind = install.add<CheckButtonEventBinder>();
     bind.type = type;
-    auto& close = make_button(rt, frame, "Close_Bttn", "X", {390, 600}, {110, 110}, false, [] {});
+    auto& close = make_button(rt, frame, "Promotion_Close_Bttn", "X", {390, 600}, {110, 110}, false, [] {});
     close.add<XButtonEventBinder>();
     for (pk::Object* b : {&install, &close}) {
         auto& fade = tween<ColorTween>(*b, 0.2f);
@@ -96,7 +96,7 @@ pk::Object& build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionT
     background.type = type;
     background.showTweens = {fade};
 
-    pk::Object& frame = add_panel(rt, root, "Frame", {900, 1320});
+    pk::Object& frame = add_panel(rt, root, "Promotion_Frame", {900, 1320});
     auto& pop = add_frame_tween(frame);
     auto& frame_fade = tween<ColorTween>(frame, 0.2f);
     frame_fade.from = {1, 1, 1, 0};
@@ -105,8 +105,8 @@ pk::Object& build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionT
     frame_view.type = type;
     frame_view.showTweens = {&pop, &frame_fade};
     frame_view.scaleTween = &pop;
-    make_text(rt, frame, "Title", "MORE GAMES", {0, 560}, 64, {700, 90});
-    make_text(rt, frame, "Subtitle", "From the makers of Pipkeep", {0, 480}, 38, {800, 60}, k_secondary_text);
+    make_text(rt, frame, "Promotion_Title", "MORE GAMES", {0, 560}, 64, {700, 90});
+    make_text(rt, frame, "Promotion_Subtitle", "From the makers of Pipkeep", {0, 480}, 38, {800, 60}, k_secondary_text);
 
     if (!slide) {
         pk::Object& picture = rt.create("Picture", &frame);
@@ -237,23 +237,24 @@ private:
 // ---------------------------------------------------------------- privacy windows
 
 void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
+    pk::Object& root = rt.create("PrivacyPopup", &canvas, false);
     ColorTween* fade_ptr = nullptr;
-    pk::Object& root = add_modal(rt, canvas, "PrivacyPopup", fade_ptr);  // the back key does nothing: the player answers
+    pk::Object& modal = add_modal(rt, root, "Privacy_Modal", fade_ptr);  // the back key does nothing: the player answers
     auto& fade = *fade_ptr;
     auto& loader = root.add<TextLoader>();
     loader.quendalDescription = shipped_privacy_text("privacy_quendal.txt");
     loader.vexmoorDescription = shipped_privacy_text("privacy_vexmoor.txt");
 
-    pk::Object& frame = add_panel(rt, root, "Frame", {940, 1500});
+    pk::Object& frame = add_panel(rt, modal, "Privacy_Frame", {940, 1500});
     auto& pop = add_frame_tween(frame);
-    make_text(rt, frame, "Title", "PRIVACY POLICY", {0, 660}, 62, {800, 90});
-    make_text(rt, frame, "Subtitle", "Please read and choose", {0, 590}, 36, {800, 56}, k_secondary_text);
+    make_text(rt, frame, "Privacy_Title", "PRIVACY POLICY", {0, 660}, 62, {800, 90});
+    make_text(rt, frame, "Privacy_Subtitle", "Please read and choose", {0, 590}, 36, {800, 56}, k_secondary_text);
     pk::Object& box = make_image(rt, frame, "InnerTextBox", "ui_white", {0, 40}, {840, 1000}, {0, 0, 0, 0.3f});
     box.get<pk::Image>()->raycast_target = true;
     box.add<pk::RectMask>();
     pk::Object& content = rt.create("Content", &box);
     content.local_position = {0, 480, 0};  // the top of the box, inside its margin
-    pk::Object& description = make_text(rt, content, "Description", "", {0, 0}, 32, {780, 980});
+    pk::Object& description = make_text(rt, content, "Privacy_Description", "", {0, 0}, 32, {780, 980});
     auto& text = *description.get<pk::Text>();
     text.bold = false;
     text.align = pk::TextAlign::Left;
@@ -265,32 +266,32 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     make_button(rt, frame, "Agree_Bttn", "AGREE", {-220, -620}, {380, 130}, true, {});
     make_button(rt, frame, "Decline_Bttn", "DECLINE", {220, -620}, {380, 130}, false, {});
 
-    pk::Object& wait = add_panel(rt, root, "WaitFrame", {900, 900});
+    pk::Object& wait = add_panel(rt, modal, "WaitFrame", {900, 900});
     wait.set_active(false);
     auto& wait_pop = add_frame_tween(wait);
-    make_text(rt, wait, "Title", "ARE YOU SURE?", {0, 330}, 60, {800, 90});
-    make_text(rt, wait, "Description",
+    make_text(rt, wait, "Wait_Title", "ARE YOU SURE?", {0, 330}, 60, {800, 90});
+    make_text(rt, wait, "Wait_Description",
               PrivacyPopup::wrapText("Without your agreement, ads are not chosen for you. You can switch "
                                      "personalised ads off in your device settings.", 40),
               {0, 120}, 36, {800, 260}, k_secondary_text);
     make_button(rt, wait, "TurnOff_Bttn", "HOW TO TURN OFF", {0, -130}, {620, 130}, true, {});
     make_button(rt, wait, "BackToPolicy_Bttn", "BACK TO POLICY", {0, -290}, {620, 130}, false, {});
 
-    pk::Object& turn = add_panel(rt, root, "TurnOnOffWindow", {900, 1000});
+    pk::Object& turn = add_panel(rt, modal, "TurnOnOffWindow", {900, 1000});
     auto& turn_pop = tween<ScaleTween>(turn, 0.25f, pk::Ease::OutBack);
     turn_pop.from = {0, 0, 1};
     turn_pop.to = {1, 1, 1};
     auto& window = turn.add<TurnOnOffWindow>();
-    window.title = make_text(rt, turn, "Title", "", {0, 390}, 64, {800, 90}).get<pk::Text>();
-    window.description = make_text(rt, turn, "Description", "", {0, 200}, 34, {800, 220}, k_secondary_text).get<pk::Text>();
-    window.instruction = make_text(rt, turn, "Instruction", "", {0, 10}, 38, {800, 140}).get<pk::Text>();
+    window.title = make_text(rt, turn, "TurnOnOff_Title", "", {0, 390}, 64, {800, 90}).get<pk::Text>();
+    window.description = make_text(rt, turn, "TurnOnOff_Description", "", {0, 200}, 34, {800, 220}, k_secondary_text).get<pk::Text>();
+    window.instruction = make_text(rt, turn, "TurnOnOff_Instruction", "", {0, 10}, 38, {800, 140}).get<pk::Text>();
     pk::Object& spinner = make_image(rt, turn, "Loading", "ui_ring", {0, -130}, {90, 90}, {1, 1, 1, 0});
     spinner.get<pk::Image>()->fill_method = pk::FillMethod::Radial;  // an open arc, so the turning shows
     spinner.get<pk::Image>()->fill_amount = 0.7f;
     window.loading = &spinner.add<RotateTween>();
     make_button(rt, turn, "Settings_Bttn", "OPEN SETTINGS", {0, -280}, {560, 120}, true,
                 [] { RedirectToSettings::openSettingsPage(); });
-    make_button(rt, turn, "Back_Bttn", "BACK", {0, -420}, {560, 110}, false, {});
+    make_button(rt, turn, "TurnOnOff_Back_Bttn", "BACK", {0, -420}, {560, 110}, false, {});
     window.scaleTweener = &turn_pop;
     window.butWaitScaleTweener = &wait_pop;
 
@@ -302,6 +303,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
         p.showFrameScaleTweener = &pop;
         p.showWaitFrameScaleTweener = &wait_pop;
         p.waitPopupGO = &wait;
+        p.windowRoot = &modal;
         p.turnOnOffWindow = &window;
         p.descriptionText = &text;
         p.scrollMe = &content;
@@ -320,7 +322,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     bind(frame, "Decline_Bttn", [&popup] { popup.showWaitWindow(); });
     bind(wait, "TurnOff_Bttn", [&window] { window.showTurnOffWindow(); });
     bind(wait, "BackToPolicy_Bttn", [&popup] { popup.showFrameWindow(); });
-    bind(turn, "Back_Bttn", [&window] { window.backToPreviousWindow(); });
+    bind(turn, "TurnOnOff_Back_Bttn", [&window] { window.backToPreviousWindow(); });
     cp.privacyPopup = popup.handle_as<PrivacyPopup>();
 }
 
@@ -328,10 +330,10 @@ void build_force_update(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp)
     ColorTween* fade_ptr = nullptr;
     pk::Object& root = add_modal(rt, canvas, "ForceUpdate", fade_ptr);
     auto& fade = *fade_ptr;
-    pk::Object& frame = add_panel(rt, root, "Frame", {880, 700});
+    pk::Object& frame = add_panel(rt, root, "Update_Frame", {880, 700});
     auto& pop = add_frame_tween(frame);
-    make_text(rt, frame, "Title", "UPDATE AVAILABLE", {0, 220}, 60, {800, 90});
-    make_text(rt, frame, "Description", "A new version of Pipkeep is out.\nUpdate to keep playing.", {0, 40}, 38,
+    make_text(rt, frame, "Update_Title", "UPDATE AVAILABLE", {0, 220}, 60, {800, 90});
+    make_text(rt, frame, "Update_Description", "A new version of Pipkeep is out.\nUpdate to keep playing.", {0, 40}, 38,
               {800, 160}, k_secondary_text);
     auto& check = root.add<ForceUpdate>();
     check.backgroundTween = &fade;
