@@ -263,8 +263,8 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
         s.viewport_height = 1000;
     });
     rt.create("Scrollbar", &box);
-    make_button(rt, frame, "Agree_Bttn", "AGREE", {-220, -620}, {380, 130}, true, {});
-    make_button(rt, frame, "Decline_Bttn", "DECLINE", {220, -620}, {380, 130}, false, {});
+    make_button(rt, frame, "Agree_Bttn", "AGREE", {-220, -620}, {380, 130}, true, [] {});
+    make_button(rt, frame, "Decline_Bttn", "DECLINE", {220, -620}, {380, 130}, false, [] {});
 
     pk::Object& wait = add_panel(rt, modal, "WaitFrame", {900, 900});
     wait.set_active(false);
@@ -274,8 +274,8 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
               PrivacyPopup::wrapText("Without your agreement, ads are not chosen for you. You can switch "
                                      "personalised ads off in your device settings.", 40),
               {0, 120}, 36, {800, 260}, k_secondary_text);
-    make_button(rt, wait, "TurnOff_Bttn", "HOW TO TURN OFF", {0, -130}, {620, 130}, true, {});
-    make_button(rt, wait, "BackToPolicy_Bttn", "BACK TO POLICY", {0, -290}, {620, 130}, false, {});
+    make_button(rt, wait, "TurnOff_Bttn", "HOW TO TURN OFF", {0, -130}, {620, 130}, true, [] {});
+    make_button(rt, wait, "BackToPolicy_Bttn", "BACK TO POLICY", {0, -290}, {620, 130}, false, [] {});
 
     pk::Object& turn = add_panel(rt, modal, "TurnOnOffWindow", {900, 1000});
     auto& turn_pop = tween<ScaleTween>(turn, 0.25f, pk::Ease::OutBack);
@@ -291,7 +291,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     window.loading = &spinner.add<RotateTween>();
     make_button(rt, turn, "Settings_Bttn", "OPEN SETTINGS", {0, -280}, {560, 120}, true,
                 [] { RedirectToSettings::openSettingsPage(); });
-    make_button(rt, turn, "TurnOnOff_Back_Bttn", "BACK", {0, -420}, {560, 110}, false, {});
+    make_button(rt, turn, "TurnOnOff_Back_Bttn", "BACK", {0, -420}, {560, 110}, false, [] {});
     window.scaleTweener = &turn_pop;
     window.butWaitScaleTweener = &wait_pop;
 
