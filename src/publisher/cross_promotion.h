@@ -22,7 +22,7 @@ public:
     int levelOfCallShow = -1;
     int currentLevel = -2;
 
-    void start() override { follow(); }
+    void awake() override { follow(); }  // the screen it starts on counts as loaded
     void update() override { follow(); }
     void requestShow() { levelOfCallShow = currentLevel; }
     bool isShowable() const { return levelOfCallShow != -1 && levelOfCallShow == currentLevel; }

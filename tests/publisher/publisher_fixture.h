@@ -71,6 +71,7 @@ public:
         long total_timeout_ms = 2000;
         int game_id = 12345678;
         bool start_chain = true;
+        int frame_rate = 60;  // the game's target frame rate before the services start
     };
 
     GameRun(Install& install, const std::string& host, const std::string& ca, Options o) : m_install(install) {
@@ -87,6 +88,7 @@ public:
         settings.total_timeout_ms = o.total_timeout_ms;
         rt->https().set_settings(settings);
         rt->device().region = o.region;
+        rt->device().target_frame_rate = o.frame_rate;
         rt->device().install_referrer = o.referrer;
         rt->device().tracking_allowed = o.tracking;
         rt->device().advertising_id = "38400000-8cf0-11bd-b23e-10b96e40000d";
@@ -117,7 +119,7 @@ public:
             auto* c = cross();
             if (!s || !c) return true;
             if (s->state == SS::UUID_FAIL) return true;
-            return rt->https().in_flight() == 0 && (c->state == CS::SHOW || c->state == CS::HIDE || c->state == CS::LOAD_FAIL ||
+            return rt->https().in_flight() == 0 && (c->state == CS::SHOW || c->state == CS::HIDE || c->state == CS::LOAD_FAIL || c->state == CS::LOAD_SUCCESS ||
                                                     (s->state == SS::ACCESS_SUCCESS && c->state == CS::INIT));
         }, seconds);
     }

@@ -108,7 +108,9 @@ bool StubServer::start(int port) {
     }
     if (m_port <= 0) return false;
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    // The socket already listens, so connections made before the loop starts wait in its backlog.
+    // Until the loop runs, a stop() would be lost (the loop would start afterwards and never
+    // end), so wait for it; connections made meanwhile wait in the socket's backlog.
+    for (int i = 0; i < 2000 && !m_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
