@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "art/atlas.h"
@@ -138,7 +139,15 @@ int run_headless(const PlayOptions& opt) {
     Game g = make_game(opt, seed, false, !opt.screenshot.empty() || opt.screen == "gallery");
     pk::Runtime& rt = *g.rt;
     if (!boot_first_screen(rt, start_of(opt))) return 2;
-    for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
+    // With a publisher server the frames keep real time, so its answers arrive within the run.
+    const bool paced = !opt.publisher.empty();
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < opt.frames; ++i) {
+        rt.tick(1.f / 60.f);
+        if (!paced) continue;
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
     return final_screenshot(g, opt);

@@ -157,13 +157,10 @@ void SlideView::load(const std::string& address, int generation) {
 
 // ---------------------------------------------------------------- navigation dots
 
-void NavigationView::awake() {
-    if (!dot) dot = object().get<pk::Graphic>();
-    duration = 0.2f;
-    apply(0);
-}
+void NavigationView::awake() { duration = 0.2f; }
 
 void NavigationView::apply(float t) {
+    if (!dot) dot = object().get<pk::Graphic>();  // dots are made before their window first wakes
     if (!dot) return;
     dot->color = {off.r + (on.r - off.r) * t, off.g + (on.g - off.g) * t, off.b + (on.b - off.b) * t,
                   off.a + (on.a - off.a) * t};

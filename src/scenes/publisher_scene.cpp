@@ -171,8 +171,8 @@ pk::Object& build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionT
     auto& dots = navigation.add<NavigationGenerator>();
     dots.dotTemplate = [](pk::Runtime& r, pk::Object* parent, int index) -> pk::Object& {
         pk::Object& dot = r.create("Dot_" + std::to_string(index), parent);
-        pk::add_image(dot, "ui_circle", {26, 26});
-        dot.add<NavigationView>();
+        pk::add_image(dot, "ui_circle", {26, 26}, {1, 1, 1, 0.35f});
+        dot.add<NavigationView>().duration = 0.2f;
         return dot;
     };
     center.onChangeCenterContent.add([&dots](int index, int last) { dots.onChangeCenterContent(index, last); });
