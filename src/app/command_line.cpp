@@ -8,6 +8,8 @@
 
 #include "scenes/battle_demo.h"
 #include "scenes/publisher_scene.h"
+#include "scenes/main_demo.h"
+#include "scenes/rune_page_view.h"
 #include "scenes/sim_bots.h"
 
 namespace app {
@@ -117,9 +119,11 @@ public:
 }  // namespace
 
 std::vector<std::string> screen_names() {
-    std::vector<std::string> names = {"startup", "main", "gallery"};
+    std::vector<std::string> names = {"startup", "gallery"};
     for (std::string_view n : scenes::battle_demo_names()) names.emplace_back(n);
     for (std::string_view n : scenes::publisher_demo_names()) names.emplace_back(n);
+    for (const std::string& n : scenes::main_demo_names()) names.push_back(n);  // "main", "main-shop" ...
+    for (std::string_view n : scenes::rune_demo_names()) names.emplace_back(n);  // the rune page's staged moments
     return names;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/startup.h"
 #include "art/atlas.h"
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
@@ -27,6 +28,8 @@
 #include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
 #include "scenes/publisher_scene.h"
+#include "scenes/main_demo.h"
+#include "scenes/rune_page_view.h"
 #include "scenes/sim.h"
 #include "scenes/startup_screen.h"
 
@@ -105,10 +108,11 @@ bool boot_first_screen(pk::Runtime& rt, const Start& start) {
     }
     int screen = -1;
     if (start.screen.empty() || start.screen == "startup") screen = scenes::k_startup_screen;
-    else if (start.screen == "main") screen = scenes::k_main_screen;
     else if (start.screen == "gallery") screen = scenes::k_gallery_screen;
     else if ((screen = scenes::prepare_publisher_demo(rt, start.screen)) >= 0) {}
     else screen = scenes::prepare_battle_demo(rt, start.screen);
+    if (screen < 0) screen = scenes::prepare_main_demo(rt, start.screen);  // "main", "main-shop" ...
+    if (screen < 0) screen = scenes::prepare_rune_demo(rt, start.screen);  // runes, runes-info, runes-combine ...
     if (screen < 0) {
         std::cerr << "pipkeep: unknown screen " << start.screen << "\n";
         return false;
@@ -142,8 +146,10 @@ int run_headless(const PlayOptions& opt) {
     // With a publisher server the frames keep real time, so its answers arrive within the run.
     const bool paced = !opt.publisher.empty();
     auto next = std::chrono::steady_clock::now();
+    app::FrameTrace trace;
     for (int i = 0; i < opt.frames; ++i) {
         rt.tick(1.f / 60.f);
+        trace.frame_shown(rt);
         if (!paced) continue;
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
@@ -204,8 +210,18 @@ int run_play(const PlayOptions& opt) {
 
 int run_windowed(const PlayOptions& opt) {
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
-    Game g = make_game(opt, seed, true, true);
+    app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas, clips and tables start now, the window opens meanwhile
+    Game g = make_game(opt, seed, true, false);
+    auto take_atlas = [&] {
+        if (!g.atlas.names.empty()) return;
+        g.atlas = jobs.take_atlas();
+        scenes::register_gallery(*g.rt, g.atlas.names);
+    };
+    if (opt.screen == "gallery") take_atlas();  // the gallery lists the sprites as it builds
+    app::FrameTrace trace;
     pk::sdl::WindowOptions w;
+    w.before_first_frame = take_atlas;
+    w.frame_shown = [&] { trace.frame_shown(*g.rt); };
     if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
     w.quit_after_seconds = float(opt.quit_after);
     w.screenshot = opt.screenshot;
