@@ -121,10 +121,7 @@ void PrivacyPopup::playShowWindow() {
     if (scrollView) scrollView->set_normalized_position(1);
     if (waitPopupGO) waitPopupGO->set_active(false);
     if (showBackgroundColorTweener) showBackgroundColorTweener->play();
-    if (showFrameScaleTweener) {
-        showFrameScaleTweener->object().set_active(true);
-        showFrameScaleTweener->play();
-    }
+    if (showFrameScaleTweener) showFrameScaleTweener->open();
 }
 
 void PrivacyPopup::hideWindowWithAgreement() {
@@ -155,14 +152,14 @@ void PrivacyPopup::checkTrackability() {
 
 void PrivacyPopup::showWaitWindow() {
     if (waitPopupGO) waitPopupGO->set_active(true);
-    if (showWaitFrameScaleTweener) showWaitFrameScaleTweener->play();
+    if (showWaitFrameScaleTweener) showWaitFrameScaleTweener->open();
     if (showFrameScaleTweener) showFrameScaleTweener->playReverse();
     CrossPromotion::hasAgreed = false;
 }
 
 void PrivacyPopup::showFrameWindow() {
     if (showWaitFrameScaleTweener) showWaitFrameScaleTweener->playReverse();
-    if (showFrameScaleTweener) showFrameScaleTweener->play();
+    if (showFrameScaleTweener) showFrameScaleTweener->open();
 }
 
 void PrivacyPopup::invokeHide() {
@@ -287,11 +284,13 @@ void TurnOnOffWindow::hideInstantly() {
     cancel_invoke("checkAdvertisingId");
     if (loading) loading->enableRotation(false);
     object().local_scale = {0, 0, 1};
+    object().set_active(false);
     m_open = false;
 }
 
 void TurnOnOffWindow::showWindow(bool isOn) {
     index = isOn ? 0 : 1;
+    object().set_active(true);
     if (title) title->text = titleTexts[static_cast<size_t>(index)];
     if (description) description->text = PrivacyPopup::wrapText(descriptionTexts[static_cast<size_t>(index)], 40);
     if (instruction) instruction->text = PrivacyPopup::wrapText(instructionTexts[static_cast<size_t>(index)], 34);
@@ -303,12 +302,12 @@ void TurnOnOffWindow::showWindow(bool isOn) {
 
 void TurnOnOffWindow::showTurnOnWindow() {
     showWindow(true);
-    if (!hideOnMatch() && scaleTweener) scaleTweener->play();
+    if (!hideOnMatch() && scaleTweener) scaleTweener->open();
 }
 
 void TurnOnOffWindow::showTurnOffWindow() {
     showWindow(false);
-    if (!hideOnMatch() && scaleTweener) scaleTweener->play();
+    if (!hideOnMatch() && scaleTweener) scaleTweener->open();
 }
 
 bool TurnOnOffWindow::hideOnMatch() {
@@ -351,7 +350,7 @@ void TurnOnOffWindow::backToPreviousWindow() {
     hideWindow(false);
     if (!privatyPopup) return;
     if (from == 1) {
-        if (privatyPopup->showWaitFrameScaleTweener) privatyPopup->showWaitFrameScaleTweener->play();
+        if (privatyPopup->showWaitFrameScaleTweener) privatyPopup->showWaitFrameScaleTweener->open();
     } else {
         privatyPopup->showFrameWindow();
     }

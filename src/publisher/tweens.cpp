@@ -92,6 +92,15 @@ void ScaleTween::start() {
     if (playOnStart) play();
 }
 
+void ScaleTween::open() {
+    if (hideWhenClosed) object().set_active(true);
+    play();
+}
+
+void ScaleTween::onTweenEnd() {
+    if (hideWhenClosed && reversed()) object().set_active(false);
+}
+
 void ScaleTween::onTweenStart() {
     if (useStartPosition) object().local_position = startPosition;
 }

@@ -68,10 +68,15 @@ public:
     bool useStartPosition = false;
     pk::Vec3 startPosition{};
     bool playOnStart = false;
+    // Closed means gone: a backwards run that ends deactivates the object and a forwards run
+    // activates it, so a panel shrunk to nothing never takes a tap.
+    bool hideWhenClosed = false;
     void start() override;
+    void open();
 
 protected:
     void onTweenStart() override;
+    void onTweenEnd() override;
     void apply(float t) override;
 };
 

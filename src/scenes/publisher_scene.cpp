@@ -247,6 +247,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
 
     pk::Object& frame = add_panel(rt, modal, "Privacy_Frame", {940, 1500});
     auto& pop = add_frame_tween(frame);
+    pop.hideWhenClosed = true;
     make_text(rt, frame, "Privacy_Title", "PRIVACY POLICY", {0, 660}, 62, {800, 90});
     make_text(rt, frame, "Privacy_Subtitle", "Please read and choose", {0, 590}, 36, {800, 56}, k_secondary_text);
     pk::Object& box = make_image(rt, frame, "InnerTextBox", "ui_white", {0, 40}, {840, 1000}, {0, 0, 0, 0.3f});
@@ -269,6 +270,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     pk::Object& wait = add_panel(rt, modal, "WaitFrame", {900, 900});
     wait.set_active(false);
     auto& wait_pop = add_frame_tween(wait);
+    wait_pop.hideWhenClosed = true;
     make_text(rt, wait, "Wait_Title", "ARE YOU SURE?", {0, 330}, 60, {800, 90});
     make_text(rt, wait, "Wait_Description",
               PrivacyPopup::wrapText("Without your agreement, ads are not chosen for you. You can switch "
@@ -281,6 +283,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     auto& turn_pop = tween<ScaleTween>(turn, 0.25f, pk::Ease::OutBack);
     turn_pop.from = {0, 0, 1};
     turn_pop.to = {1, 1, 1};
+    turn_pop.hideWhenClosed = true;
     auto& window = turn.add<TurnOnOffWindow>();
     window.title = make_text(rt, turn, "TurnOnOff_Title", "", {0, 390}, 64, {800, 90}).get<pk::Text>();
     window.description = make_text(rt, turn, "TurnOnOff_Description", "", {0, 200}, 34, {800, 220}, k_secondary_text).get<pk::Text>();

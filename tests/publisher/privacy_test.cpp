@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "publisher/badge.h"
@@ -196,6 +197,26 @@ TEST_F(Privacy, TheDebugDeleterWipesOnlyThePublishersKeysAndCache) {
     for (const char* k : {"quendalUUID", "GDPRAgreement", "quendalBadgePoolLength", "PrivacyPolicyVersion"})
         EXPECT_FALSE(run.prefs().has_key(k)) << k;
     EXPECT_FALSE(std::filesystem::exists(install.dir / "cache" / "x.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Privacy, ThePlayerCanTapTheAnswersThroughTheModal) {
+    auto run = start("DE", true);
+    ASSERT_TRUE(pk_test::pump(*run->rt, [&] { return popup(*run).shown(); }));
+    run->rt->run_for(0.5f);
+    std::vector<pk::DrawItem> items;
+    pk::collect_draw_items(run->rt->roots(), items);
+    const auto* hit = pk::hit_test(items, pk::canvas_to_world({220, -620}));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->graphic->object().name, "Decline_Bttn");
+    run->rt->input().pointer_down({220, -620});
+    run->rt->step();
+    run->rt->input().pointer_up({220, -620});
+    run->rt->step();
+    EXPECT_TRUE(run->rt->find("WaitFrame")->active_self());
 }
 
 }  // namespace
