@@ -93,6 +93,8 @@ void Ingame_Manager::awake() {
     if (Data_Manager* d = data()) d->battle = pk::Handle<BattleHooks>(this, object().id());
 }
 
+SpawnerHooks* Ingame_Manager::spawner() { return Monster_Ctr; }
+
 void Ingame_Manager::on_destroy() {
     if (_Inst == this) _Inst = nullptr;
 }
@@ -589,7 +591,6 @@ void Ingame_Manager::SamllKockBack() {
 
 void Ingame_Manager::ShotSkill(int posidx, int level, int element) {
     if (Skill_Ctr) Skill_Ctr->ShotSkill(posidx, level, element);
-    if (shot_listener) shot_listener(element, level);
 }
 
 void Ingame_Manager::play_sound(std::string_view name) { play_sound_cue(name); }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-#include "attacks/bar_ctr.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
@@ -78,7 +77,7 @@ void Board::LevelUp() {
     Skill_Element = SKILL_WIND;
     SetImage();
     if (Borad_Ctr* board = ctr())
-        if (Bar_Ctr* bar = board->bar.get()) bar->Tutorial_Move();
+        if (BoardBarHooks* bar = board->bar.get()) bar->Tutorial_Move();
 }
 
 void Board::SetImage() {
@@ -210,7 +209,7 @@ void Board::on_pointer_up(const pk::PointerEvent&) {
     Borad_Ctr* board = ctr();
     if (SelectIdx == -1 || !board) {
         go_home();
-    } else if (board->CombineCheck(SelectIdx, Level, Skill_Element)) {
+    } else if (Level < k_max_die_level && board->CombineCheck(SelectIdx, Level, Skill_Element)) {
         board->LevelUpSkill(SelectIdx);
         empty_slot();
         board->play_sound("Sound_DiceMerge");

@@ -9,7 +9,7 @@
 //   sorting override; dropping restores hierarchy order.
 #include <string_view>
 
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/tweens.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "attacks/shake_object.h"
 #include "board/board.h"
+#include "board/shake_object.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
 #include "platform/object.h"

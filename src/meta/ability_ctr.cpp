@@ -11,7 +11,6 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
-#include "shell/number_format.h"
 
 namespace {
 
@@ -184,7 +183,9 @@ void Ability_Ctr::start() {
 }
 
 void Ability_Ctr::refresh_price() {
-    if (Data_Manager* d = Data_Manager::_Inst) set_text(Ability_Price, format_grouped(d->Ability_Price));
+    const Data_Manager* d = Data_Manager::_Inst;
+    if (!d) return;
+    set_text(Ability_Price, Format_Grouped ? Format_Grouped(d->Ability_Price) : std::to_string(d->Ability_Price));
 }
 
 bool Ability_Ctr::CanPick() const {

@@ -10,6 +10,7 @@
 
 #include "attacks/attack_scene.h"
 #include "attacks/bar_ctr.h"
+#include "attacks/bar_scene.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
 #include "attacks/ice_age.h"
@@ -102,7 +103,7 @@ void build_lines(pk::Runtime& rt, pk::Object& field) {
     });
 }
 
-Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int world) {
+Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int world, Ingame_Manager& battle) {
     pk::Object& o = rt.create("Monster_Ctr", &field);
     // The bonus target and the tutorial monster are built first so the spawner can point at them.
     pk::Object* bonus = kind == Kind::bonus ? &battle::build_bonus_monster(rt, field) : nullptr;
@@ -114,6 +115,7 @@ Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int wo
         for (int i = 0; i < 9; ++i) m.Monster_Zone.push_back({float(i - 4), k_spawn_y, 0});
         m.Bonus_Monster = bonus;
         m.Tutorial_Monster = tutorial;
+        m.Battle = battle.handle_as<Ingame_Manager>();
     });
 }
 
@@ -282,7 +284,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     world_image(rt, field, "Background", look.background, {}, {k_field_width, 20});
     world_image(rt, field, "Sky", "fx_glow", {0, 6, 0}, {k_field_width * 1.6f, 12}, {look.top.r, look.top.g, look.top.b, 0.3f});
     build_lines(rt, field);
-    Monster_Ctr& spawner = build_spawner(rt, field, kind, world);
+    Monster_Ctr& spawner = build_spawner(rt, field, kind, world, m);
     WizardPlayer& wizard = build_wizard(rt, field);
     pk::Object& particle_layer = rt.create("Ingame_Particle", &field);
     for (int i = 0; i < 6; ++i) {
@@ -290,7 +292,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
         p.local_position = pk::canvas_to_world({-450 + 180 * float(i), -880});
         m.Pt_Upgrad[size_t(i)] = &particles(p, pk::Color::rgb(0xFFF1A8), false, 0, 24);
     }
-    board::build_camera_shake(rt, field);
+    attacks::build_camera_shake(rt, field);
     AttackSceneConfig attack_config;
     attack_config.cast_point = k_wizard_at + pk::Vec3{0, 0.1f, 0};
     attack_config.camera = &field;
@@ -311,8 +313,8 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     build_banners(rt, hud, m);
     build_buttons(rt, hud, m, spawner);
     Borad_Ctr& board_ctr = board::build_board(rt, hud, k_hud_order);
-    Bar_Ctr& bars = board::build_bars(rt, hud, board_ctr);
-    board::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
+    Bar_Ctr& bars = attacks::build_bars(rt, hud, board_ctr);
+    attacks::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
     UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();

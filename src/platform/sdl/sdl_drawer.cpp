@@ -55,7 +55,7 @@ size_t Drawer::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ (k.bold ? 0x9e37 : 0) ^ (k.outline ? 0x7f4a : 0);
 }
 
-Drawer::Drawer(SDL_Renderer* renderer, const art::Atlas& atlas) : m_renderer(renderer), m_atlas(atlas) {
+Drawer::Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas) : m_renderer(renderer), m_atlas(atlas) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_line(std::string("text disabled: ") + TTF_GetError());
     m_font_regular_path = find_font("DejaVuSans.ttf");
     m_font_bold_path = find_font("DejaVuSans-Bold.ttf");

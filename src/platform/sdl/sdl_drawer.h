@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "art/atlas.h"
 #include "platform/draw.h"
+#include "platform/texture_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,7 +25,7 @@ Viewport fit_portrait(int target_w, int target_h);
 
 class Drawer {
 public:
-    Drawer(SDL_Renderer* renderer, const art::Atlas& atlas);
+    Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas);
     ~Drawer();
     Drawer(const Drawer&) = delete;
     Drawer& operator=(const Drawer&) = delete;
@@ -65,7 +65,7 @@ private:
     float py(float world_y) const;
 
     SDL_Renderer* m_renderer;
-    const art::Atlas& m_atlas;
+    const TextureAtlas& m_atlas;
     SDL_Texture* m_atlas_texture = nullptr;
     std::vector<int> m_sprite_to_atlas;  // runtime sprite id -> atlas index (-2 unknown yet)
     int atlas_index(int sprite);
