@@ -252,8 +252,10 @@ void Ingame_Manager::TimeText_On() {
 void Ingame_Manager::CreateBoard() {
     Data_Manager* d = data();
     if (d && !d->Tutorial_Use) {
+        // Both tutorial dice placed: a further press must not start a sweep, or the
+        // sweep count that drives the lesson would run ahead of it.
+        if (!Board_Ctr || !Board_Ctr->Tutorial_Create()) return;
         CreateDice_Off();
-        if (Board_Ctr) Board_Ctr->Tutorial_Create();
         if (Monster_Ctr) Monster_Ctr->Tutorial_Monster_On();
         if (Bar_Ctr) Bar_Ctr->Tutorial_Move();
     } else if (Board_Ctr) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/board_feel.h"
 #include "board/borad_ctr.h"
 #include "board/shake_object.h"
 #include "platform/animator.h"
@@ -43,6 +44,14 @@ pk::Object& build_slot(pk::Runtime& rt, pk::Object* parent) {
         t.font_size = 40;
         t.size = {100, 50};
         t.outline = pk::Color::rgb(0x1E2233);
+    });
+
+    // Lit while the held die could merge with this one.
+    pk::Object& glow = rt.create("MergeGlow", &o, false);
+    pk::add_image(glow, "fx_merge_glow", {k_die_size + 40, k_die_size + 40}, pk::Color::rgb(0xFFE066));
+    glow.add<pk::Animator>([](pk::Animator& a) {
+        a.initial = "glow";
+        a.add_state("glow", 0.8f, true).pulse = 0.05f;
     });
 
     pk::Object& lock_obj = rt.create("Lock", &o);
@@ -145,7 +154,7 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
     line_ani.add_state("lock", 0.3f).pulse = 0.05f;
     line_ani.add_state("unlock", 0.3f).fade_to = 0;
 
-    return panel.add<Borad_Ctr>([&](Borad_Ctr& b) {
+    Borad_Ctr& ctr = panel.add<Borad_Ctr>([&](Borad_Ctr& b) {
         for (int i = 0; i < Borad_Ctr::k_slots; ++i) b.BoradTrans_List.push_back(slot_position(i));
         b.slot_template = build_slot;
         b.Tr_DiceEffect = &effect;
@@ -164,6 +173,8 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
         b.Base_Borad = pk::sprite_id("die_base_1");
         b.lift_sorting_order = canvas_sorting_order + 1;
     });
+    panel.add<BoardFeel>([&](BoardFeel& f) { f.board = &ctr; });
+    return ctr;
 }
 
 }  // namespace board

@@ -327,6 +327,14 @@ void Ability_Ctr::finish_pick(bool reveal) {
 
 void Ability_Ctr::on_disable() {
     // The page went away mid-roulette: the pick is already stored, so only the view catches up
-    // and the menu input is given back.
+    // and the menu input is given back. When the page is being destroyed its icons are gone
+    // already (children go first): then there is no view left to catch up.
+    for (const pk::Object* o = &object(); o; o = o->parent())
+        if (o->destroyed()) {
+            if (Pick)
+                if (auto* h = hub.get()) h->SetMainTouch(true);
+            Pick = false;
+            return;
+        }
     finish_pick(false);
 }

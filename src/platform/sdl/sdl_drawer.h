@@ -40,7 +40,7 @@ private:
         std::string text;
         int px;
         bool bold;
-        bool outline;
+        int outline;  // outline thickness in pixels, 0 for the fill
         bool operator==(const TextKey&) const = default;
     };
     struct TextKeyHash {
@@ -58,8 +58,8 @@ private:
     void draw_line(const DrawItem& item, const LineRenderer& line);
     void draw_particles(const DrawItem& item);
     void blit(int sprite, float cx, float cy, float w, float h, float angle_deg, Color c, bool flip = false);
-    const TextTexture* text_texture(const std::string& s, int px, bool bold, bool outline);
-    TTF_Font* font(int px, bool bold, bool outline);
+    const TextTexture* text_texture(const std::string& s, int px, bool bold, int outline_px);
+    TTF_Font* font(int px, bool bold, int outline_px);
     void evict_texts();
     float px(float world_x) const;
     float py(float world_y) const;
@@ -76,7 +76,7 @@ private:
         SDL_Texture* texture = nullptr;
     };
     std::unordered_map<const Bitmap*, Picture> m_pictures;
-    std::unordered_map<int, TTF_Font*> m_fonts;  // key: px * 4 + bold * 2 + outline
+    std::unordered_map<int, TTF_Font*> m_fonts;  // key: (px * 64 + outline px) * 2 + bold
     std::string m_font_regular_path, m_font_bold_path;
     Viewport m_vp;
     float m_ppu = 96;  // pixels per world unit
