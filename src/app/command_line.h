@@ -30,6 +30,12 @@ struct PlayOptions {
     bool debug = false;
     std::string play;    // --play FILE
     std::string record;  // --record FILE
+    // The publisher services: server, its test CA, and the device facts the server sees.
+    std::string publisher;  // "https://host[:port]"; empty: no request leaves the machine
+    std::string ca_file;
+    int game_id = -1;
+    std::string region;     // empty: the device's
+    std::string referrer;
 };
 
 struct CommandLine {
