@@ -148,9 +148,8 @@ private:
         open_premium_boxes();
         open_page("Rune_Bttn");
         buy_page_2();
-        equip(1);
-        if (record().Unlock_Page_2) equip(2);
-        combine();
+        equip_pages();
+        if (combine()) equip_pages();  // the combined runes beat what the pages hold
         level_abilities();
         open_page("Shop_Bttn");
         open_normal_boxes();
@@ -170,6 +169,12 @@ private:
     }
 
     static int grade(Rune_Type t) { return t >= END ? -1 : runes::grade_of(t); }
+
+    void equip_pages() {
+        open_page("Rune_Bttn");  // the page opens on tab 1 (the combine tab hides the others' buttons)
+        equip(1);
+        if (record().Unlock_Page_2) equip(2);
+    }
 
     // Puts the best inventory rune that beats a slot of its kind into that slot (an empty slot,
     // or the slot with the lowest grade), one at a time, as long as one does.
@@ -212,8 +217,10 @@ private:
     // Three runes of one type below legend make one of the next grade, for gold. Only what
     // stays in the inventory after equipping goes in; the frugal player combines only while
     // the price is below the next ability level.
-    void combine() {
-        if (!press("Tab_3_Bttn")) return;
+    // True when it made at least one rune.
+    bool combine() {
+        const int before = m_spent.combines;
+        if (!press("Tab_3_Bttn")) return false;
         seconds(0.3f);
         for (int guard = 0; guard < 10; ++guard) {
             std::map<int, std::vector<int>> by_type;
@@ -227,10 +234,10 @@ private:
             int type = END;
             for (const auto& [t, items] : by_type)
                 if (items.size() >= 3) { three = &items; type = t; break; }  // the lowest type first
-            if (!three) return;
+            if (!three) break;
             Data_Manager& d = record();
             const int price = runes::combine_price(Rune_Type(type));
-            if (d.GameGold < price + reserve() || (greedy() ? false : price > d.Ability_Price)) return;
+            if (d.GameGold < price + reserve() || (!greedy() && price > d.Ability_Price)) break;
             bool ok = press("Rune_Item_" + std::to_string((*three)[0])) && press_when_ready("Combine_Select_0", 1);
             seconds(0.4f);
             for (int k = 1; ok && k < 3; ++k) {
@@ -242,10 +249,11 @@ private:
             if (!ok) {
                 press("Tab_3_Bttn");  // starts the tab again
                 seconds(0.3f);
-                return;
+                break;
             }
             ++m_spent.combines;
         }
+        return m_spent.combines > before;
     }
 
     int reserve() const { return greedy() ? 0 : 1500; }

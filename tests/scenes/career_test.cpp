@@ -2,12 +2,16 @@
 // seed that replays bit for bit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/prefs.h"
+#include "runes/rune_type.h"
 #include "scenes/career.h"
 
 namespace {
@@ -70,4 +74,40 @@ TEST(Career, RefusesAnUnknownBot) {
     EXPECT_EQ(scenes::run_career(o, out, err), 1);
     EXPECT_NE(err.str().find("unknown bot idle"), std::string::npos);
     EXPECT_TRUE(out.str().empty());
+}
+
+TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pipkeep_career_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        auto store = pk::open_sqlite_prefs(dir / "prefs.sqlite3").prefs;
+        store->set_bool("Tutorial", true);
+        store->set_bool("BonusStage", false);  // not open: straight to a world battle
+        store->set_int("GameGold", 200000);
+        // Five runes of the lowest fire grade: one goes on page 1's fire slot, three of the
+        // rest make one of the next grade, which replaces it there.
+        for (int i = 0; i < 5; ++i) store->set_int("Rune_List" + std::to_string(i), Fire_Low);
+    }
+    scenes::CareerOptions o;
+    o.seed = 2;
+    o.battles = 1;
+    o.max_battle_seconds = 20;
+    o.data_dir = dir.string();
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    EXPECT_EQ(lines[0]["mode"], "normal");
+    const auto& summary = lines.back();
+    EXPECT_EQ(summary["combines"], 1) << out.str();
+    EXPECT_GE(summary["runes_equipped"].get<int>(), 2);
+    // Five low runes, three combined into one: three runes left, one of them the grade above.
+    const auto equipped = summary["runes"]["equipped"].get<std::vector<int>>();
+    const auto kept = summary["runes"]["grades"].get<std::vector<int>>();
+    EXPECT_EQ(equipped[1], 1) << out.str();
+    EXPECT_EQ(std::accumulate(equipped.begin(), equipped.end(), 0) + std::accumulate(kept.begin(), kept.end(), 0), 3);
+    // The gold went through the game's prices: spent, never below 0.
+    EXPECT_LT(summary["gold"].get<int>(), 200000);
+    std::filesystem::remove_all(dir);
 }
