@@ -442,6 +442,7 @@ private:
             {"battle_gold", d.GameGold - gold_before},         // paid by the result, less what the battle spent
             {"battle_diamonds", d.GameDia - dia_before},
             {"abilities", d.Ability_Level},
+            {"ability_price", d.Ability_Price},
             {"runes", runes()},
             {"unlocks", unlocks()},
             {"clock", pk::format_utc(m_rt.clock().now())},
