@@ -152,7 +152,9 @@ TEST_P(RewardOrders, PaysOnceOrNotAtAll) {
     stage.net->close_card();
     stage.run(3);
     EXPECT_EQ(a.got, c.answers);
-    if (!c.answers.empty()) EXPECT_FALSE(stage.ads->videoCallback) << "the caller is forgotten after its answer";
+    if (!c.answers.empty()) {
+        EXPECT_FALSE(stage.ads->videoCallback) << "the caller is forgotten after its answer";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
