@@ -27,8 +27,8 @@ void IceAge_MagicCircle::Play_Sound() {
 }
 
 void IceAge_MagicCircle::EndFrame() {
-    rt().set_time_scale(1);
     if (!_IceAge) return;
+    _IceAge->release_time(IceAge::k_circle_hold);
     _IceAge->ShotIceAge();
     if (_IceAge->MagicCircle) _IceAge->MagicCircle->set_active(false);
 }
@@ -49,12 +49,11 @@ void IceAge::start() {
 }
 
 void IceAge::StartIceAge() {
-    rt().set_time_scale(0);
-    if (!MagicCircle) {  // no circle on this screen: nothing would restore time, so go on at once
-        rt().set_time_scale(1);
+    if (!MagicCircle) {  // no circle on this screen: nothing would end the stop, so go on at once
         ShotIceAge();
         return;
     }
+    hold_time(k_circle_hold);
     show_and_play(MagicCircle, "start");
 }
 

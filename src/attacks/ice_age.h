@@ -1,5 +1,6 @@
 #pragma once
-// The Ice Age skill: a magic circle with game time standing still, then the screen frosts and
+// The Ice Age skill: a magic circle with game time standing still (held by IceAge, released by
+// the circle's end event), then the screen frosts and
 // every monster on screen at the moment of the freeze event is frozen for 2 × Stun_Time.
 // Monsters arriving later are spared.
 #include "attacks/attack_hooks.h"
@@ -23,6 +24,8 @@ public:
 
 class IceAge : public pk::Component {
 public:
+    static constexpr const char* k_circle_hold = "ice age circle";
+
     pk::Object* MagicCircle = nullptr;
     pk::Object* IceAge_Frame = nullptr;  // screen-frame frost
     pk::Object* IceAge_Skill = nullptr;  // the freezing animation

@@ -66,8 +66,10 @@ void Meteo_MagicCircle::Play_Sound() {
 }
 
 void Meteo_MagicCircle::EndFrame() {
-    rt().set_time_scale(1);
-    if (Meteo_Ctr) Meteo_Ctr->ShotMeteo();
+    if (Meteo_Ctr) {
+        Meteo_Ctr->release_time(Meteo_Contorl::k_circle_hold);
+        Meteo_Ctr->ShotMeteo();
+    }
     object().set_active(false);
 }
 
@@ -93,12 +95,11 @@ void Meteo_Contorl::start() {
 }
 
 void Meteo_Contorl::StartMagicCircle() {
-    rt().set_time_scale(0);
-    if (!MagicCircle) {  // no circle on this screen: nothing would restore time, so go on at once
-        rt().set_time_scale(1);
+    if (!MagicCircle) {  // no circle on this screen: nothing would end the stop, so go on at once
         ShotMeteo();
         return;
     }
+    hold_time(k_circle_hold);
     MagicCircle->set_active(true);
     if (auto* a = MagicCircle->get<pk::Animator>()) a->play_from_start("start");
 }
@@ -116,6 +117,9 @@ pk::Seq Meteo_Contorl::Rain() {
 }
 
 void Meteo_Contorl::Initailized() {
+    // A circle cut short by a reset must not keep time stopped.
+    release_time(k_circle_hold);
+    if (MagicCircle) MagicCircle->set_active(false);
     for (Meteo* m : Meteo_List) {
         rt().tweens().stop_all(m->object());
         m->object().local_position = {};

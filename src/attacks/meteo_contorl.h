@@ -1,6 +1,7 @@
 #pragma once
-// The Meteor skill: a magic circle during which game time stands still (its animation runs
-// unscaled and its end event restores the time scale), then a rain of 13 meteors. Each meteor
+// The Meteor skill: a magic circle during which game time stands still (the controller holds
+// time; the circle's animation runs unscaled and its end event releases the hold), then a rain
+// of 13 meteors. Each meteor
 // falls for 1 s and explodes; every monster it touches, falling or exploding, takes
 // Ability_10_Meteo once per overlap.
 #include <vector>
@@ -49,6 +50,7 @@ public:
     static constexpr float k_interval = 0.15f;
     static constexpr float k_zone_radius = 5;
     static constexpr float k_angle = 50;
+    static constexpr const char* k_circle_hold = "meteor circle";
 
     std::vector<Meteo*> Meteo_List;
     Prefab Pr_Meteo;

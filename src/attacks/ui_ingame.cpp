@@ -39,11 +39,11 @@ bool UI_Ingame::iceage_owned() { return ability_owned(k_iceage_ability); }
 void UI_Ingame::start() {
     if (DataSaver::BonusStage) show(Time_Text, false);
     SetText();
+    // SetSkillButton sets the fill times from the special runes. They are not reset to 30 s
+    // afterwards: whether the battle start's Upgrade_On ran before or after this start, the
+    // runes' 25 s must stand.
     SetSkillButton();
     FireTimer = IceTimer = 0;
-    // Written after SetSkillButton: the battle start's Upgrade_On / Upgrade_Off sets the
-    // rune-shortened times again.
-    FireFillTime = IceFillTime = k_fill_time;
     FireSkill = IceSkill = false;
 }
 

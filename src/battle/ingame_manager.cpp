@@ -296,9 +296,8 @@ void Ingame_Manager::Continue_Pop_On() {
         return;
     }
     StartGame = false;
-    rt().set_time_scale(0);
-    show(Continue_Pop, true);
-    if (auto* pop = Continue_Pop ? Continue_Pop->get<::Continue_Pop>() : nullptr) pop->StartCountDown();
+    show(Continue_Pop, true);  // the pop-up holds time while it is open
+    if (auto* pop = Continue_Pop ? Continue_Pop->get_in_children<::Continue_Pop>() : nullptr) pop->StartCountDown();
 }
 
 void Ingame_Manager::Continue_Pop_Off() {
@@ -315,10 +314,9 @@ void Ingame_Manager::Continue_Game() {
     if (!d->CheckGameDia(k_continue_price)) return;
     EffectSound_2_Manager::cue(Effect2Cue::Sound_Continue_Game);
     Continue = true;
-    rt().set_time_scale(1);
+    show(Continue_Pop, false);  // and its time hold with it
     d->SetGameDia(-k_continue_price);
     if (Effect_Ctr) Effect_Ctr->Play_Revive_Effect();
-    show(Continue_Pop, false);
     if (WizardPlayer) WizardPlayer->HalfHp();
     if (UI_Ingame* h = hud()) h->FullGage_Skill();
     invoke("Monster_MoveBack", 0.5f);
@@ -330,16 +328,28 @@ void Ingame_Manager::Monster_MoveBack() {
 }
 
 // ---- pop-ups
+// Each pop-up is a modal whose panel carries the animator; the pause, continue, win and lose
+// pop-ups hold game time for as long as they are open (their builder names the reason), so
+// opening and hiding them is all the time handling these flows need.
+
+namespace {
+pk::Animator* panel_animator(pk::Object* pop) { return pop ? pop->get_in_children<pk::Animator>() : nullptr; }
+
+bool closing(pk::Object* pop) {
+    const pk::Animator* a = panel_animator(pop);
+    return a && a->is_playing("Pop_Off");
+}
+}  // namespace
 
 void Ingame_Manager::open_pop(pk::Object* pop) {
     if (!pop) return;
     pop->set_active(true);
-    if (auto* a = pop->get<pk::Animator>()) a->play_from_start("Pop_On");
+    if (auto* a = panel_animator(pop)) a->play_from_start("Pop_On");
 }
 
 void Ingame_Manager::close_pop(pk::Object* pop) {
     if (!pop) return;
-    if (auto* a = pop->get<pk::Animator>())
+    if (auto* a = panel_animator(pop))
         a->play_from_start("Pop_Off");
     else
         pop->set_active(false);
@@ -347,56 +357,46 @@ void Ingame_Manager::close_pop(pk::Object* pop) {
 
 void Ingame_Manager::Win_Pop_On() {
     if (Win_Pop && Win_Pop->active_self()) return;  // rewards are granted once
-    rt().set_time_scale(0);
     cue(Effect1Cue::Sound_Win_Pop);
     open_pop(Win_Pop);
-    if (auto* pop = Win_Pop ? Win_Pop->get<::Win_Pop>() : nullptr) pop->SetResult();
+    if (auto* pop = Win_Pop ? Win_Pop->get_in_children<::Win_Pop>() : nullptr) pop->SetResult();
 }
 
 void Ingame_Manager::Lose_Pop_On() {
     if (Lose_Pop && Lose_Pop->active_self()) return;  // rewards are granted once
-    rt().set_time_scale(0);
     cue(Effect1Cue::Sound_Lose_Pop);
     open_pop(Lose_Pop);
-    if (auto* pop = Lose_Pop ? Lose_Pop->get<::Lose_Pop>() : nullptr) pop->SetResult();
+    if (auto* pop = Lose_Pop ? Lose_Pop->get_in_children<::Lose_Pop>() : nullptr) pop->SetResult();
 }
 
 void Ingame_Manager::TimeAttResult_Pop_On() {
     if (TimeAttResult_Pop && TimeAttResult_Pop->active_self()) return;
     cue(Effect1Cue::Sound_Lose_Pop);
     open_pop(TimeAttResult_Pop);
-    if (auto* pop = TimeAttResult_Pop ? TimeAttResult_Pop->get<TimeResult_Pop>() : nullptr) pop->SetResult();
+    if (auto* pop = TimeAttResult_Pop ? TimeAttResult_Pop->get_in_children<TimeResult_Pop>() : nullptr) pop->SetResult();
 }
 
 void Ingame_Manager::Pause_Pop_On() {
     Data_Manager* d = data();
     if (!d || !d->Tutorial_Use) return;
-    // The continue offer and the results already hold the battle still; closing a pause over
-    // them would start it again underneath.
+    // The continue offer and the results already hold the battle still, and the player answers
+    // them with their own buttons; a pause over them adds nothing.
     for (pk::Object* pop : {Continue_Pop, Win_Pop, Lose_Pop, TimeAttResult_Pop})
         if (pop && pop->active_self()) return;
+    // Open already: nothing, unless it is closing (the background came during its close).
+    if (Pause_Pop && Pause_Pop->active_self() && !closing(Pause_Pop)) return;
     cue(Effect1Cue::Sound_Click_On);
     cue(Effect1Cue::Sound_PopOn);
     open_pop(Pause_Pop);
-    rt().set_time_scale(0);
 }
 
 void Ingame_Manager::Pause_Pop_Off() { close_pop(Pause_Pop); }
 
-void Ingame_Manager::Pause_Pop_Off_End() {
-    show(Pause_Pop, false);
-    rt().set_time_scale(1);
-}
+void Ingame_Manager::Pause_Pop_Off_End() { show(Pause_Pop, false); }
 
-void Ingame_Manager::Lose_Pop_Off() {
-    close_pop(Lose_Pop);
-    rt().set_time_scale(1);
-}
+void Ingame_Manager::Lose_Pop_Off() { close_pop(Lose_Pop); }
 
-void Ingame_Manager::Win_Pop_Off() {
-    rt().set_time_scale(1);
-    show(Win_Pop, false);
-}
+void Ingame_Manager::Win_Pop_Off() { show(Win_Pop, false); }
 
 void Ingame_Manager::All_Pop_Off() {
     for (pk::Object* pop : {Win_Pop, Lose_Pop, Pause_Pop, Continue_Pop}) show(pop, false);
@@ -427,8 +427,10 @@ void Ingame_Manager::leave_to_main() {
     if (HubHooks* h = hub()) h->Show_Is();
 }
 
+// The exits need not restore time: the holds of this screen's pop-ups and skills go with the
+// screen, so the next one starts with time running.
+
 void Ingame_Manager::Pause_Home_Bttn() {
-    rt().set_time_scale(1);
     DataSaver::BonusStage = false;
     if (HubHooks* h = hub()) h->Loading_Pop_On();
     cue(Effect1Cue::Sound_Click_On);
@@ -437,7 +439,6 @@ void Ingame_Manager::Pause_Home_Bttn() {
 }
 
 void Ingame_Manager::Lose_Home_Bttn() {
-    rt().set_time_scale(1);
     rt().load_screen(k_main_screen);
     cue(Effect1Cue::Sound_Click_On);
     if (HubHooks* h = hub()) h->Loading_Pop_On();

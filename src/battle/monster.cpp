@@ -355,7 +355,7 @@ void Monster::InactivosMonster() {
 }
 
 void Monster::Win_Game() {
-    rt().set_time_scale(0);
+    // The win pop-up holds time while it is open.
     if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Win_Pop_On();
 }
 

@@ -11,7 +11,6 @@
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
-#include "platform/tweens.h"
 #include "platform/ui.h"
 
 namespace {
@@ -22,59 +21,16 @@ void set_text(pk::Text* t, const std::string& s) {
     if (t) t->text = s;
 }
 
-// "{0:#,###}" of a whole amount, with "0" for nothing.
-std::string amount_text(int unmultiplied, int shown) { return unmultiplied == 0 ? "0" : format_grouped(shown); }
+std::string grouped(GroupedFormat format, double value) {
+    return format ? format(value) : std::to_string(std::llround(value));
+}
+
+// A whole amount, with "0" for nothing.
+std::string amount_text(GroupedFormat format, int unmultiplied, int shown) {
+    return unmultiplied == 0 ? "0" : grouped(format, shown);
+}
 
 }  // namespace
-
-std::string format_grouped(double value) {
-    // Rounded half away from zero, like the "#,###" pattern; comma thousands separators.
-    const long long n = std::llround(value);
-    if (n == 0) return "0";
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    std::string out;
-    const int len = int(digits.size());
-    for (int i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0) out += ',';
-        out += digits[size_t(i)];
-    }
-    return n < 0 ? "-" + out : out;
-}
-
-// ---- pop-up helpers
-
-Pop_Up::Pop_Up() {
-    op("Active_Off", [this] { Active_Off(); });
-    op("Pause_Pop_Off", [this] { Pause_Pop_Off(); });
-}
-
-void Pop_Up::update() {
-    if (!m_anim) m_anim = object().get<pk::Animator>();
-    if (!m_anim) return;
-    // Scale in from 0.8 with overshoot, out towards 0.8: the open and close motion.
-    const float t = std::min(1.f, m_anim->normalized_time());
-    float s = 1;
-    if (m_anim->is_playing("Pop_On"))
-        s = 0.8f + 0.2f * pk::ease(pk::Ease::OutBack, t);
-    else if (m_anim->is_playing("Pop_Off"))
-        s = 1 - 0.2f * pk::ease(pk::Ease::OutCubic, t);
-    object().local_scale = {s, s, 1};
-}
-
-void Pop_Up::Active_Off() { object().set_active(false); }
-
-void Pop_Up::Pause_Pop_Off() {
-    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Pause_Pop_Off_End();
-}
-
-MidPopUp::MidPopUp() {
-    op("Ability_Pop_Off", [this] { Ability_Pop_Off(); });
-}
-
-void MidPopUp::Ability_Pop_Off() {
-    if (Data_Manager::_Inst)
-        if (auto* hub = Data_Manager::_Inst->hub.get()) hub->Ability_LevelUp_Pop_Off();
-}
 
 // ---- win and lose
 
@@ -82,8 +38,8 @@ void ResultPopBase::show_and_grant_gold() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return;
     const int m = d->HardMode ? 2 : 1;
-    set_text(Tx_GetGold, amount_text(d->WaveGetGold, d->WaveGetGold * m));
-    set_text(Tx_GetDia, amount_text(d->WaveGetDia, d->WaveGetDia * m));
+    set_text(Tx_GetGold, amount_text(Format_Grouped, d->WaveGetGold, d->WaveGetGold * m));
+    set_text(Tx_GetDia, amount_text(Format_Grouped, d->WaveGetDia, d->WaveGetDia * m));
     granted_gold = d->WaveGetGold * m;
     d->SetGameGold(granted_gold);
 }
@@ -140,7 +96,7 @@ void TimeResult_Pop::SetResult() {
     Result_dia = int(D * 0.005f);
     set_text(Tx_Result_Gold, std::to_string(Result_Gold));
     set_text(Tx_Result_Dia, std::to_string(Result_dia));
-    set_text(Tx_TotalDamage, format_grouped(D));
+    set_text(Tx_TotalDamage, grouped(Format_Grouped, D));
     const int grade = grade_of(rt().random().range(1, 101));
     _Type = rt().random().range(6 * grade, 6 * grade + 6);
     if (Result_Rune && size_t(_Type) < Rune_Image.size()) Result_Rune->sprite = Rune_Image[size_t(_Type)];
@@ -165,7 +121,6 @@ void TimeResult_Pop::TitleScene() {
         d->SaveBonusStageTime();
     }
     DataSaver::BonusStage = false;
-    rt().set_time_scale(1);
     rt().load_screen(k_main_screen);
 }
 

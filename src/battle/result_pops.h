@@ -1,5 +1,6 @@
 #pragma once
-// The battle's pop-ups: win, lose, bonus-stage result, continue, and two closing helpers.
+// The battle's pop-ups: win, lose, bonus-stage result and continue. The scene builder makes
+// each a modal pop-up and puts these on its panel, beside the shell's Pop_Up.
 // The result pop-ups grant their rewards at the moment they open (SetResult), so leaving the
 // battle afterwards by any exit keeps them.
 #include <string>
@@ -14,31 +15,14 @@ class Object;
 class Text;
 }  // namespace pk
 
-// Gold and diamond amounts shown with thousands separators; 0 shows "0".
-std::string format_grouped(double value);
-
-// On a pop-up: ends its closing animation and drives the open/close scale from its animator.
-class Pop_Up : public pk::Component {
-public:
-    Pop_Up();
-    void update() override;
-    void Active_Off();
-    void Pause_Pop_Off();
-
-private:
-    pk::Animator* m_anim = nullptr;
-};
-
-// The ability level-up pop-up's closing end (main screen).
-class MidPopUp : public pk::Component {
-public:
-    MidPopUp();
-    void Ability_Pop_Off();
-};
+// How amounts are shown with thousands separators ("{0:#,###}"); the front end owns the
+// format and the scene builder hands it in. Unset, amounts show as plain whole numbers.
+using GroupedFormat = std::string (*)(double);
 
 // Shared by the win and lose pop-ups: rewards and the world's name and picture.
 class ResultPopBase : public pk::Component {
 public:
+    GroupedFormat Format_Grouped = nullptr;
     pk::Text* Tx_GetGold = nullptr;
     pk::Text* Tx_GetDia = nullptr;
     pk::Image* Map = nullptr;
@@ -67,6 +51,7 @@ public:
 
 class TimeResult_Pop : public pk::Component {
 public:
+    GroupedFormat Format_Grouped = nullptr;
     int Result_Gold = 0;
     int Result_dia = 0;
     int _Type = 0;  // the Rune_Type won

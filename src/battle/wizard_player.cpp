@@ -112,9 +112,9 @@ void WizardPlayer::StartUltimate() {
     EffectSound_2_Manager::cue(Effect2Cue::Sound_Player_Skill);
     body("skill_special");
     aura(false);
-    rt().set_time_scale(0);
     if (Blind) Blind->set_active(true);
-    if (Effect_Start) {
+    if (Effect_Start) {  // its end event releases the hold; without it nothing would
+        hold_time(k_start_effect_hold);
         Effect_Start->set_active(true);
         if (auto* a = Effect_Start->get<pk::Animator>()) a->play_from_start("skillstart");
     }
@@ -129,7 +129,7 @@ void WizardPlayer::StopBarTimer() {
 }
 
 void WizardPlayer::End_Effect() {
-    rt().set_time_scale(1);
+    release_time(k_start_effect_hold);
     if (Blind) Blind->set_active(false);
     if (Effect_Start) Effect_Start->set_active(false);
 }
@@ -142,6 +142,7 @@ void WizardPlayer::Knockback_Effect_On() {
 }
 
 void WizardPlayer::Initalize() {
+    End_Effect();
     aura(false);
     StartTimer = BarSkill = false;
     Timer = 0;

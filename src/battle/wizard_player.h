@@ -17,6 +17,8 @@ class ParticleSystem;
 
 class WizardPlayer : public pk::Component {
 public:
+    static constexpr const char* k_start_effect_hold = "start effect";
+
     float _Hp = 500, _TotalHp = 500;
     bool _Death = false;
     bool StartTimer = false;

@@ -223,6 +223,10 @@ void Board::on_pointer_up(const pk::PointerEvent&) {
         if (DiceBattleHooks* hooks = board->hooks()) hooks->Tutorial_Off();
 }
 
+void Board::on_pointer_cancel() {
+    if (Select) cancel_drag();
+}
+
 void Board::go_home() { rt().tweens().local_move_to(object(), OriginPos, k_home_time); }
 
 void Board::cancel_drag() {

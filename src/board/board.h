@@ -76,6 +76,7 @@ public:
     void on_pointer_down(const pk::PointerEvent& e) override;
     void on_drag(const pk::PointerEvent& e) override;
     void on_pointer_up(const pk::PointerEvent& e) override;
+    void on_pointer_cancel() override;  // a pop-up opened mid-drag: the die goes home
     void on_trigger_enter(pk::TriggerArea& other) override;
     void on_trigger_stay(pk::TriggerArea& other) override;
     void on_trigger_exit(pk::TriggerArea& other) override;

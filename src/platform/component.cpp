@@ -45,6 +45,10 @@ bool Component::call(std::string_view name) {
     return true;
 }
 
+void Component::hold_time(std::string_view reason, float scale) { rt().time_holds().hold(reason, scale, m_object->id()); }
+
+void Component::release_time(std::string_view reason) { rt().time_holds().release(reason, m_object->id()); }
+
 void Component::invoke(std::string_view name, float seconds) { invoke_repeating(name, seconds, -1.f); }
 
 void Component::invoke_repeating(std::string_view name, float first, float interval) {

@@ -64,6 +64,11 @@ public:
     void cancel_invoke();
     bool is_invoking(std::string_view name) const;
 
+    // Game time held by this component's object (see TimeHolds): 0 stops it, less than 1 slows it.
+    // The hold goes when released or when the object is destroyed.
+    void hold_time(std::string_view reason, float scale = 0);
+    void release_time(std::string_view reason);
+
     // Sequences stop with the object's deactivation or destruction.
     SeqId start_sequence(Seq seq);
     void stop_sequence(SeqId id);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animator.h"
+#include "platform/modal.h"
 
 namespace pk {
 
@@ -36,10 +37,29 @@ constexpr Color k_disabled_tint{0.55f, 0.56f, 0.62f, 0.75f};
 
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool clipped, Rect clip, Color inherited) {
+// The draw layer a subtree inherits. Inside a modal or a toast the layer is fixed: canvases and
+// sorting overrides below it cannot lift anything out of it or under it.
+struct Layer {
+    int sort = 0;
+    bool fixed = false;
+    bool click_through = false;
+};
+
+Layer layer_of(const Object& o, Layer layer) {
+    if (auto* toast = o.get<Toast>(); toast && toast->enabled()) return {k_toast_sorting, true, true};
+    if (auto* modal = o.get<Modal>(); modal && modal->enabled()) {
+        if (int depth = modal->depth(); depth >= 0) return {k_modal_sorting + 10 * depth, true, layer.click_through};
+    }
+    if (layer.fixed) return layer;
+    if (auto* canvas = o.get<Canvas>()) layer.sort = canvas->sorting_order;
+    return layer;
+}
+
+void visit(Walk& walk, const Object& o, const Affine& parent, Layer layer, bool clipped, Rect clip, Color inherited) {
     if (!o.active_in_hierarchy()) return;
     Affine m = parent * o.local_matrix();
-    if (auto* canvas = o.get<Canvas>()) sort = canvas->sorting_order;
+    layer = layer_of(o, layer);
+    const int sort = layer.sort;
     if (auto* button = o.get<Button>()) {
         if (!button->interactable) inherited = mul(inherited, k_disabled_tint);
         else if (button->pressed()) m = m * Affine{k_pressed_scale, 0, 0, k_pressed_scale, 0, 0, 0};
@@ -59,6 +79,7 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
             item.sequence = walk.sequence++;
             item.clipped = clipped;
             item.clip = clip;
+            item.click_through = layer.click_through;
             walk.out.push_back(item);
             continue;
         }
@@ -67,10 +88,11 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
         DrawItem item;
         item.graphic = g;
         item.world = m;
-        item.sort = g->override_sorting ? g->sorting_order : sort;
+        item.sort = g->override_sorting && !layer.fixed ? g->sorting_order : sort;
         item.sequence = walk.sequence++;
         item.clipped = clipped;
         item.clip = clip;
+        item.click_through = layer.click_through;
         if (auto* img = dynamic_cast<const Image*>(g)) item.sprite = img->sprite;
         if (auto* line = dynamic_cast<const LineRenderer*>(g)) item.sprite = line->sprite;
         item.tint = inherited;
@@ -95,7 +117,7 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
             clipped = true;
         }
     }
-    for (const Object* child : o.children()) visit(walk, *child, m, sort, clipped, clip, inherited);
+    for (const Object* child : o.children()) visit(walk, *child, m, layer, clipped, clip, inherited);
 }
 
 }  // namespace
@@ -103,7 +125,7 @@ void visit(Walk& walk, const Object& o, const Affine& parent, int sort, bool cli
 void collect_draw_items(const std::vector<Object*>& roots, std::vector<DrawItem>& out) {
     out.clear();
     Walk walk{out};
-    for (const Object* r : roots) visit(walk, *r, Affine{}, 0, false, {}, Color{});
+    for (const Object* r : roots) visit(walk, *r, Affine{}, Layer{}, false, {}, Color{});
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.sort != b.sort) return a.sort < b.sort;
         return a.sequence < b.sequence;
@@ -113,7 +135,7 @@ void collect_draw_items(const std::vector<Object*>& roots, std::vector<DrawItem>
 const DrawItem* hit_test(const std::vector<DrawItem>& items, Vec3 world) {
     for (size_t i = items.size(); i-- > 0;) {
         const DrawItem& it = items[i];
-        if (!it.graphic || !it.graphic->raycast_target) continue;
+        if (!it.graphic || !it.graphic->raycast_target || it.click_through) continue;
         if (it.clipped && !it.clip.contains(world.xy())) continue;
         Vec3 local = it.world.inverse().apply(world);
         if (it.graphic->local_rect().contains(local.xy())) return &it;

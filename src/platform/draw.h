@@ -22,9 +22,12 @@ struct DrawItem {
     uint32_t sequence = 0;                   // hierarchy order
     bool clipped = false;
     Rect clip;                               // world units, when clipped
+    bool click_through = false;              // a toast's: never a pointer target
 };
 
-// Fills `out` (cleared first) with the visible items, sorted for drawing.
+// Fills `out` (cleared first) with the visible items, sorted for drawing. An open modal and all
+// under it draw at its stack layer (k_modal_sorting + 10 n), above every canvas and sorting
+// override outside it; a toast draws above every modal.
 void collect_draw_items(const std::vector<Object*>& roots, std::vector<DrawItem>& out);
 
 // Topmost raycast target under a world point, or null.

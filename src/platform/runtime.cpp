@@ -187,7 +187,8 @@ void Runtime::deliver_input() {
                 dispatch_pointer(e);
                 break;
             case InputKind::Back:
-                m_input.m_back = true;
+                // The top modal takes the back key; only with none open does the screen see it.
+                if (!m_modals.back()) m_input.m_back = true;
                 break;
             case InputKind::Background:
             case InputKind::Foreground: {
@@ -340,6 +341,7 @@ void Runtime::destroy_now(Object* o) {
     for (auto& c : o->m_components)
         if (c->m_awoken) c->on_destroy();
     for (auto& c : o->m_components) forget_component(c.get());
+    m_holds.release_all(o->id());  // a hold dies with its owner
     m_tweens.stop_all(*o);
     auto& siblings = o->m_parent ? o->m_parent->m_children : m_roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());

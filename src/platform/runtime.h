@@ -19,10 +19,12 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/modal.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/time.h"
+#include "platform/time_holds.h"
 #include "platform/triggers.h"
 #include "platform/tweens.h"
 
@@ -67,8 +69,17 @@ public:
 
     // ---- time
     const Time& time() const { return m_time; }
+    // Set only by the holds: 1 with none, else the lowest scale held.
     float time_scale() const { return m_time.time_scale; }
-    void set_time_scale(float s) { m_time.time_scale = s < 0 ? 0 : s; }
+    TimeHolds& time_holds() { return m_holds; }
+    const TimeHolds& time_holds() const { return m_holds; }
+
+    // ---- modal pop-ups
+    ModalStack& modals() { return m_modals; }
+    bool is_modal_open() const { return m_modals.is_modal_open(); }
+    // A modal opened while the finger is down: a press held on anything outside `keep` is
+    // cancelled (its handlers get on_pointer_cancel) and the rest of that press goes nowhere.
+    void cancel_pointer_outside(const Object& keep);
 
     // ---- objects
     // New objects wait for wake (awake / on_enable) until the current build finishes:
@@ -164,6 +175,8 @@ private:
     Tweens m_tweens;
     Triggers m_triggers;
     Time m_time;
+    TimeHolds m_holds{m_time};
+    ModalStack m_modals;
     double m_fixed_accumulator = 0;
 
     std::vector<Object*> m_roots;

@@ -109,6 +109,15 @@ void each_handler(Object& o, F&& f) {
 }
 }  // namespace
 
+void Runtime::cancel_pointer_outside(const Object& keep) {
+    Object* target = m_pointer_target.get();
+    if (!target) return;
+    for (const Object* o = target; o; o = o->parent())
+        if (o == &keep) return;
+    m_pointer_target.reset();
+    each_handler(*target, [](PointerHandler& h) { h.on_pointer_cancel(); });
+}
+
 void Runtime::dispatch_pointer(const InputEvent& e) {
     PointerEvent pe{e.canvas, canvas_to_world(e.canvas)};
     m_input.m_pointer = e.canvas;

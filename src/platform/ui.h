@@ -103,6 +103,8 @@ public:
     virtual void on_pointer_down(const PointerEvent&) {}
     virtual void on_drag(const PointerEvent&) {}
     virtual void on_pointer_up(const PointerEvent&) {}
+    // The press ends without a release here: a modal opened while the finger was down on this.
+    virtual void on_pointer_cancel() {}
 };
 
 class Button : public Component, public PointerHandler {
@@ -118,6 +120,7 @@ public:
 
     void on_pointer_down(const PointerEvent&) override;
     void on_pointer_up(const PointerEvent&) override;
+    void on_pointer_cancel() override { m_pressed = false; }
     void on_disable() override { m_pressed = false; }
 
 private:

@@ -97,11 +97,13 @@ int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
         std::string_view name;
         int screen;
         Stage stage;
+        double at = 6;  // real seconds into the battle
     };
     static constexpr Entry k_entries[] = {
         {"battle", 2, Stage::none},
-        {"battle-boss", 2, Stage::boss},
+        {"battle-boss", 2, Stage::boss, 4},
         {"battle-pause", 2, Stage::pause},
+        {"battle-pause-banner", 2, Stage::pause, 3.4},  // paused while "WAVE 1" shows
         {"battle-continue", 2, Stage::continue_offer},
         {"battle-win", 2, Stage::win},
         {"battle-lose", 2, Stage::lose},
@@ -129,7 +131,7 @@ int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
     driver.persistent = true;
     driver.add<BattleDemo>([&](BattleDemo& b) {
         b.stage = entry->stage;
-        b.at = entry->stage == Stage::boss ? 4 : 6;
+        b.at = entry->at;
     });
     rt.wake_pending();
     return entry->screen;

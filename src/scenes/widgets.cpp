@@ -1,5 +1,11 @@
 #include "scenes/widgets.h"
 
+#include "platform/animator.h"
+#include "platform/modal.h"
+#include "platform/object.h"
+#include "platform/sprites.h"
+#include "shell/pop_up.h"
+
 namespace scenes {
 
 pk::Object& make_button(pk::Runtime& rt, pk::Object& parent, std::string name, std::string label, pk::Vec2 at,
@@ -35,6 +41,48 @@ pk::Object& make_image(pk::Runtime& rt, pk::Object& parent, std::string name, st
     o.local_position = {at.x, at.y, 0};
     pk::add_image(o, sprite, size, color);
     return o;
+}
+
+namespace {
+constexpr float k_pop_on = 0.25f, k_pop_off = 0.15f;
+constexpr float k_toast_seconds = 1.6f;
+}  // namespace
+
+Popup make_popup(pk::Runtime& rt, pk::Object& canvas, PopupSpec spec) {
+    pk::Object& root = pk::make_modal(rt, canvas, spec.name, pk::sprite_id("ui_white"));
+    auto* modal = root.get<pk::Modal>();
+    modal->on_back = std::move(spec.on_back);
+    modal->time_hold = std::move(spec.time_hold);
+    pk::Object& panel = rt.create("Panel", &root);
+    panel.add<pk::Image>([&](pk::Image& i) {
+        i.set_sprite("ui_panel");
+        i.size = spec.size;
+        i.raycast_target = true;
+    });
+    if (spec.animated) {
+        panel.add<pk::Animator>([&](pk::Animator& a) {
+            a.unscaled = true;  // pop-ups show while the battle is frozen
+            a.add_state("Pop_On", k_pop_on);
+            a.add_state("Pop_Off", k_pop_off).events.push_back({k_pop_off, spec.closing_event});
+        });
+        panel.add<Pop_Up>();
+    }
+    if (!spec.title.empty())
+        make_text(rt, panel, "Title", spec.title, {0, spec.size.y * 0.5f - 90}, 84, {spec.size.x - 60, 110});
+    return {root, panel};
+}
+
+pk::Object& make_toast(pk::Runtime& rt, pk::Object& canvas, std::string name, std::string text, pk::Vec2 at) {
+    pk::Object& root = pk::make_toast(rt, canvas, std::move(name));
+    root.local_position = {at.x, at.y, 0};
+    make_image(rt, root, "Panel", "ui_panel", {0, 0}, {820, 150}, pk::Color::rgb(0x1E2233, 0.92f));
+    make_text(rt, root, "Text", std::move(text), {0, 0}, 52, {780, 120});
+    root.add<pk::Animator>([](pk::Animator& a) {
+        a.unscaled = true;
+        auto& s = a.add_state("noadd", k_toast_seconds);
+        s.events.push_back({k_toast_seconds, "EndPop"});
+    });
+    return root;
 }
 
 }  // namespace scenes

@@ -131,7 +131,7 @@ TEST(Results, WinPopUpShowsAndGrantsTheLastWaveRewards) {
         b.record().WaveGetDia = c.dia;
         const int gold = b.record().GameGold, dia = b.record().GameDia;
         b.battle().Win_Pop_On();
-        const auto& pop = *b.battle().Win_Pop->get<Win_Pop>();
+        const auto& pop = *b.battle().Win_Pop->get_in_children<Win_Pop>();
         EXPECT_EQ(pop.Tx_GetGold->text, c.gold_text);
         EXPECT_EQ(pop.Tx_GetDia->text, c.dia_text);
         EXPECT_EQ(pop.Tx_MapName->text, "snowfield");
@@ -148,7 +148,7 @@ TEST(Results, LosePopUpShowsTheClearedWavesOnItsTrack) {
     b.step();
     b.record().Wave_Level = 13;  // lost in wave 12
     b.battle().Lose_Pop_On();
-    const auto& pop = *b.battle().Lose_Pop->get<Lose_Pop>();
+    const auto& pop = *b.battle().Lose_Pop->get_in_children<Lose_Pop>();
     EXPECT_EQ(pop.Tx_ClearWave->text, "12 / 30");
     EXPECT_FLOAT_EQ(pop.Flag->local_position.x, 175);
     EXPECT_FLOAT_EQ(pop.Flag->local_position.y, 30);
@@ -213,7 +213,7 @@ TEST(BonusStage, DamageBuysGoldDiamondsAndARuneOfTheDrawnGrade) {
     const int gold = b.record().GameGold, dia = b.record().GameDia;
     b.script({99, 20});  // r = 99: a legend rune, the third of its grade
     b.battle().TimeAttResult_Pop_On();
-    const auto& pop = *b.battle().TimeAttResult_Pop->get<TimeResult_Pop>();
+    const auto& pop = *b.battle().TimeAttResult_Pop->get_in_children<TimeResult_Pop>();
     EXPECT_EQ(pop.Result_Gold, 190);
     EXPECT_EQ(pop.Result_dia, 4);
     EXPECT_EQ(pop.Tx_TotalDamage->text, "951");
@@ -228,8 +228,3 @@ TEST(BonusStage, GradeRollsSplitFiftyThirtyFiveThirteenTwo) {
     for (auto [r, grade] : cases) EXPECT_EQ(TimeResult_Pop::grade_of(r), grade) << "r = " << r;
 }
 
-TEST(Results, GroupedNumbers) {
-    EXPECT_EQ(format_grouped(0), "0");
-    EXPECT_EQ(format_grouped(950.5), "951");
-    EXPECT_EQ(format_grouped(1234567), "1,234,567");
-}

@@ -36,14 +36,14 @@ TEST(Tweens, UnscaledRunsAtTimeScaleZeroAndStopAllStops) {
     pk::Runtime rt;
     pk::Object& a = rt.create("a");
     pk::Object& b = rt.create("b");
-    rt.set_time_scale(0);
+    rt.time_holds().hold("test");
     rt.tweens().move_to(a, {0, 5, 0}, 0.25f, pk::Ease::OutBack, /*unscaled=*/true);
     rt.tweens().move_to(b, {0, 5, 0}, 0.25f);
     rt.run_for(0.5f);
     EXPECT_EQ(a.local_position.y, 5.f);
     EXPECT_EQ(b.local_position.y, 0.f);
     rt.tweens().stop_all(b);
-    rt.set_time_scale(1);
+    rt.time_holds().release("test");
     rt.run_for(0.5f);
     EXPECT_EQ(b.local_position.y, 0.f);
 }
@@ -109,10 +109,10 @@ TEST_F(AnimatorTest, EventInsideOneLongAdvanceFiresOnce) {
 
 TEST_F(AnimatorTest, StandsStillOnAnInactiveObjectAndAtTimeScaleZero) {
     anim.play("att");
-    rt.set_time_scale(0);
+    rt.time_holds().hold("test");
     rt.run_for(1.f);
     EXPECT_EQ(events.hits, 0);
-    rt.set_time_scale(1);
+    rt.time_holds().release("test");
     o.set_active(false);
     rt.run_for(1.f);
     EXPECT_EQ(events.hits, 0);

@@ -66,7 +66,7 @@ TEST_F(TimeTest, TimeScaleZeroFreezesScaledTimeButUpdateAndUnscaledWaitsRun) {
     counter.invoke("Scaled", 0.1f);
     counter.start_sequence(bump_after(pk::wait_real_seconds(0.1), &real_steps));
     counter.start_sequence(bump_after(pk::wait_seconds(0.1), &scaled_steps));
-    rt.set_time_scale(0);
+    rt.time_holds().hold("test");
     rt.step(1.f / 60.f, 30);
     EXPECT_EQ(counter.fixed, 0);
     EXPECT_EQ(counter.updates, 30);
@@ -74,7 +74,7 @@ TEST_F(TimeTest, TimeScaleZeroFreezesScaledTimeButUpdateAndUnscaledWaitsRun) {
     EXPECT_EQ(scaled_calls, 0);
     EXPECT_EQ(scaled_steps, 0);
     EXPECT_EQ(real_steps, 1);
-    rt.set_time_scale(1);
+    rt.time_holds().release("test");
     rt.step(1.f / 60.f, 10);
     EXPECT_EQ(scaled_calls, 1);
     EXPECT_EQ(scaled_steps, 1);
