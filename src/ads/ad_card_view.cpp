@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "platform/modal.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/sprites.h"
 #include "platform/ui.h"
 
 namespace {
@@ -29,9 +31,11 @@ void Ad_Card::update() {
     const pk::AdCard& card = rt().ads().card();
     if (Card->active_self() != card.visible) Card->set_active(card.visible);
     if (!card.visible) return;
-    if (rt().input().back_pressed()) {
-        Close();
-        return;
+    // Above everything: a pop-up opened while the ad plays (a reward paid before the close)
+    // goes under the card, which is raised back to the top of the modal stack.
+    if (auto* modal = Card->get<pk::Modal>(); modal && rt().modals().top() != modal) {
+        Card->set_active(false);
+        Card->set_active(true);
     }
     if (card.rewarded) {
         Tx_Title->text = "Rewarded video";
@@ -50,13 +54,13 @@ void Ad_Card::Close() { rt().ads().close_card(); }
 void build_ad_card(pk::Runtime& rt, pk::Object& service) {
     pk::Object& canvas = pk::make_canvas(rt, "AdCard_Canvas", k_card_sorting, &service);
     auto& view = canvas.add<Ad_Card>();
-    pk::Object& card = rt.create("AdCard", &canvas, false);
+    // A modal: it takes every tap and the back key, which closes the ad.
+    pk::Object& card = pk::make_modal(rt, canvas, "AdCard", pk::sprite_id("ui_white"));
+    card.get<pk::Modal>()->on_back = [v = &view] { v->Close(); };
     view.Card = &card;
 
-    // The backdrop takes every pointer event: nothing under an ad can be pressed.
-    pk::Object& backdrop = rt.create("AdCard_Blocker", &card);
-    pk::add_image(backdrop, "ui_white", {pk::k_canvas_width, pk::k_canvas_height}, {0.04f, 0.05f, 0.09f, 0.97f})
-        .raycast_target = true;
+    pk::Object& backdrop = rt.create("AdCard_Backdrop", &card);
+    pk::add_image(backdrop, "ui_white", {pk::k_canvas_width, pk::k_canvas_height + 400}, {0.04f, 0.05f, 0.09f, 0.97f});
 
     pk::Object& panel = rt.create("AdCard_Panel", &card);
     pk::add_image(panel, "ui_panel", {900, 1240});

@@ -10,6 +10,7 @@
 #include "ads/ad_communicator.h"
 #include "platform/ad_network_sim.h"
 #include "platform/log.h"
+#include "platform/modal.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 
@@ -348,7 +349,7 @@ TEST(AdCard, IsModalCountsInRealTimeAndSurvivesScreenLoads) {
     stage.run(0.1);
     EXPECT_EQ(presses, 0) << "the card eats the tap";
 
-    stage.rt->set_time_scale(0);
+    stage.rt->time_holds().hold("pause");  // a frozen game under the ad
     stage.rt->load_screen(2);
     stage.run(5.2);
     EXPECT_TRUE(stage.rt->find("AdCard")->active_in_hierarchy()) << "still up after a screen load";
@@ -360,6 +361,23 @@ TEST(AdCard, IsModalCountsInRealTimeAndSurvivesScreenLoads) {
     stage.run(0.1);
     EXPECT_FALSE(stage.net->card().visible) << "the back key closes the card";
     EXPECT_FALSE(stage.rt->find("AdCard")->active_self());
+}
+
+TEST(AdCard, StaysAboveAPopUpThatOpensWhileTheAdPlays) {
+    AdStage stage;
+    stage.ready();
+    pk::Object& canvas = pk::make_canvas(*stage.rt, "Canvas", 100);
+    pk::Object& pop = pk::make_modal(*stage.rt, canvas, "Some_Pop", -1);
+    pop.set_active(false);
+    stage.rt->wake_pending();
+    stage.ads->showVideo([&](bool) { pop.set_active(true); });  // the reward opens a pop-up
+    stage.run(5.5);
+    ASSERT_TRUE(pop.active_in_hierarchy());
+    EXPECT_EQ(stage.rt->modals().top(), stage.rt->find("AdCard")->get<pk::Modal>());
+    stage.rt->input().back();
+    stage.run(0.1);
+    EXPECT_FALSE(stage.net->card().visible) << "the back key reached the card, not the pop-up";
+    EXPECT_TRUE(pop.active_in_hierarchy());
 }
 
 TEST(AdCard, TheCloseControlEndsAnInterstitialAtOnce) {
