@@ -9,9 +9,8 @@ namespace {
 void debug_log(const std::string& line) { pk::log_line(line); }
 }  // namespace
 
-AdCommunicator& AdCommunicator::Instance() {
+AdCommunicator& AdCommunicator::Instance(pk::Runtime& rt) {
     if (sInstance) return *sInstance;
-    pk::Runtime& rt = *pk::Runtime::current();
     pk::Object& holder = rt.create("@AdCommunicator");
     auto& service = holder.add<AdCommunicator>();
     rt.wake_pending();

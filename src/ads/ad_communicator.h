@@ -15,6 +15,10 @@
 #include "platform/ad_network.h"
 #include "platform/component.h"
 
+namespace pk {
+class Runtime;
+}
+
 using AdCallback = std::function<void()>;
 using AdVideoCallback = std::function<void(bool)>;
 
@@ -22,7 +26,7 @@ class AdCommunicator : public pk::Component {
 public:
     static inline AdCommunicator* sInstance = nullptr;
     // The registered instance; creates a persistent holder "@AdCommunicator" when there is none.
-    static AdCommunicator& Instance();
+    static AdCommunicator& Instance(pk::Runtime& rt);
 
     // Unit identifiers of this build.
     static constexpr const char* k_video_unit = "4f0c2e9a7b1d4c3e8a6f5b2d9c0e1a7f";

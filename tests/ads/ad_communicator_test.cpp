@@ -39,7 +39,7 @@ struct AdStage {
         rt = std::make_unique<pk::Runtime>(std::move(services));
         rt->register_screen(1, [](pk::Runtime& r) { r.create("Screen"); });
         rt->boot(1);
-        ads = &AdCommunicator::Instance();
+        ads = &AdCommunicator::Instance(*rt);
     }
     ~AdStage() {
         rt.reset();
@@ -91,7 +91,7 @@ TEST(AdService, ASecondInitialisedEventSendsNoRequests) {
     pk::log_capture(true);
     {
         pk::Runtime rt(std::move(services));
-        AdCommunicator::Instance();
+        AdCommunicator::Instance(rt);
         rt.step(k_frame, 120);
         int inits = 0, requests = 0;
         for (const auto& e : net->log()) inits += e.kind == AdEventKind::SdkInitialized;
