@@ -1,12 +1,14 @@
-// pipkeep: the game, its headless runner and its tools.
+// pipkeep: the game, its headless runner, its scripted player and its tools.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/options.h"
+#include "app/command_line.h"
 #include "art/atlas.h"
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
@@ -14,6 +16,9 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/script.h"
+#include "platform/script_player.h"
+#include "platform/script_recorder.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/ui.h"
@@ -24,38 +29,10 @@
 
 namespace {
 
-const char* k_usage = R"(Usage: pipkeep [options]
-       pipkeep <command> [args]
+using app::PlayOptions;
 
-Play:
-  pipkeep                         open the game window (540 x 960, resizable)
-  --seed S                        seed of the game's random source (default: from the clock)
-  --data-dir DIR                  where progress is stored (default: ~/.local/share/pipkeep)
-  --battle W [--hard]             start a battle of world W (1 to 4) with the stored progress
-  --screen NAME                   start on a named screen: startup, gallery, battle, battle-boss,
-                                  battle-pause, battle-continue, battle-win, battle-lose,
-                                  battle-bonus, battle-bonus-result, battle-tutorial
-  --size WxH                      window size, or screenshot size (default 1080x1920)
-
-Headless:
-  --headless --frames N           run N frames of 1/60 s without a window, print a summary
-  --screenshot FILE.png           draw the last frame into FILE.png (headless or when the window closes)
-  --quit-after SECONDS            close the window by itself (tests)
-
-Commands:
-  check-tables [DIR]              check the 24 data tables (default: the shipped ones)
-  save --dump                     print every stored key and value as one JSON object
-  --help                          this text
-)";
-
-int screen_index(const std::string& name) {
-    if (name.empty() || name == "startup") return scenes::k_startup_screen;
-    if (name == "gallery") return scenes::k_gallery_screen;
-    return -1;
-}
-
-std::filesystem::path data_dir(const app::Options& opt) {
-    return opt.data_dir.empty() ? pk::default_data_dir() : std::filesystem::path(opt.data_dir);
+std::filesystem::path data_dir(const std::string& dir) {
+    return dir.empty() ? pk::default_data_dir() : std::filesystem::path(dir);
 }
 
 struct Game {
@@ -64,21 +41,19 @@ struct Game {
 };
 
 // Builds the runtime with its services and every screen registered.
-Game make_game(const app::Options& opt, bool windowed, bool with_atlas) {
+Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_atlas) {
     Game g;
     if (with_atlas) g.atlas = pk::art::build_atlas();
     pk::Services services;
-    uint64_t seed = opt.seed_given ? opt.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     services.random = std::make_unique<pk::SeededRandom>(seed);
     if (!opt.data_dir.empty() || windowed) {
-        auto opened = pk::open_sqlite_prefs(data_dir(opt) / "prefs.sqlite3");
-        if (!opened.message.empty()) pk::log_line(opened.message);
-        services.prefs = std::move(opened.prefs);
-        services.files = std::make_unique<pk::Files>(data_dir(opt));
+        // The opener logs what went wrong itself; the game goes on with what it returns.
+        services.prefs = pk::open_sqlite_prefs(data_dir(opt.data_dir) / "prefs.sqlite3").prefs;
+        services.files = std::make_unique<pk::Files>(data_dir(opt.data_dir));
     }
     if (windowed) services.audio = std::make_unique<pk::sdl::SdlAudio>();
     g.rt = std::make_unique<pk::Runtime>(std::move(services));
-    scenes::register_screens(*g.rt);
+    scenes::register_screens(*g.rt, {.debug = opt.debug});
     scenes::register_gallery(*g.rt, g.atlas.names);
     if (std::getenv("PIPKEEP_TRACE_CLICKS")) {
         pk::Button::on_any_click = [](pk::Button& b) { pk::log_line("clicked " + b.object().name); };
@@ -86,6 +61,15 @@ Game make_game(const app::Options& opt, bool windowed, bool with_atlas) {
     }
     return g;
 }
+
+uint64_t clock_seed() { return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); }
+
+// Where a session begins: a named screen, or a battle of a world.
+struct Start {
+    std::string screen;
+    int battle = 0;
+    bool hard = false;
+};
 
 // Straight into a battle: the main screen creates the record with the stored progress, then the
 // play control's battle screen is loaded for the asked world and mode.
@@ -100,90 +84,162 @@ void start_battle(pk::Runtime& rt, int world, bool hard) {
     rt.load_screen(world_screen(world));
 }
 
-// Boots what the command line asks for; false (with a message) for an unknown screen.
-bool boot_first_screen(pk::Runtime& rt, const app::Options& opt) {
-    if (opt.battle_world > 0) {
-        start_battle(rt, opt.battle_world, opt.hard);
+// Boots the asked start; false (with a message) for a screen no builder knows.
+bool boot_first_screen(pk::Runtime& rt, const Start& start) {
+    if (start.battle > 0) {
+        start_battle(rt, start.battle, start.hard);
         return true;
     }
-    int screen = screen_index(opt.screen);
-    if (screen < 0) screen = scenes::prepare_battle_demo(rt, opt.screen);
+    int screen = -1;
+    if (start.screen.empty() || start.screen == "startup") screen = scenes::k_startup_screen;
+    else if (start.screen == "main") screen = scenes::k_main_screen;
+    else if (start.screen == "gallery") screen = scenes::k_gallery_screen;
+    else screen = scenes::prepare_battle_demo(rt, start.screen);
     if (screen < 0) {
-        std::cerr << "pipkeep: unknown screen " << opt.screen << "\n";
+        std::cerr << "pipkeep: unknown screen " << start.screen << "\n";
         return false;
     }
     rt.boot(screen);
     return true;
 }
 
-int run_headless(const app::Options& opt) {
-    Game g = make_game(opt, false, !opt.screenshot.empty() || opt.screen == "gallery");
-    pk::Runtime& rt = *g.rt;
-    if (!boot_first_screen(rt, opt)) return 2;
-    for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
-    std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
-                static_cast<unsigned long long>(opt.seed), rt.current_screen(), rt.object_count(), rt.time().time);
-    if (!opt.screenshot.empty()) {
-        std::string error;
-        if (!pk::sdl::save_screenshot(rt, g.atlas, opt.width, opt.height, opt.screenshot, error)) {
-            std::cerr << "pipkeep: screenshot failed: " << error << "\n";
-            return 1;
-        }
-        std::printf("screenshot: %s (%dx%d)\n", opt.screenshot.c_str(), opt.width, opt.height);
+Start start_of(const PlayOptions& opt) { return {opt.screen, opt.battle_world, opt.hard}; }
+
+bool screenshot(Game& g, const PlayOptions& opt, const std::string& path, std::string& error) {
+    return pk::sdl::save_screenshot(*g.rt, g.atlas, opt.width, opt.height, path, error);
+}
+
+int final_screenshot(Game& g, const PlayOptions& opt) {
+    if (opt.screenshot.empty()) return 0;
+    std::string error;
+    if (!screenshot(g, opt, opt.screenshot, error)) {
+        std::cerr << "pipkeep: screenshot failed: " << error << "\n";
+        return 1;
     }
+    std::printf("screenshot: %s (%dx%d)\n", opt.screenshot.c_str(), opt.width, opt.height);
     return 0;
 }
 
-int run_windowed(const app::Options& opt) {
-    Game g = make_game(opt, true, true);
-    if (!boot_first_screen(*g.rt, opt)) return 2;
-    pk::sdl::WindowOptions w;
-    if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
-    w.quit_after_seconds = opt.quit_after;
-    w.screenshot = opt.screenshot;
-    return pk::sdl::run_window(*g.rt, g.atlas, w);
+int run_headless(const PlayOptions& opt) {
+    uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
+    Game g = make_game(opt, seed, false, !opt.screenshot.empty() || opt.screen == "gallery");
+    pk::Runtime& rt = *g.rt;
+    if (!boot_first_screen(rt, start_of(opt))) return 2;
+    for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
+    std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
+                static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
+    return final_screenshot(g, opt);
 }
 
-int run_command(const app::Options& opt) {
-    if (opt.command == "check-tables") {
-        std::filesystem::path dir = opt.args.empty() ? pk::asset_dir() / "tables" : std::filesystem::path(opt.args[0]);
-        return pk::run_check_tables(dir, std::cout);
+// The state a session ends in, printed after a played or recorded session so the two compare.
+std::string ending(const pk::Runtime& rt) {
+    char line[160];
+    std::snprintf(line, sizeof line, "screen=%d frames=%llu objects=%zu game_time=%.6f", rt.current_screen(),
+                  static_cast<unsigned long long>(rt.time().frame), rt.object_count(), rt.time().time);
+    return line;
+}
+
+bool read_script(const std::string& path, pk::Script& script, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
     }
-    if (opt.command == "save") {
-        bool dump = false;
-        for (const auto& a : opt.args) dump |= a == "--dump";
-        if (!dump) { std::cerr << "pipkeep save: nothing to do (try --dump)\n"; return 2; }
-        auto opened = pk::open_sqlite_prefs(data_dir(opt) / "prefs.sqlite3");
-        if (!opened.message.empty()) std::cerr << opened.message << "\n";
-        std::cout << pk::dump_prefs(*opened.prefs).dump() << "\n";
-        return 0;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!pk::parse_script(text.str(), script, error)) {
+        error = path + ": " + error;
+        return false;
     }
-    if (opt.command == "sim") {
-        scenes::SimOptions sim;
-        sim.seed = opt.seed;
-        sim.data_dir = opt.data_dir;
+    return true;
+}
+
+int run_play(const PlayOptions& opt) {
+    pk::Script script;
+    std::string error;
+    if (!read_script(opt.play, script, error)) {
+        std::cerr << "pipkeep: " << error << "\n";
+        return 2;
+    }
+    // The command line wins over the script's own start and seed.
+    Start start = opt.screen.empty() && opt.battle_world == 0 ? Start{script.screen, script.battle, script.hard} : start_of(opt);
+    uint64_t seed = opt.seed_given ? opt.seed : script.seed ? *script.seed : clock_seed();
+    // The atlas always: a replay draws and resolves sprites exactly as the window did.
+    Game g = make_game(opt, seed, false, true);
+    pk::Runtime& rt = *g.rt;
+    pk::ScriptPlayer player(rt, script, {[&](const std::string& path, std::string& e) { return screenshot(g, opt, path, e); }});
+    player.prepare();
+    if (!boot_first_screen(rt, start)) return 2;
+    int code = player.run(std::cout, error);
+    if (code != pk::k_play_ok) {
+        std::cerr << "pipkeep: " << opt.play << ": " << error << "\n";
+        return code;
+    }
+    std::printf("pipkeep play: steps=%zu seed=%llu %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
+                ending(rt).c_str());
+    return final_screenshot(g, opt);
+}
+
+int run_windowed(const PlayOptions& opt) {
+    uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
+    Game g = make_game(opt, seed, true, true);
+    pk::sdl::WindowOptions w;
+    if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
+    w.quit_after_seconds = float(opt.quit_after);
+    w.screenshot = opt.screenshot;
+    pk::ScriptRecorder recorder;
+    if (!opt.record.empty()) {
         std::string error;
-        if (!scenes::parse_sim_args(opt.args, sim, error)) { std::cerr << "pipkeep sim: " << error << "\n"; return 2; }
-        return scenes::run_sim(sim, std::cout, std::cerr);
+        if (!recorder.open(opt.record, error)) {
+            std::cerr << "pipkeep: " << error << "\n";
+            return 1;
+        }
+        pk::Script header;
+        header.seed = seed;
+        header.screen = opt.screen;
+        header.battle = opt.battle_world;
+        header.hard = opt.hard;
+        recorder.begin(*g.rt, header);
+        w.on_input = [&](const pk::InputEvent& e) { recorder.input(*g.rt, e); };
+        w.on_frame = [&](float dt) { recorder.frame(*g.rt, dt); };
     }
-    std::cerr << "pipkeep: unknown command " << opt.command << "\n" << k_usage;
-    return 2;
+    if (!boot_first_screen(*g.rt, start_of(opt))) return 2;
+    int code = pk::sdl::run_window(*g.rt, g.atlas, w);
+    if (opt.record.empty()) return code;
+    if (std::string error; !recorder.close(error)) {
+        std::cerr << "pipkeep: " << error << "\n";
+        return code ? code : 1;
+    }
+    std::printf("pipkeep window: seed=%llu %s\n", static_cast<unsigned long long>(seed), ending(*g.rt).c_str());
+    return code;
+}
+
+int run(const app::CommandLine& cl) {
+    switch (cl.command) {
+        case app::Command::check_tables:
+            return pk::run_check_tables(cl.tables_dir.empty() ? pk::asset_dir() / "tables" : std::filesystem::path(cl.tables_dir),
+                                        std::cout);
+        case app::Command::save_dump: return pk::run_save_dump(data_dir(cl.play.data_dir) / "prefs.sqlite3", std::cout, std::cerr);
+        case app::Command::sim: return scenes::run_sim(cl.sim, std::cout, std::cerr);
+        case app::Command::play: break;
+    }
+    if (!cl.play.play.empty()) return run_play(cl.play);
+    if (cl.play.headless) return run_headless(cl.play);
+    return run_windowed(cl.play);
 }
 
 }  // namespace
 
+// Whatever escapes a command or the game ends the program with a message, not an abort.
 int main(int argc, char** argv) {
-    app::Options opt;
-    std::string error;
-    if (!app::parse_options(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
-        std::cerr << "pipkeep: " << error << "\n" << k_usage;
-        return 2;
+    try {
+        app::CommandLine cl;
+        if (int done = app::parse_command_line(argc, argv, cl, std::cout, std::cerr); done >= 0) return done;
+        return run(cl);
+    } catch (const std::exception& e) {
+        std::cerr << "pipkeep: stopped by an unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "pipkeep: stopped by an unexpected error\n";
     }
-    if (opt.help) {
-        std::cout << k_usage;
-        return 0;
-    }
-    if (!opt.command.empty()) return run_command(opt);
-    if (opt.headless) return run_headless(opt);
-    return run_windowed(opt);
+    return 70;
 }

@@ -449,6 +449,7 @@ void Ingame_Manager::WindNext_Bttn() {
     Data_Manager* d = data();
     if (HubHooks* h = hub()) h->Loading_Pop_On();
     if (d && d->SelectWorld >= 1 && d->SelectWorld <= 3) {
+        auto batch = d->save_batch();  // the opened world and the selection: one save
         bool* normal[] = {&d->WorldLock_2, &d->WorldLock_3, &d->WorldLock_4};
         bool* hard[] = {&d->Hard_WorldLock_2, &d->Hard_WorldLock_3, &d->Hard_WorldLock_4};
         bool& lock = *(d->HardMode ? hard : normal)[d->SelectWorld - 1];

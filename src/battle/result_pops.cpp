@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "audio/sound_managers.h"
 #include "battle/ingame_manager.h"
@@ -30,6 +31,12 @@ std::string amount_text(GroupedFormat format, int unmultiplied, int shown) {
     return unmultiplied == 0 ? "0" : grouped(format, shown);
 }
 
+// A result's gold and diamonds are one save: a kill between them keeps both or neither.
+std::optional<pk::PrefsBatch> grant_batch() {
+    if (Data_Manager* d = Data_Manager::_Inst) return d->save_batch();
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- win and lose
@@ -37,10 +44,9 @@ std::string amount_text(GroupedFormat format, int unmultiplied, int shown) {
 void ResultPopBase::show_and_grant_gold() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return;
-    const int m = d->HardMode ? 2 : 1;
-    set_text(Tx_GetGold, amount_text(Format_Grouped, d->WaveGetGold, d->WaveGetGold * m));
-    set_text(Tx_GetDia, amount_text(Format_Grouped, d->WaveGetDia, d->WaveGetDia * m));
-    granted_gold = d->WaveGetGold * m;
+    set_text(Tx_GetGold, amount_text(Format_Grouped, d->WaveGetGold, d->result_reward(d->WaveGetGold)));
+    set_text(Tx_GetDia, amount_text(Format_Grouped, d->WaveGetDia, d->result_reward(d->WaveGetDia)));
+    granted_gold = d->result_reward(d->WaveGetGold);
     d->SetGameGold(granted_gold);
 }
 
@@ -55,17 +61,19 @@ void ResultPopBase::show_world() {
 void ResultPopBase::grant_dia() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return;
-    granted_dia = d->WaveGetDia * (d->HardMode ? 2 : 1);
+    granted_dia = d->result_reward(d->WaveGetDia);
     d->SetGameDia(granted_dia);
 }
 
 void Win_Pop::SetResult() {
+    auto batch = grant_batch();
     show_and_grant_gold();
     show_world();
     grant_dia();
 }
 
 void Lose_Pop::SetResult() {
+    auto batch = grant_batch();
     show_and_grant_gold();
     if (const Data_Manager* d = Data_Manager::_Inst) {
         const int stages = d->World_1_MaxStage;
@@ -103,6 +111,7 @@ void TimeResult_Pop::SetResult() {
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
     DataSaver::CreateTimeRune = true;
     if (Data_Manager* d = Data_Manager::_Inst) {
+        auto batch = d->save_batch();
         d->SetGameGold(Result_Gold);
         d->SetGameDia(Result_dia);
     }
@@ -115,6 +124,7 @@ void TimeResult_Pop::TitleScene() {
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
     DataSaver::CreateTimeRune = true;
     if (d) {
+        auto batch = d->save_batch();  // the flag and its timer: one save
         d->BonuseStage = false;
         d->SaveBonusStage();
         d->BonusStageTime = rt().clock().now();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/balance_manager.h"
+#include "data/monster_tables.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -147,6 +148,11 @@ void Data_Manager::SetGameDia(int price) {
     GameDia = add_floored(GameDia, price);
     SaveGameMoney();
     if (auto* h = hub.get()) h->SetGameDia();
+}
+
+int Data_Manager::result_reward(int amount) const {
+    const int64_t factor = HardMode ? pk::tables::k_hard_reward_factor : 1;
+    return static_cast<int>(std::clamp<int64_t>(amount * factor, INT_MIN, INT_MAX));
 }
 
 void Data_Manager::SetInGameMoney(int money) {

@@ -24,10 +24,7 @@
 #include "platform/clock.h"
 #include "platform/component.h"
 #include "platform/handle.h"
-
-namespace pk {
-class Prefs;
-}
+#include "platform/prefs.h"
 
 // One stat row of a monster kind: what a spawned monster of that wave takes.
 struct MonsterStatRow {
@@ -43,6 +40,8 @@ public:
     static constexpr int k_wave_slots = 5;
     static constexpr int k_ability_count = 12;
     static constexpr int k_package_count = 6;
+    static constexpr int k_ability_max_level = 30;
+    static constexpr int k_package_idx_last = 7;  // the package ladder runs 1..7; 7 offers none
 
     // ---- selection and progress (persistent)
     int SelectWorld = 1;
@@ -178,6 +177,9 @@ public:
     bool CheckGameDia(int price) const { return GameDia >= price; }
     void SetGameDia(int price);
     void GetGameDia() { SetGameDia(WaveGetDia); }
+    // What a result pays for a wave amount: doubled in hard mode, worked out in 64 bits and
+    // held at the top of int, as the currencies are.
+    int result_reward(int amount) const;
     bool CheckIngameGold(int money) const { return InGameMoney >= money; }
     void SetInGameMoney(int money);
     void CheckInGameMoney();
@@ -265,6 +267,12 @@ public:
     void DeleteRune_List();
     void DeleteAllData();
 
+    // Groups the saves made while it lives into one transaction of the store, so a kill in the
+    // middle keeps all of them or none: `auto batch = record.save_batch();`. The record's own
+    // saves of several keys batch themselves; callers batch what belongs together beyond that
+    // (a result's gold and diamonds, the inventory's delete and rewrite of the rune list).
+    pk::PrefsBatch save_batch() { return pk::PrefsBatch(prefs()); }
+
 private:
     pk::Prefs& prefs() const;
     pk::UtcTime now() const;
@@ -272,6 +280,7 @@ private:
     void load_time(const char* key, pk::UtcTime& field);
     void save_page(const pk::Handle<RunePageHooks>& page, const char* prefix);
     void load_page(const pk::Handle<RunePageHooks>& page, const char* prefix);
+    void delete_stale_runes(int loaded, int dropped);
 
     pk::Prefs* m_prefs = nullptr;
     const pk::UtcClock* m_clock = nullptr;

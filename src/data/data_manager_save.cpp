@@ -1,9 +1,17 @@
 // The save store of the game state record: every key of the game's progress, written through
 // at once. A load uses the key's default when the key is absent; "unchanged" loads read a
 // key only when it exists.
+// - A stored value outside its field's domain is clamped (or dropped for its default), logged
+//   and stored back, so it is reported once and the next start finds it sound. Each repair
+//   stands alone: a kill between two of them leaves the other for the next start.
+// - A save of several keys is one batch of the store: a kill in the middle keeps all or none.
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <string>
 
 #include "data/data_manager.h"
+#include "data/monster_tables.h"
 #include "data/save_time.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -19,18 +27,45 @@ void load_if_stored(const pk::Prefs& prefs, const char* name, bool& field) {
 
 bool is_rune(int type) { return type >= 0 && type < pk::k_rune_type_count; }
 
+enum class Outside { Clamp, Drop };
+
+// An int key whose stored value must lie in [lo, hi]. Outside it, the value is clamped into the
+// range (Clamp) or replaced by the default (Drop), logged and stored back.
+int load_int_within(pk::Prefs& prefs, const std::string& name, int fallback, int lo, int hi, Outside outside) {
+    const int stored = prefs.get_int(name, fallback);
+    if (stored >= lo && stored <= hi) return stored;
+    const int value = outside == Outside::Drop ? fallback : std::clamp(stored, lo, hi);
+    pk::log_line("stored \"" + name + "\" is " + std::to_string(stored) + ", outside " + std::to_string(lo) + ".." +
+                 std::to_string(hi) + "; using " + std::to_string(value));
+    prefs.set_int(name, value);
+    return value;
+}
+
+// The index i of a key "Rune_List" + i as the list writes it (no sign, no leading zero).
+std::optional<int> rune_list_index(std::string_view name) {
+    constexpr std::string_view k_prefix = "Rune_List";
+    if (!name.starts_with(k_prefix)) return std::nullopt;
+    const std::string_view digits = name.substr(k_prefix.size());
+    int i = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+    if (ec != std::errc{} || end != digits.data() + digits.size() || i < 0 || std::to_string(i) != digits)
+        return std::nullopt;
+    return i;
+}
+
 }  // namespace
 
 // ---- currencies, selection, progress
 
 void Data_Manager::SaveGameMoney() {
+    pk::PrefsBatch batch(prefs());
     prefs().set_int("GameGold", GameGold);
     prefs().set_int("GameDia", GameDia);
 }
 
 void Data_Manager::LoadGameMoney() {
-    GameGold = prefs().get_int("GameGold", 1000);
-    GameDia = prefs().get_int("GameDia", 30);
+    GameGold = load_int_within(prefs(), "GameGold", 1000, 0, INT_MAX, Outside::Clamp);
+    GameDia = load_int_within(prefs(), "GameDia", 30, 0, INT_MAX, Outside::Clamp);
     if (auto* h = hub.get()) {
         h->SetGameGold();
         h->SetGameDia();
@@ -38,13 +73,17 @@ void Data_Manager::LoadGameMoney() {
 }
 
 void Data_Manager::SaveSeletWorld() { prefs().set_int("Selectworld", SelectWorld); }
-void Data_Manager::LoadSelectWorld() { SelectWorld = prefs().get_int("Selectworld", 1); }
+void Data_Manager::LoadSelectWorld() {
+    // Another world number would open the bonus or tutorial screen, or none at all.
+    SelectWorld = load_int_within(prefs(), "Selectworld", 1, 1, pk::tables::k_world_count, Outside::Drop);
+}
 
 void Data_Manager::SaveHardMode() { prefs().set_bool("HardMode", HardMode); }
 void Data_Manager::LoadHardMode() { HardMode = prefs().get_bool("HardMode", false); }
 
 void Data_Manager::SaveBestWave() {
     pk::Prefs& p = prefs();
+    pk::PrefsBatch batch(p);
     p.set_int("World_1_Best", World_1_Best);
     p.set_int("World_2_Best", World_2_Best);
     p.set_int("World_3_Best", World_3_Best);
@@ -69,6 +108,7 @@ void Data_Manager::LoadBestWave() {
 
 void Data_Manager::SaveWorldLock() {
     pk::Prefs& p = prefs();
+    pk::PrefsBatch batch(p);
     p.set_bool("WorldLock2", WorldLock_2);
     p.set_bool("WorldLock3", WorldLock_3);
     p.set_bool("WorldLock4", WorldLock_4);
@@ -102,10 +142,14 @@ void Data_Manager::Load_Page2_lock() { load_if_stored(prefs(), "Unlock_Page2", U
 // ---- shop, boxes and timed offers
 
 void Data_Manager::SavePrimiumKey() { prefs().set_int("Primiumkey", PrimiumKey); }
-void Data_Manager::LoadPrimiumKey() { PrimiumKey = prefs().get_int("Primiumkey", 0); }
+void Data_Manager::LoadPrimiumKey() {
+    PrimiumKey = load_int_within(prefs(), "Primiumkey", 0, 0, INT_MAX, Outside::Clamp);
+}
 
 void Data_Manager::SavePackage_Idx() { prefs().set_int("Packageidx", Package_Idx); }
-void Data_Manager::LoadPackage_Idx() { Package_Idx = prefs().get_int("Packageidx", 1); }
+void Data_Manager::LoadPackage_Idx() {
+    Package_Idx = load_int_within(prefs(), "Packageidx", 1, 1, k_package_idx_last, Outside::Clamp);
+}
 
 void Data_Manager::SavePackage_Buy(int idx) {
     if (idx < 0 || idx >= k_package_count) return;
@@ -161,22 +205,26 @@ void Data_Manager::LoadBonusStageTime() { load_time("BonusStageTime", BonusStage
 // ---- abilities
 
 void Data_Manager::SaveAbility() {
-    pk::Prefs& p = prefs();
-    for (int i = 0; i < k_ability_count; ++i) {
-        p.set_bool(key("Ability_Lock", i), Ability_Lock[i]);
-        p.set_int(key("Ability_Level", i), Ability_Level[i]);
+    {
+        pk::Prefs& p = prefs();
+        pk::PrefsBatch batch(p);
+        for (int i = 0; i < k_ability_count; ++i) {
+            p.set_bool(key("Ability_Lock", i), Ability_Lock[i]);
+            p.set_int(key("Ability_Level", i), Ability_Level[i]);
+        }
+        p.set_int("Ability_Count", Ability_Count);
     }
-    p.set_int("Ability_Count", Ability_Count);
     SetAbility();
 }
 
 void Data_Manager::LoadAbility() {
-    const pk::Prefs& p = prefs();
+    pk::Prefs& p = prefs();
     for (int i = 0; i < k_ability_count; ++i) {
         Ability_Lock[i] = p.get_bool(key("Ability_Lock", i), false);
-        Ability_Level[i] = p.get_int(key("Ability_Level", i), 0);
+        Ability_Level[i] = load_int_within(p, key("Ability_Level", i), 0, 0, k_ability_max_level, Outside::Clamp);
     }
-    Ability_Count = p.get_int("Ability_Count", 0);
+    // Every pick raises one level by one, so the count cannot pass the sum of the caps.
+    Ability_Count = load_int_within(p, "Ability_Count", 0, 0, k_ability_count * k_ability_max_level, Outside::Clamp);
     Check_AbilityPrice();
     SetAbility();
 }
@@ -189,6 +237,7 @@ void Data_Manager::LoadAbilityPrice() { Ability_Price = prefs().get_int("Ability
 void Data_Manager::SaveRuneList() {
     const RuneInventoryHooks* inventory = rune_inventory.get();
     if (!inventory) return;
+    pk::PrefsBatch batch(prefs());
     for (int i = 0; i < inventory->rune_count(); ++i)
         prefs().set_int(key("Rune_List", i), static_cast<int>(inventory->rune_type(i)));
 }
@@ -203,6 +252,9 @@ void Data_Manager::DeleteRune_List() {
 void Data_Manager::LoadRuneList() {
     RuneInventoryHooks* inventory = rune_inventory.get();
     if (!inventory) return;
+    // The inventory stores its list again as it grows; with the clean-up, one transaction.
+    pk::PrefsBatch batch(prefs());
+    int dropped = 0;
     for (int i = 0;; ++i) {
         const std::string name = key("Rune_List", i);
         if (!prefs().has_key(name)) break;
@@ -210,15 +262,31 @@ void Data_Manager::LoadRuneList() {
         // The inventory takes only real runes; a damaged entry is dropped, not passed on.
         if (!is_rune(type)) {
             pk::log_line("stored \"" + name + "\" holds " + std::to_string(type) + ", not a rune; skipped");
+            ++dropped;
             continue;
         }
         inventory->CreateRune(static_cast<Rune_Type>(type));
     }
+    delete_stale_runes(inventory->rune_count(), dropped);
+}
+
+// Keys beyond the loaded list (after a gap or a dropped entry) would come back as runes once the
+// list grows over them again: the list is stored as loaded and every key past it deleted.
+void Data_Manager::delete_stale_runes(int loaded, int dropped) {
+    std::vector<std::string> stale;
+    for (const auto& [name, value] : prefs().all())
+        if (std::optional<int> i = rune_list_index(name); i && *i >= loaded) stale.push_back(name);
+    if (stale.empty() && dropped == 0) return;
+    SaveRuneList();
+    for (const std::string& name : stale) prefs().delete_key(name);
+    pk::log_line("stored rune list: " + std::to_string(loaded) + " runes loaded; stored again and " +
+                 std::to_string(stale.size()) + " stale entries beyond them deleted");
 }
 
 void Data_Manager::save_page(const pk::Handle<RunePageHooks>& handle, const char* prefix) {
     const RunePageHooks* page = handle.get();
     if (!page) return;
+    pk::PrefsBatch batch(prefs());
     for (int i = 0; i < page->slot_count(); ++i) prefs().set_int(key(prefix, i), static_cast<int>(page->slot_type(i)));
 }
 

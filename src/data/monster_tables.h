@@ -35,7 +35,13 @@ constexpr std::array<std::string_view, 8> k_wave_columns = {
 // Boss markers of a wave row.
 constexpr int k_boss_marker = -1;  // "Normal" = -1: mid boss; "Group" = -1: final boss
 
+// Limits the battle puts on a wave table, so the check can refuse what would break a battle.
+constexpr int k_waves_per_world = 30;  // the stage count every world shows
+constexpr int k_pool_per_kind = 20;    // monsters of one kind the spawner pools (Monster_Ctr::k_per_kind)
+constexpr int k_hard_reward_factor = 2;  // hard mode pays twice a wave's gold and diamonds
+
 // Stat table columns: "HP" and "Att" integers, "Speed" a real.
+constexpr int k_base_hp = 15;  // "HP" is added to this; a monster needs more than 0 in all
 constexpr std::array<std::string_view, 2> k_stat_int_columns = {"HP", "Att"};
 constexpr std::string_view k_stat_real_column = "Speed";
 

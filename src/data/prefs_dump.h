@@ -1,12 +1,16 @@
 #pragma once
-// Every stored key and value as one JSON object (support dumps: `pipkeep save --dump`).
-#include <nlohmann/json.hpp>
-
-#include "platform/prefs.h"
+// The support dump of the save store (`pipkeep save --dump`): every stored key and value as one
+// JSON object, read without changing anything on disk.
+#include <filesystem>
+#include <iosfwd>
 
 namespace pk {
 
-// Integers and reals become numbers, booleans booleans, texts strings; keys in key order.
-nlohmann::json dump_prefs(const Prefs& prefs);
+// Prints the store at `file` as one JSON object on `out` (integers and reals as numbers,
+// booleans as booleans, texts as strings, keys in key order) and returns 0. A store that
+// cannot be read is one line on `err` and 1, with nothing on `out`. Rows the object cannot
+// show (a value the store skips, a key or text that is not valid UTF-8, a real that is not
+// finite) are listed on `err`, each with what is stored, and the result is 1.
+int run_save_dump(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
 }  // namespace pk

@@ -1,6 +1,8 @@
 #include "data/table_check.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ostream>
 #include <variant>
 
@@ -38,6 +40,18 @@ std::array<int, N> find_columns(FileCheck& check, const SplitText& split,
     return at;
 }
 
+// The check reads a column's first position and the reader its last: a name twice is refused.
+void check_header(FileCheck& check, const SplitText& split) {
+    const auto& header = split.header;
+    for (size_t j = 0; j < header.size(); ++j) {
+        auto first = std::find(header.begin(), header.begin() + static_cast<long>(j), header[j]);
+        if (first != header.begin() + static_cast<long>(j))
+            check.fault(1, static_cast<int>(j) + 1,
+                        "column " + in_quotes(header[j]) + " is named twice (also column " +
+                            std::to_string(first - header.begin() + 1) + ")");
+    }
+}
+
 // The raw field of a kept line under header position j, or a fault when the line is too short.
 const std::string* field_at(FileCheck& check, const tables::SplitLine& line, int j, std::string_view name) {
     if (j < 0) return nullptr;
@@ -60,16 +74,17 @@ std::optional<int> expect_int(FileCheck& check, const tables::SplitLine& line, i
     return std::nullopt;
 }
 
-void expect_real(FileCheck& check, const tables::SplitLine& line, int j, std::string_view name) {
+std::optional<float> expect_real(FileCheck& check, const tables::SplitLine& line, int j, std::string_view name) {
     const std::string* raw = field_at(check, line, j, name);
-    if (!raw) return;
+    if (!raw) return std::nullopt;
     TableValue v = tables::read_field(*raw);
-    if (std::holds_alternative<float>(v)) return;
+    if (const float* f = std::get_if<float>(&v)) return *f;
     if (std::holds_alternative<int>(v))
         check.fault(line.number, j + 1,
                     in_quotes(name) + " is " + in_quotes(*raw) + ", which reads as an integer; write it with a decimal point, such as \"1.0\"");
     else
-        check.fault(line.number, j + 1, in_quotes(name) + " is " + in_quotes(*raw) + ", not a number");
+        check.fault(line.number, j + 1, in_quotes(name) + " is " + in_quotes(*raw) + ", not a finite number");
+    return std::nullopt;
 }
 
 // Splits a present file; reports a missing or empty one. nullopt when nothing more can be checked.
@@ -79,8 +94,9 @@ std::optional<SplitText> open_file(FileCheck& check, const std::optional<std::st
         return std::nullopt;
     }
     SplitText split = tables::split_text(*text);
-    for (int line : split.overlong)
-        check.fault(line, 0, "line is longer than " + std::to_string(tables::k_max_line_length) + " characters and was not read");
+    check_header(check, split);
+    for (int line : split.skipped)
+        check.fault(line, 1, "the first field is empty, so the reader would skip this line; fill it in or delete the line");
     if (split.rows.empty()) {
         check.fault(0, 0, "has no data rows");
         return std::nullopt;
@@ -88,46 +104,97 @@ std::optional<SplitText> open_file(FileCheck& check, const std::optional<std::st
     return split;
 }
 
+enum WaveColumn { Total, Normal, Fast, Slow, Bomb, Group, WaveGold, WaveDia };
+constexpr std::array<WaveColumn, 5> k_kinds = {Normal, Fast, Slow, Bomb, Group};
+
+// A boss row spawns its boss alone: "Total" 1 and every other count 0 besides its marker.
+void check_boss_row(FileCheck& check, const tables::SplitLine& line, const std::array<int, 8>& at,
+                    const std::array<int, 8>& v, bool final_boss) {
+    const auto& names = tables::k_wave_columns;
+    const WaveColumn marker = final_boss ? Group : Normal;
+    const std::string form = final_boss ? "a final-boss row (\"Group\" -1)" : "a mid-boss row (\"Normal\" -1)";
+    if (v[Total] != 1)
+        check.fault(line.number, at[Total] + 1,
+                    "\"Total\" is " + std::to_string(v[Total]) + " but " + form + " has \"Total\" 1: the boss alone");
+    for (WaveColumn c : k_kinds) {
+        if (c == marker || v[c] == 0) continue;
+        check.fault(line.number, at[c] + 1,
+                    in_quotes(names[c]) + " is " + std::to_string(v[c]) + " but " + form + " has every other count 0");
+    }
+}
+
+// An ordinary wave: counts within the pool, groups in threes, a sum (in 64 bits) equal to "Total".
+void check_ordinary_row(FileCheck& check, const tables::SplitLine& line, const std::array<int, 8>& at,
+                        const std::array<int, 8>& v) {
+    const auto& names = tables::k_wave_columns;
+    for (WaveColumn c : k_kinds)
+        if (v[c] > tables::k_pool_per_kind)
+            check.fault(line.number, at[c] + 1,
+                        in_quotes(names[c]) + " is " + std::to_string(v[c]) + ", more than the " +
+                            std::to_string(tables::k_pool_per_kind) + " monsters of one kind a battle holds");
+    if (v[Group] % 3 != 0)
+        check.fault(line.number, at[Group] + 1, "\"Group\" is " + std::to_string(v[Group]) + ", not a multiple of 3 (groups arrive in threes)");
+    int64_t sum = 0;
+    for (WaveColumn c : k_kinds) sum += v[c];
+    if (v[Total] == 0)
+        check.fault(line.number, at[Total] + 1, "\"Total\" is 0: a wave without monsters never ends");
+    else if (sum != v[Total])
+        check.fault(line.number, at[Total] + 1, "\"Total\" is " + std::to_string(v[Total]) +
+                                                     " but Normal + Fast + Slow + Bomb + Group = " + std::to_string(sum));
+}
+
 // Checks a wave table; returns its number of rows (waves), 0 when it could not be read.
 int check_wave_table(FileCheck& check, int world, const std::optional<std::string>& text) {
     std::optional<SplitText> split = open_file(check, text);
     if (!split) return 0;
-    enum { Total, Normal, Fast, Slow, Bomb, Group, WaveGold, WaveDia };
     const auto& names = tables::k_wave_columns;
     auto at = find_columns(check, *split, names);
 
     const int rows = static_cast<int>(split->rows.size());
+    if (rows != tables::k_waves_per_world)
+        check.fault(split->rows.back().number, 0,
+                    "has " + std::to_string(rows) + " waves; every world has " + std::to_string(tables::k_waves_per_world));
+    const tables::SplitLine* mid_boss_line = nullptr;
     for (int r = 0; r < rows; ++r) {
         const tables::SplitLine& line = split->rows[r];
-        std::array<std::optional<int>, names.size()> v;
+        std::array<int, names.size()> v{};
         bool complete = true;
         for (size_t c = 0; c < names.size(); ++c) {
-            v[c] = expect_int(check, line, at[c], names[c]);
-            complete = complete && v[c].has_value();
+            std::optional<int> value = expect_int(check, line, at[c], names[c]);
+            complete = complete && value.has_value();
+            v[c] = value.value_or(0);
         }
         if (!complete) continue;
 
-        const bool mid_boss = *v[Normal] == tables::k_boss_marker;
-        const bool final_boss = *v[Group] == tables::k_boss_marker;
+        const bool mid_boss = v[Normal] == tables::k_boss_marker;
+        const bool final_boss = v[Group] == tables::k_boss_marker;
         auto col = [&](int c) { return at[c] + 1; };
         if (mid_boss && final_boss)
             check.fault(line.number, col(Group), "a row cannot be both the mid-boss row (\"Normal\" -1) and the final-boss row (\"Group\" -1)");
         for (int c : {Total, Normal, Fast, Slow, Bomb, Group, WaveGold, WaveDia}) {
             const bool marker = (c == Normal && mid_boss) || (c == Group && final_boss);
-            if (*v[c] < 0 && !marker)
-                check.fault(line.number, col(c), in_quotes(names[c]) + " is " + std::to_string(*v[c]) +
+            if (v[c] < 0 && !marker)
+                check.fault(line.number, col(c), in_quotes(names[c]) + " is " + std::to_string(v[c]) +
                                                      "; it cannot be negative (only \"Normal\" and \"Group\" take -1, as boss markers)");
         }
+        for (int c : {WaveGold, WaveDia})
+            if (v[c] > INT_MAX / tables::k_hard_reward_factor)
+                check.fault(line.number, col(c), in_quotes(names[c]) + " is " + std::to_string(v[c]) +
+                                                     ", too large to double in hard mode (at most " +
+                                                     std::to_string(INT_MAX / tables::k_hard_reward_factor) + ")");
         if (final_boss && r != rows - 1)
             check.fault(line.number, col(Group), "the final-boss row (\"Group\" -1) must be the last row");
-        if (mid_boss || final_boss) continue;  // a boss wave spawns only its boss
-
-        if (*v[Group] % 3 != 0)
-            check.fault(line.number, col(Group), "\"Group\" is " + std::to_string(*v[Group]) + ", not a multiple of 3 (groups arrive in threes)");
-        const int sum = *v[Normal] + *v[Fast] + *v[Slow] + *v[Bomb] + *v[Group];
-        if (sum != *v[Total])
-            check.fault(line.number, col(Total), "\"Total\" is " + std::to_string(*v[Total]) +
-                                                     " but Normal + Fast + Slow + Bomb + Group = " + std::to_string(sum));
+        if (mid_boss && !final_boss) {
+            // The pool holds one mid boss; boss waves keep their slot, so a second row would restart it.
+            if (mid_boss_line)
+                check.fault(line.number, col(Normal), "a world has one mid-boss row; line " +
+                                                          std::to_string(mid_boss_line->number) + " is already one");
+            mid_boss_line = &line;
+        }
+        if (mid_boss != final_boss)
+            check_boss_row(check, line, at, v, final_boss);
+        else if (!mid_boss)
+            check_ordinary_row(check, line, at, v);
     }
 
     const tables::SplitLine& last = split->rows.back();
@@ -150,8 +217,16 @@ void check_stat_table(FileCheck& check, int waves, const std::optional<std::stri
     auto real_at = find_columns(check, *split, real_names);
 
     for (const tables::SplitLine& line : split->rows) {
-        for (size_t c = 0; c < int_names.size(); ++c) expect_int(check, line, at[c], int_names[c]);
-        expect_real(check, line, real_at[0], real_names[0]);
+        if (std::optional<int> hp = expect_int(check, line, at[0], "HP");
+            hp && int64_t(tables::k_base_hp) + *hp <= 0)
+            check.fault(line.number, at[0] + 1,
+                        "\"HP\" is " + std::to_string(*hp) + ": with the base of " + std::to_string(tables::k_base_hp) +
+                            " the monster would have no hit points (write more than " + std::to_string(-tables::k_base_hp) + ")");
+        if (std::optional<int> att = expect_int(check, line, at[1], "Att"); att && *att < 0)
+            check.fault(line.number, at[1] + 1, "\"Att\" is " + std::to_string(*att) + "; an attack cannot be negative (it would heal the wizard)");
+        if (std::optional<float> speed = expect_real(check, line, real_at[0], real_names[0]); speed && !(*speed > 0))
+            check.fault(line.number, real_at[0] + 1,
+                        "\"Speed\" is " + line.fields[real_at[0]] + "; it must be above 0, or the monster never arrives");
     }
     const int rows = static_cast<int>(split->rows.size());
     if (rows < waves)

@@ -1,43 +1,13 @@
 #include "data/table_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <regex>
 
 #include "platform/files.h"
 
 namespace pk::tables {
 namespace {
-
-// The reader's three separators, built once on first use.
-struct Separators {
-    // A CR LF pair, an LF CR pair, a lone LF or a lone CR, tried in that order.
-    std::regex LINE_SPLIT_RE{"\r\n|\n\r|\n|\r"};
-    // A comma followed by an even number of double quotes up to the end of the line: a comma
-    // outside double quotes.
-    std::regex SPLIT_RE{",(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))"};
-    char TRIM_CHARS = '"';
-};
-
-const Separators& separators() {
-    static const Separators s;
-    return s;
-}
-
-// Every piece between matches, empty ones included (a trailing comma gives an empty last field).
-std::vector<std::string> split(std::string_view text, const std::regex& re) {
-    std::vector<std::string> out;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const char* pos = begin;
-    for (std::cregex_iterator it(begin, end, re), last; it != last; ++it) {
-        const char* match_begin = begin + it->position(0);
-        out.emplace_back(pos, match_begin);
-        pos = match_begin + it->length(0);
-    }
-    out.emplace_back(pos, end);
-    return out;
-}
 
 std::optional<int> parse_int(std::string_view s) {
     if (s.empty()) return std::nullopt;
@@ -68,28 +38,63 @@ std::optional<float> parse_float(std::string_view s) {
 
 }  // namespace
 
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> out;
+    size_t begin = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        out.emplace_back(text.substr(begin, i - begin));
+        // A pair of different break characters is one break, whichever comes first.
+        const char other = c == '\r' ? '\n' : '\r';
+        if (i + 1 < text.size() && text[i + 1] == other) ++i;
+        begin = i + 1;
+    }
+    out.emplace_back(text.substr(begin));
+    return out;
+}
+
+std::vector<std::string> split_fields(std::string_view line) {
+    // A comma splits when an even number of quotes follows it to the end of the line.
+    size_t quotes_after = static_cast<size_t>(std::count(line.begin(), line.end(), k_trim_char));
+    std::vector<std::string> out;
+    size_t begin = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == k_trim_char) {
+            --quotes_after;
+        } else if (line[i] == ',' && quotes_after % 2 == 0) {
+            out.emplace_back(line.substr(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    out.emplace_back(line.substr(begin));
+    return out;
+}
+
 SplitText split_text(std::string_view text) {
-    const auto& sep = separators();
+    constexpr std::string_view k_bom = "\xEF\xBB\xBF";
+    if (text.starts_with(k_bom)) text.remove_prefix(k_bom.size());
     SplitText out;
-    std::vector<std::string> lines = split(text, sep.LINE_SPLIT_RE);
+    std::vector<std::string> lines = split_lines(text);
     out.lines = static_cast<int>(lines.size());
     if (lines.size() <= 1) return out;
-    auto fields_of = [&](size_t i) {
-        if (lines[i].size() <= k_max_line_length) return split(lines[i], sep.SPLIT_RE);
-        out.overlong.push_back(static_cast<int>(i) + 1);
-        return std::vector<std::string>{};
-    };
-    out.header = fields_of(0);
+    out.header = split_fields(lines[0]);
     for (size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string> fields = fields_of(i);
-        if (fields.empty() || fields[0].empty()) continue;
-        out.rows.push_back({static_cast<int>(i) + 1, std::move(fields)});
+        std::vector<std::string> fields = split_fields(lines[i]);
+        const int number = static_cast<int>(i) + 1;
+        if (fields.empty() || fields[0].empty()) {
+            const bool holds_text =
+                std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return !f.empty(); });
+            if (holds_text) out.skipped.push_back(number);
+            continue;
+        }
+        out.rows.push_back({number, std::move(fields)});
     }
     return out;
 }
 
 TableValue read_field(std::string_view raw) {
-    const char trim = separators().TRIM_CHARS;
+    const char trim = k_trim_char;
     size_t first = raw.find_first_not_of(trim);
     std::string_view trimmed = first == std::string_view::npos
                                    ? std::string_view{}

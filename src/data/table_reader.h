@@ -24,18 +24,30 @@ struct SplitLine {
 
 // The text cut the way the reader cuts it, before fields are typed. `lines` is the number of
 // lines the whole text split into; `rows` holds only the data lines the reader keeps (a line
-// with no field or an empty first field is skipped).
+// with no field or an empty first field is skipped). `skipped` lists the lines dropped for an
+// empty first field although another field holds text: a row that silently vanishes.
 struct SplitText {
     int lines = 0;
     std::vector<std::string> header;
     std::vector<SplitLine> rows;
-    std::vector<int> overlong;  // line numbers of lines too long to split (they yield no field)
+    std::vector<int> skipped;
 };
 
-// Table lines are short; a longer line is not split at all, because the field separator's
-// look-ahead recurses once per character and would exhaust the stack on a huge line.
-constexpr size_t k_max_line_length = 4096;
+// The separators as written. The reader cuts with plain loops that give exactly the splits
+// these expressions give (tests compare them); a regular-expression engine recurses once per
+// character on the field separator's look-ahead and exhausts the stack on a long line.
+// Lines: a CR LF pair, an LF CR pair, a lone LF or a lone CR, tried in that order.
+constexpr std::string_view k_line_split_re = "\r\n|\n\r|\n|\r";
+// Fields: a comma followed by an even number of double quotes up to the end of the line, that
+// is, a comma outside double quotes.
+constexpr std::string_view k_split_re = ",(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))";
+constexpr char k_trim_char = '"';
 
+// Every piece between separators, empty ones included (a trailing comma gives an empty last field).
+std::vector<std::string> split_lines(std::string_view text);
+std::vector<std::string> split_fields(std::string_view line);
+
+// A UTF-8 byte-order mark at the start of the text is not part of the first column's name.
 SplitText split_text(std::string_view text);
 
 // A raw field as stored: quotes trimmed from both ends, backslashes removed, then typed.

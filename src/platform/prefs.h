@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace pk {
 
@@ -32,6 +34,28 @@ public:
     virtual std::map<std::string, PrefValue> all() const = 0;
     // Folds the write-ahead log back into the main file; called outside battles.
     virtual void checkpoint() {}
+    // Writes between begin_batch() and the matching commit_batch() reach the file together or
+    // not at all (a kill in between keeps none of them). Batches nest; the outermost commits.
+    // A store without a file has nothing to group, hence the empty defaults.
+    virtual void begin_batch() {}
+    virtual void commit_batch() {}
+};
+
+// One batch for the lifetime of the object: `PrefsBatch batch(prefs);` before a save of
+// several keys.
+class PrefsBatch {
+public:
+    explicit PrefsBatch(Prefs& prefs) : m_prefs(&prefs) { m_prefs->begin_batch(); }
+    ~PrefsBatch() {
+        if (m_prefs) m_prefs->commit_batch();
+    }
+    PrefsBatch(PrefsBatch&& other) noexcept : m_prefs(std::exchange(other.m_prefs, nullptr)) {}
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(PrefsBatch&&) = delete;
+
+private:
+    Prefs* m_prefs;
 };
 
 // In-memory store for tests and for a session whose file could not be opened.
@@ -46,5 +70,25 @@ struct PrefsOpenResult {
 // "<file>.damaged-<n>" with a message and a fresh store is created; if even that fails the
 // result is an in-memory store and the message says progress will not be kept.
 PrefsOpenResult open_sqlite_prefs(const std::filesystem::path& file);
+
+// One row of a store file: the value the store reads from it, or why the store skips it.
+struct StoredRow {
+    std::string key;
+    std::optional<PrefValue> value;  // nullopt: the row reads as absent
+    std::string problem;             // when it does: why, with the row as stored
+};
+
+struct StoredRows {
+    std::vector<StoredRow> rows;  // in key order
+    std::string error;            // non-empty: the file could not be read (missing, damaged, ...)
+};
+
+// Reads every row of the SQLite store at `file` without changing anything on disk: no folder
+// or file is created (not even the log or index beside it), nothing is moved or repaired.
+StoredRows read_sqlite_prefs(const std::filesystem::path& file);
+
+// A key or text for a message: printable ASCII as it is, quotes and backslashes escaped, every
+// other byte as \xNN, so nothing (invalid UTF-8 included) is lost or breaks the line.
+std::string quoted_bytes(std::string_view bytes);
 
 }  // namespace pk

@@ -1,6 +1,7 @@
 // SQLite-backed preference store.
 // - One table prefs(key TEXT PRIMARY KEY, type INTEGER, value). Each write is a single
-//   autocommitted statement, so it is durable once the call returns; WAL with
+//   autocommitted statement, so it is durable once the call returns, unless it is part of a
+//   batch, whose writes are one transaction committed by the outermost commit_batch(); WAL with
 //   synchronous=NORMAL keeps that to one append to the log (no fsync per write) and still
 //   survives the process being killed at any point.
 // - Statements are prepared once and reused; keys and values are always bound parameters.
@@ -9,7 +10,9 @@
 //   A file that is merely locked or unreadable is left alone and the session runs in memory.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -112,6 +115,19 @@ public:
         m_cache->delete_all();
     }
 
+    void begin_batch() override {
+        if (m_batch_depth++ > 0) return;
+        if (sqlite3_exec(m_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) report("begin a batch", {});
+    }
+
+    void commit_batch() override {
+        if (m_batch_depth == 0 || --m_batch_depth > 0) return;
+        if (sqlite3_get_autocommit(m_db.get())) return;  // the begin failed: every write stood alone
+        if (sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        report("commit a batch", {});
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
     void checkpoint() override {
         const int rc = sqlite3_exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
@@ -141,6 +157,7 @@ private:
     Statement m_remove;
     Statement m_remove_all;
     std::unique_ptr<Prefs> m_cache;
+    int m_batch_depth = 0;
 };
 
 enum class OpenFailure { Damaged, Unavailable };
@@ -221,35 +238,71 @@ int read_schema(sqlite3* db, SchemaState& state) {
     return SQLITE_OK;
 }
 
+// What the stored value is, for a message about a row the store skips.
+std::string describe_value(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER: return "integer " + std::to_string(sqlite3_column_int64(s, column));
+    case SQLITE_FLOAT: return "real " + std::to_string(sqlite3_column_double(s, column));
+    case SQLITE_TEXT: return "text " + quoted_bytes(column_text(s, column));
+    case SQLITE_BLOB: return "blob of " + std::to_string(sqlite3_column_bytes(s, column)) + " bytes";
+    default: return "no value";
+    }
+}
+
 // Rows of an unknown type or with a value of the wrong storage class are skipped: they read
 // as the caller's default, like any value of another type.
+StoredRow decode_row(sqlite3_stmt* s) {
+    StoredRow row;
+    row.key = column_text(s, 0);
+    const int storage = sqlite3_column_type(s, 2);
+    const sqlite3_int64 number = sqlite3_column_int64(s, 2);
+    const bool typed = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+    const int type = sqlite3_column_int(s, 1);
+    const char* type_name = "unknown type";
+    switch (typed ? static_cast<PrefType>(type) : PrefType{-1}) {
+    case PrefType::Int:
+        type_name = "integer";
+        if (storage == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max()) {
+            row.value = static_cast<int>(number);
+        }
+        break;
+    case PrefType::Float:
+        type_name = "real";
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) row.value = static_cast<float>(sqlite3_column_double(s, 2));
+        break;
+    case PrefType::Bool:
+        type_name = "boolean";
+        if (storage == SQLITE_INTEGER && (number == 0 || number == 1)) row.value = number == 1;
+        break;
+    case PrefType::String:
+        type_name = "text";
+        if (storage == SQLITE_TEXT) row.value = column_text(s, 2);
+        break;
+    }
+    if (!row.value) {
+        const std::string type_text = typed ? std::to_string(type) : describe_value(s, 1);
+        row.problem = std::string(type_name) + " row (type " + type_text + ") holding " + describe_value(s, 2);
+    }
+    return row;
+}
+
 int load_rows(sqlite3* db, Prefs& cache) {
     int rc = SQLITE_OK;
     Statement s = prepare(db, "SELECT key, type, value FROM prefs", rc);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        const std::string key = column_text(s.get(), 0);
-        const int storage = sqlite3_column_type(s.get(), 2);
-        const sqlite3_int64 number = sqlite3_column_int64(s.get(), 2);
-        switch (static_cast<PrefType>(sqlite3_column_int(s.get(), 1))) {
-        case PrefType::Int:
-            if (storage == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
-                number <= std::numeric_limits<int>::max()) {
-                cache.set_int(key, static_cast<int>(number));
-            }
-            break;
-        case PrefType::Float:
-            if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
-                cache.set_float(key, static_cast<float>(sqlite3_column_double(s.get(), 2)));
-            }
-            break;
-        case PrefType::Bool:
-            if (storage == SQLITE_INTEGER && (number == 0 || number == 1)) cache.set_bool(key, number == 1);
-            break;
-        case PrefType::String:
-            if (storage == SQLITE_TEXT) cache.set_string(key, column_text(s.get(), 2));
-            break;
-        }
+        const StoredRow row = decode_row(s.get());
+        if (!row.value) continue;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) cache.set_int(row.key, v);
+                else if constexpr (std::is_same_v<T, float>) cache.set_float(row.key, v);
+                else if constexpr (std::is_same_v<T, bool>) cache.set_bool(row.key, v);
+                else cache.set_string(row.key, v);
+            },
+            *row.value);
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -367,6 +420,115 @@ PrefsOpenResult open_sqlite_prefs(const std::filesystem::path& file) {
                                 "); the file was moved to " + aside->string() + " and fresh preferences were started.";
     log_line(message);
     return {std::move(fresh.prefs), message};
+}
+
+
+// ---- reading a store file without touching it
+
+namespace {
+
+StoredRows read_failure(std::string error) { return {{}, one_line(std::move(error))}; }
+
+// A path as an SQLite URI: every byte but letters, digits and "/-._~" percent-encoded.
+std::string file_uri(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char k_hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += k_hex[c >> 4];
+            uri += k_hex[c & 15];
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+StoredRows read_rows(sqlite3* db, const std::filesystem::path& file) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    const std::string where = file.string();
+    std::string answer;
+    int rc = query_text(db, "PRAGMA quick_check", answer);
+    if (rc != SQLITE_OK) {
+        return read_failure(where + (is_damage(rc) ? " is damaged: " : " cannot be read: ") + sqlite3_errmsg(db));
+    }
+    if (answer != "ok") return read_failure(where + " is damaged: " + answer);
+    SchemaState schema = SchemaState::Empty;
+    if ((rc = read_schema(db, schema)) != SQLITE_OK) return read_failure(where + " cannot be read: " + sqlite3_errmsg(db));
+    if (schema == SchemaState::Foreign) return read_failure(where + " is not a preferences database");
+    StoredRows out;
+    if (schema == SchemaState::Empty) return out;
+    Statement s = prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", rc);
+    if (rc != SQLITE_OK) return read_failure(where + " cannot be read: " + sqlite3_errmsg(db));
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) out.rows.push_back(decode_row(s.get()));
+    if (rc != SQLITE_DONE) return read_failure(where + " cannot be read: " + sqlite3_errmsg(db));
+    return out;
+}
+
+StoredRows read_opened(const std::string& name, int flags, const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        return read_failure(file.string() + " cannot be opened: " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)));
+    }
+    return read_rows(db.get(), file);
+}
+
+// Writes still in the log can only be read through its index, which SQLite would create or
+// rewrite beside the file even on a read-only connection: the file and its log are read from
+// a private copy instead. The log is copied first, so a checkpoint that runs in between only
+// makes the copied file newer than the log, and replaying the log over it changes nothing.
+StoredRows read_copy(const std::filesystem::path& file, const std::filesystem::path& wal) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "pipkeep-dump-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return read_failure("no private folder to read " + file.string() + " from");
+    const fs::path dir = pattern;
+    const fs::path copy = dir / "prefs";
+    StoredRows out;
+    if (fs::copy_file(wal, with_suffix(copy, "-wal"), ec) && fs::copy_file(file, copy, ec)) {
+        out = read_opened(copy.string(), SQLITE_OPEN_READWRITE, file);
+    } else {
+        out = read_failure(file.string() + " cannot be read: " + ec.message());
+    }
+    fs::remove_all(dir, ec);
+    return out;
+}
+
+}  // namespace
+
+StoredRows read_sqlite_prefs(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return read_failure("no store at " + file.string());
+    if (!fs::is_regular_file(status)) return read_failure(file.string() + " is not a file");
+    const fs::path wal = with_suffix(file, "-wal");
+    if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return read_copy(file, wal);
+    // Nothing in the log: the file alone is the store, read as unchangeable so that SQLite
+    // creates no log or index beside it.
+    return read_opened(file_uri(file, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, file);
+}
+
+std::string quoted_bytes(std::string_view bytes) {
+    static constexpr char k_hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += k_hex[c >> 4];
+            out += k_hex[c & 15];
+        }
+    }
+    return out + "\"";
 }
 
 }  // namespace pk

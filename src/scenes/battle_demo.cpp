@@ -90,32 +90,41 @@ private:
     bool m_done = false;
 };
 
+struct DemoEntry {
+    std::string_view name;
+    int screen;
+    Stage stage;
+    double at = 6;  // real seconds into the battle
+};
+
+// The skill stages start early so that their skill is on screen by frame 400.
+constexpr DemoEntry k_demo_entries[] = {
+    {"battle", 2, Stage::none},
+    {"battle-boss", 2, Stage::boss, 4},
+    {"battle-pause", 2, Stage::pause},
+    {"battle-pause-banner", 2, Stage::pause, 3.4},  // paused while "WAVE 1" shows
+    {"battle-continue", 2, Stage::continue_offer},
+    {"battle-win", 2, Stage::win},
+    {"battle-lose", 2, Stage::lose},
+    {"battle-bonus", k_bonus_screen, Stage::none},
+    {"battle-bonus-result", k_bonus_screen, Stage::bonus_result},
+    {"battle-tutorial", k_tutorial_screen, Stage::none},
+    {"battle-busy", 2, Stage::busy},
+    {"battle-meteor", 2, Stage::meteor, 3},
+    {"battle-iceage", 2, Stage::ice_age, 3},
+};
+
 }  // namespace
 
+std::vector<std::string_view> battle_demo_names() {
+    std::vector<std::string_view> names;
+    for (const DemoEntry& e : k_demo_entries) names.push_back(e.name);
+    return names;
+}
+
 int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        int screen;
-        Stage stage;
-        double at = 6;  // real seconds into the battle
-    };
-    static constexpr Entry k_entries[] = {
-        {"battle", 2, Stage::none},
-        {"battle-boss", 2, Stage::boss, 4},
-        {"battle-pause", 2, Stage::pause},
-        {"battle-pause-banner", 2, Stage::pause, 3.4},  // paused while "WAVE 1" shows
-        {"battle-continue", 2, Stage::continue_offer},
-        {"battle-win", 2, Stage::win},
-        {"battle-lose", 2, Stage::lose},
-        {"battle-bonus", k_bonus_screen, Stage::none},
-        {"battle-bonus-result", k_bonus_screen, Stage::bonus_result},
-        {"battle-tutorial", k_tutorial_screen, Stage::none},
-        {"battle-busy", 2, Stage::busy},
-        {"battle-meteor", 2, Stage::meteor},
-        {"battle-iceage", 2, Stage::ice_age},
-    };
-    const Entry* entry = nullptr;
-    for (const Entry& e : k_entries)
+    const DemoEntry* entry = nullptr;
+    for (const DemoEntry& e : k_demo_entries)
         if (e.name == name) entry = &e;
     if (!entry) return -1;
 

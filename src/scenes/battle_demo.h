@@ -3,6 +3,7 @@
 // "battle-win" ...): the record as the main screen leaves it, then a small driver that stages
 // the moment to look at once the battle has run a few seconds.
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -12,5 +13,8 @@ namespace scenes {
 // Names: battle, battle-boss, battle-pause, battle-continue, battle-win, battle-lose,
 // battle-bonus, battle-bonus-result, battle-tutorial.
 int prepare_battle_demo(pk::Runtime& rt, std::string_view name);
+
+// Every name prepare_battle_demo knows, in the order --help lists them.
+std::vector<std::string_view> battle_demo_names();
 
 }  // namespace scenes

@@ -60,6 +60,6 @@ void build_placeholder_main(pk::Runtime& rt) {
 
 }  // namespace
 
-void register_placeholder_main(pk::Runtime& rt) { rt.register_screen(k_main_screen, build_placeholder_main); }
+void register_placeholder_main(pk::Runtime& rt, bool /*debug*/) { rt.register_screen(k_main_screen, build_placeholder_main); }
 
 }  // namespace scenes

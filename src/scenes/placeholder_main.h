@@ -19,6 +19,7 @@ public:
     void IngameLayer_On();
 };
 
-void register_placeholder_main(pk::Runtime& rt);
+// `debug`: the main screen's debug hooks are on (the stand-in has none).
+void register_placeholder_main(pk::Runtime& rt, bool debug = false);
 
 }  // namespace scenes

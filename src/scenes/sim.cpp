@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -31,12 +30,6 @@ double final_boss_left(const Ingame_Manager* m) {
     Monster* boss = m && m->Monster_Ctr ? m->Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr;
     if (!boss || boss->_TotalHP <= 0) return 1.0;
     return std::round(std::clamp(double(boss->_Hp) / double(boss->_TotalHP), 0.0, 1.0) * 1000) / 1000;
-}
-
-template <class T>
-bool to_number(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
 }
 
 constexpr float k_frame = 1.f / 60.f;
@@ -106,48 +99,6 @@ private:
 
 }  // namespace
 
-bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--hard") {
-            out.hard = true;
-        } else if (a == "--bonus") {
-            out.bonus = true;
-        } else if (a == "--world") {
-            if (!value(v) || !to_number(v, out.world) || out.world < 1 || out.world > 4) {
-                error = "--world takes 1, 2, 3 or 4";
-                return false;
-            }
-        } else if (a == "--seed") {
-            if (!value(v) || !to_number(v, out.seed)) {
-                error = "--seed takes a whole number";
-                return false;
-            }
-        } else if (a == "--bot") {
-            if (!value(out.bot)) return false;
-            if (!make_sim_bot(out.bot)) {
-                error = "unknown bot " + out.bot + " (known: " + std::string(k_sim_bot_names) + ")";
-                return false;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(out.data_dir)) return false;
-        } else {
-            error = "unknown sim option " + a;
-            return false;
-        }
-    }
-    return true;
-}
-
 int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::unique_ptr<SimBot> bot = make_sim_bot(o.bot);
     if (!bot) {
@@ -161,7 +112,6 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         std::error_code ec;
         std::filesystem::create_directories(o.data_dir, ec);
         auto opened = pk::open_sqlite_prefs(std::filesystem::path(o.data_dir) / "prefs.sqlite3");
-        if (!opened.message.empty()) err << "pipkeep sim: " << opened.message << "\n";
         services.prefs = std::move(opened.prefs);
     }
     pk::Runtime rt(std::move(services));
@@ -193,8 +143,8 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         if (showing(m->Win_Pop) || showing(m->Lose_Pop)) {
             const bool won = showing(m->Win_Pop);
             result = won ? "win" : "lose";
-            const auto* pop = won ? static_cast<const ResultPopBase*>(m->Win_Pop->get<Win_Pop>())
-                                  : static_cast<const ResultPopBase*>(m->Lose_Pop->get<Lose_Pop>());
+            const auto* pop = won ? static_cast<const ResultPopBase*>(m->Win_Pop->get_in_children<Win_Pop>())
+                                  : static_cast<const ResultPopBase*>(m->Lose_Pop->get_in_children<Lose_Pop>());
             if (pop) {
                 gold = pop->granted_gold;
                 diamonds = pop->granted_dia;
@@ -203,7 +153,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (showing(m->TimeAttResult_Pop)) {
             result = "bonus";
-            if (const auto* pop = m->TimeAttResult_Pop->get<TimeResult_Pop>()) {
+            if (const auto* pop = m->TimeAttResult_Pop->get_in_children<TimeResult_Pop>()) {
                 gold = pop->Result_Gold;
                 diamonds = pop->Result_dia;
             }

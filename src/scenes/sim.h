@@ -17,9 +17,6 @@ struct SimOptions {
     double max_game_seconds = 4 * 3600;  // a battle that has not ended by then reports "timeout"
 };
 
-// Reads "--world W", "--hard", "--bonus", "--bot NAME", "--seed S", "--data-dir DIR".
-bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::string& error);
-
 // Runs the battle; prints {"result", "waves", "wizard_hp", "gold", "diamonds", "game_seconds",
 // "seed", "bot", "dice_bought", "merges", "shots" (per element: fire, water, wind, lightning,
 // land, poison, base), "damage"}. Returns 0, or 1 with a message on `err` when the battle

@@ -81,7 +81,7 @@ private:
 
     bool take_continue(Ingame_Manager& m, const Data_Manager& d) {
         if (!showing(m.Continue_Pop) || m.Continue || !d.CheckGameDia(Ingame_Manager::k_continue_price)) return false;
-        return click(m.Continue_Pop->find("Continue_Bttn"));
+        return click(m.Continue_Pop->find_in_descendants("Continue_Bttn"));
     }
 
     // One skill per decision, only while a monster can be aimed at: each one stops the clock

@@ -38,9 +38,9 @@ void build_startup(pk::Runtime& rt) {
 
 }  // namespace
 
-void register_screens(pk::Runtime& rt) {
+void register_screens(pk::Runtime& rt, const ScreenOptions& options) {
     rt.register_screen(k_startup_screen, build_startup);
-    register_placeholder_main(rt);
+    register_placeholder_main(rt, options.debug);
     register_battle_screens(rt);
 }
 

@@ -4,8 +4,13 @@
 
 namespace scenes {
 
+// What the command line hands to the screen builders.
+struct ScreenOptions {
+    bool debug = false;  // --debug: the main screen's debug hooks are on
+};
+
 // Registers every screen of the game on the runtime, by index.
-void register_screens(pk::Runtime& rt);
+void register_screens(pk::Runtime& rt, const ScreenOptions& options = {});
 
 using ::k_main_screen;
 using ::k_startup_screen;

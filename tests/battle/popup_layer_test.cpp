@@ -12,6 +12,7 @@
 #include "attacks/ui_ingame.h"
 #include "board/board.h"
 #include "board/borad_ctr.h"
+#include "platform/draw.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "support/battle_fixture.h"
@@ -263,4 +264,32 @@ TEST(PopupLayer, ADragBegunBeforeAPopUpOpensCannotEndUnderIt) {
     const Board& twin = *b.battle().Board_Ctr->Borad_List[size_t(k_drag_to)];
     EXPECT_TRUE(carried.Use);
     EXPECT_EQ(twin.Level, 1);  // no merge under the pop-up
+}
+
+TEST(PopupLayer, TheWaveBannerEffectsAndNumbersDrawUnderThePause) {
+    BattleFixture b = battle_for(Pop::none);
+    make_ready(b, Pop::none);
+    b.battle().WaveCount_Text_On();
+    b.battle().SetDamage(123, {0, 3, 0}, 1);
+    b.wizard().StartUltimate();  // the start effect and its dimmer
+    b.step();
+    b.battle().Pause_Pop_On();
+    ASSERT_TRUE(b.visible("WaveLevel_Text"));
+    pk::Object& pause = *b.rt().find("Pause_Pop");
+    std::vector<pk::DrawItem> items;
+    pk::collect_draw_items(b.rt().roots(), items);
+    auto under_pause = [&](const pk::Object* o) {
+        for (; o; o = o->parent())
+            if (o == &pause) return true;
+        return false;
+    };
+    size_t backdrop = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].graphic == pause.get<pk::Graphic>()) backdrop = i;
+    ASSERT_LT(backdrop, items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const pk::Object* o = items[i].graphic ? &items[i].graphic->object() : nullptr;
+        if (under_pause(o)) EXPECT_GE(i, backdrop);
+        else EXPECT_LT(i, backdrop) << (o ? o->name : std::string("particles"));
+    }
 }

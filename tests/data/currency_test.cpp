@@ -38,6 +38,19 @@ TEST_F(CurrencyTest, HugeGainsStopAtTheTopInsteadOfWrapping) {
     EXPECT_EQ(dm.GameGold, INT_MAX);
 }
 
+TEST_F(CurrencyTest, HardModeDoublesResultRewardsAndStopsAtTheTop) {
+    struct Case {
+        int amount;
+        bool hard;
+        int paid;
+    };
+    for (const Case c : {Case{540, false, 540}, {540, true, 1080}, {INT_MAX / 2, true, INT_MAX - 1},
+                         {INT_MAX / 2 + 1, true, INT_MAX}, {INT_MAX, true, INT_MAX}, {INT_MAX, false, INT_MAX}}) {
+        dm.HardMode = c.hard;
+        EXPECT_EQ(dm.result_reward(c.amount), c.paid) << c.amount << (c.hard ? " hard" : "");
+    }
+}
+
 TEST_F(CurrencyTest, CurrencyChecksCompareWithThePrice) {
     dm.GameGold = 500;
     dm.GameDia = 25;

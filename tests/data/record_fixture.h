@@ -29,10 +29,12 @@ inline pk::UtcTime first_start() {
     return sys_days{year{2026} / March / 14} + hours{9} + minutes{26} + seconds{53};
 }
 
-// An in-memory store that also records every write ("set Key", "delete Key", "delete all").
+// An in-memory store that also records every write ("set Key", "delete Key", "delete all"),
+// and the writes of each outermost batch.
 class RecordingPrefs final : public pk::Prefs {
 public:
     Log writes;
+    std::vector<Log> batches;
 
     int get_int(std::string_view k, int f) const override { return m_inner->get_int(k, f); }
     float get_float(std::string_view k, float f) const override { return m_inner->get_float(k, f); }
@@ -44,8 +46,12 @@ public:
     void set_string(std::string_view k, std::string_view v) override { note("set", k); m_inner->set_string(k, v); }
     bool has_key(std::string_view k) const override { return m_inner->has_key(k); }
     void delete_key(std::string_view k) override { note("delete", k); m_inner->delete_key(k); }
-    void delete_all() override { writes.push_back("delete all"); m_inner->delete_all(); }
+    void delete_all() override { note("delete", "all"); m_inner->delete_all(); }
     std::map<std::string, pk::PrefValue> all() const override { return m_inner->all(); }
+    void begin_batch() override {
+        if (m_depth++ == 0) batches.emplace_back();
+    }
+    void commit_batch() override { --m_depth; }
 
     std::vector<std::string> keys() const {
         std::vector<std::string> out;
@@ -54,8 +60,12 @@ public:
     }
 
 private:
-    void note(const char* what, std::string_view k) { writes.push_back(std::string(what) + " " + std::string(k)); }
+    void note(const char* what, std::string_view k) {
+        writes.push_back(std::string(what) + " " + std::string(k));
+        if (m_depth > 0) batches.back().push_back(writes.back());
+    }
     std::unique_ptr<pk::Prefs> m_inner = pk::make_memory_prefs();
+    int m_depth = 0;
 };
 
 // The battle controller as the record sees it: the create-die button and a spawner.

@@ -1,7 +1,8 @@
 // The save store: fresh-install defaults, restarts, rune lists and pages, timestamps, dumps.
 #include <chrono>
+#include <climits>
+#include <functional>
 
-#include "data/prefs_dump.h"
 #include "data/save_time.h"
 #include "platform/log.h"
 #include "record_fixture.h"
@@ -124,6 +125,39 @@ TEST_F(SaveStoreTest, RuneListLoadsInStoredOrderAndStopsAtTheFirstGap) {
     EXPECT_EQ(take(), (Log{"CreateRune 5", "CreateRune 1", "CreateRune 20"}));
     EXPECT_EQ(inventory.runes, (std::vector<int>{1, 5, 20}));
     EXPECT_EQ(prefs.get_int("Rune_List0", -1), 1);  // every addition stores the sorted list
+    EXPECT_FALSE(prefs.has_key("Rune_List4"));      // beyond the gap: deleted, never a rune again
+}
+
+// A gapped and damaged list loads what it can once; the clean-up makes the next start load the
+// same runes, and a rune gained in between never brings back a stale one.
+TEST_F(SaveStoreTest, RuneListCleanUpHoldsAcrossTwoRestarts) {
+    // 0..2 stored, 3 damaged, 4 missing, 5 and 7 left over from a longer list.
+    for (auto [i, type] : {std::pair{0, 12}, {1, 4}, {2, 4}, {3, 400}, {5, 30}, {7, 9}})
+        prefs.set_int("Rune_List" + std::to_string(i), type);
+    prefs.set_int("Rune_List007", 1);  // not a key the list ever writes: left alone
+    pk::log_capture(true);
+    pk::log_clear_captured();
+    start_up(dm);
+    EXPECT_EQ(inventory.runes, (std::vector<int>{4, 4, 12}));
+    EXPECT_EQ(pk::log_captured().size(), 2u);  // the damaged entry, then the clean-up
+
+    inventory.runes.clear();
+    pk::log_clear_captured();
+    restart();
+    EXPECT_EQ(inventory.runes, (std::vector<int>{4, 4, 12}));
+    EXPECT_TRUE(pk::log_captured().empty());  // nothing left to repair
+    inventory.CreateRune(static_cast<Rune_Type>(2));
+    inventory.CreateRune(static_cast<Rune_Type>(3));  // the list grows over the old keys 3 and 4
+
+    inventory.runes.clear();
+    restart();
+    pk::log_capture(false);
+    EXPECT_EQ(inventory.runes, (std::vector<int>{2, 3, 4, 4, 12}));
+    std::vector<std::string> list_keys;
+    for (const std::string& k : prefs.keys())
+        if (k.rfind("Rune_List", 0) == 0) list_keys.push_back(k);
+    EXPECT_EQ(list_keys, (std::vector<std::string>{"Rune_List0", "Rune_List007", "Rune_List1", "Rune_List2",
+                                                   "Rune_List3", "Rune_List4"}));
 }
 
 TEST_F(SaveStoreTest, ADamagedRuneEntryIsDroppedNotPassedToTheInventory) {
@@ -135,8 +169,91 @@ TEST_F(SaveStoreTest, ADamagedRuneEntryIsDroppedNotPassedToTheInventory) {
     dm.LoadRuneList();
     pk::log_capture(false);
     EXPECT_EQ(take(), (Log{"CreateRune 3", "CreateRune 8"}));
-    ASSERT_EQ(pk::log_captured().size(), 1u);
+    ASSERT_EQ(pk::log_captured().size(), 2u);
     EXPECT_NE(pk::log_captured()[0].find("Rune_List1"), std::string::npos);
+    EXPECT_EQ(inventory.runes, (std::vector<int>{3, 8}));
+    EXPECT_EQ(prefs.get_int("Rune_List1", -1), 8);  // stored again as loaded
+    EXPECT_FALSE(prefs.has_key("Rune_List2"));
+}
+
+// Values outside their field's domain: clamped or dropped, logged once, stored back.
+TEST_F(SaveStoreTest, StoredValuesOutsideTheirDomainAreRepairedOnLoad) {
+    struct Case {
+        const char* key;
+        int stored;
+        int loaded;
+        std::function<int(const Data_Manager&)> field;
+    };
+    const Case cases[] = {
+        {"Selectworld", 9, 1, [](const Data_Manager& d) { return d.SelectWorld; }},
+        {"Selectworld", 5, 1, [](const Data_Manager& d) { return d.SelectWorld; }},  // would open the bonus stage
+        {"Selectworld", 0, 1, [](const Data_Manager& d) { return d.SelectWorld; }},
+        {"Selectworld", 4, 4, [](const Data_Manager& d) { return d.SelectWorld; }},
+        {"GameGold", -250, 0, [](const Data_Manager& d) { return d.GameGold; }},
+        {"GameGold", INT_MAX, INT_MAX, [](const Data_Manager& d) { return d.GameGold; }},
+        {"GameDia", -1, 0, [](const Data_Manager& d) { return d.GameDia; }},
+        {"Primiumkey", INT_MIN, 0, [](const Data_Manager& d) { return d.PrimiumKey; }},
+        {"Packageidx", 0, 1, [](const Data_Manager& d) { return d.Package_Idx; }},
+        {"Packageidx", 12, 7, [](const Data_Manager& d) { return d.Package_Idx; }},
+        {"Packageidx", 7, 7, [](const Data_Manager& d) { return d.Package_Idx; }},
+        {"Ability_Level4", 31, 30, [](const Data_Manager& d) { return d.Ability_Level[4]; }},
+        {"Ability_Level11", 1000000, 30, [](const Data_Manager& d) { return d.Ability_Level[11]; }},
+        {"Ability_Level0", -3, 0, [](const Data_Manager& d) { return d.Ability_Level[0]; }},
+        {"Ability_Level7", 30, 30, [](const Data_Manager& d) { return d.Ability_Level[7]; }},
+        {"Ability_Count", 99999, 360, [](const Data_Manager& d) { return d.Ability_Count; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        const bool repaired = c.stored != c.loaded;
+        prefs.delete_all();
+        prefs.set_int(c.key, c.stored);
+        pk::log_capture(true);
+        pk::log_clear_captured();
+        Data_Manager& first = restart();
+        EXPECT_EQ(c.field(first), c.loaded);
+        EXPECT_EQ(prefs.get_int(c.key, -99), c.loaded);
+        ASSERT_EQ(pk::log_captured().size(), repaired ? 1u : 0u);
+        if (repaired) {
+            EXPECT_NE(pk::log_captured()[0].find(c.key), std::string::npos);
+        }
+
+        pk::log_clear_captured();
+        Data_Manager& second = restart();  // stored back: nothing to say the second time
+        pk::log_capture(false);
+        EXPECT_EQ(c.field(second), c.loaded);
+        EXPECT_TRUE(pk::log_captured().empty());
+    }
+}
+
+// A save of several keys is one batch of the store, so a kill in the middle keeps all or none.
+TEST_F(SaveStoreTest, EverySaveOfSeveralKeysIsOneBatch) {
+    for (int type : {3, 9, 14}) inventory.runes.push_back(type);
+    page_2.slots[4] = 7;
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"SaveGameMoney", [&] { dm.SaveGameMoney(); }},
+        {"SetGameGold", [&] { dm.SetGameGold(40); }},
+        {"SaveBestWave", [&] { dm.SaveBestWave(); }},
+        {"SaveWorldLock", [&] { dm.SaveWorldLock(); }},
+        {"SaveAbility", [&] { dm.SaveAbility(); }},
+        {"SaveRuneList", [&] { dm.SaveRuneList(); }},
+        {"SaveRunePage_1", [&] { dm.SaveRunePage_1(); }},
+        {"SaveRunePage_2", [&] { dm.SaveRunePage_2(); }},
+        {"the inventory's delete and rewrite", [&] {
+             auto batch = dm.save_batch();
+             dm.DeleteRune_List();
+             inventory.runes.pop_back();
+             dm.SaveRuneList();
+         }},
+    };
+    for (const auto& [what, save] : saves) {
+        SCOPED_TRACE(what);
+        prefs.writes.clear();
+        prefs.batches.clear();
+        save();
+        EXPECT_GT(prefs.writes.size(), 1u);
+        ASSERT_EQ(prefs.batches.size(), 1u);
+        EXPECT_EQ(prefs.batches[0], prefs.writes);
+    }
 }
 
 TEST_F(SaveStoreTest, PagesStoreEverySlotAndLoadOnlyStoredOnes) {
@@ -206,14 +323,5 @@ TEST_F(SaveStoreTest, DeleteAllDataEmptiesTheWholeStore) {
     EXPECT_TRUE(prefs.all().empty());
 }
 
-TEST_F(SaveStoreTest, DumpIsOneObjectOfEveryKeyAndValue) {
-    prefs.set_int("GameGold", 1250);
-    prefs.set_bool("Sound", false);
-    prefs.set_string("Normaltime", "2026/03/14 09:26:53");
-    prefs.set_float("volume", 0.5f);
-    EXPECT_EQ(pk::dump_prefs(prefs), nlohmann::json::parse(R"({"GameGold": 1250, "Sound": false,
-        "Normaltime": "2026/03/14 09:26:53", "volume": 0.5})"));
-    EXPECT_EQ(pk::dump_prefs(*pk::make_memory_prefs()).dump(), "{}");
-}
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <functional>
 #include <sstream>
 
+#include "battle/monster.h"
+#include "battle/monster_ctr.h"
 #include "data/data_manager.h"
 #include "data/monster_tables.h"
 #include "data/table_check.h"
+#include "platform/files.h"
 #include "record_fixture.h"
 #include "../platform/temp_dir.h"
 
@@ -16,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using pk::TableFault;
+
+// The check's limits are the battle's own.
+static_assert(Monster_Ctr::k_per_kind == pk::tables::k_pool_per_kind);
+static_assert(Monster_Ctr::k_wave_slots == Data_Manager::k_wave_slots);
+
+TEST(TableCheck, TheBaseHitPointsAreTheMonsters) { EXPECT_EQ(Monster()._BaseHp, float(pk::tables::k_base_hp)); }
 
 std::vector<std::string> read_lines(const fs::path& p) {
     std::ifstream in(p);
@@ -79,80 +88,193 @@ TEST(TableCheck, ShippedTablesPass) {
     EXPECT_EQ(out.str(), "ok: 24 tables\n");
 }
 
-struct FaultCase {
-    const char* what;
-    std::function<void(TableCopy&)> damage;
-    std::string file;
+struct Expected {
     int line;
     int column;
     std::string says;
 };
 
+struct FaultCase {
+    const char* what;
+    std::function<void(TableCopy&)> damage;
+    std::string file;
+    std::vector<Expected> faults;  // every fault of the set, in the order the check finds them
+};
+
+void insert_line(TableCopy& t, const std::string& name, int before_line, const std::string& text) {
+    auto lines = read_lines(t.file(name));
+    lines.insert(lines.begin() + (before_line - 1), text);
+    write_lines(t.file(name), lines);
+}
+
 // Wave tables: Wave, Total, Normal, Fast, Slow, Bomb, Group, WaveGold, WaveDia.
 // Stat tables: Wave, HP, Att, Speed. Line 1 is the header, so wave w is on line w + 1.
+// World 1: wave 4 is 13 = 12 + 1 fast; wave 15 (line 16) the mid boss; wave 30 the final boss.
 TEST(TableCheck, EachFaultNamesFileLineAndColumn) {
     const std::string wave1 = "Wr1_MonsterType Count";
+    const std::string normal1 = "Wr1_NormalMonsterStat";
+    auto speed = [&](const char* value) { return [=](TableCopy& t) { t.set(normal1, 2, "Speed", value); }; };
     const FaultCase cases[] = {
         {"missing table", [](TableCopy& t) { fs::remove(t.file("Wr2_FastMonsterStat")); },
-         "Wr2_FastMonsterStat.csv", 0, 0, "missing"},
+         "Wr2_FastMonsterStat.csv", {{0, 0, "missing"}}},
         {"header without a required column",
          [](TableCopy& t) {
              auto lines = read_lines(t.file("Wr1_NormalMonsterStat"));
              lines[0] = "Wave,HP,Att,Spd";
              write_lines(t.file("Wr1_NormalMonsterStat"), lines);
          },
-         "Wr1_NormalMonsterStat.csv", 1, 0, "\"Speed\""},
+         "Wr1_NormalMonsterStat.csv", {{1, 0, "\"Speed\""}}},
+        {"a column named twice",
+         [](TableCopy& t) {
+             auto lines = read_lines(t.file("Wr2_NormalMonsterStat"));
+             lines[0] = "Wave,HP,Att,Speed,HP";
+             write_lines(t.file("Wr2_NormalMonsterStat"), lines);
+         },
+         "Wr2_NormalMonsterStat.csv", {{1, 5, "\"HP\" is named twice (also column 2)"}}},
         {"integer Speed", [](TableCopy& t) { t.set("Wr3_SlowMonsterStat", 5, "Speed", "1"); },
-         "Wr3_SlowMonsterStat.csv", 5, 4, "integer"},
+         "Wr3_SlowMonsterStat.csv", {{5, 4, "integer"}}},
+        {"Speed 0", speed("0.0"), normal1 + ".csv", {{2, 4, "above 0"}}},
+        {"negative Speed", speed("-0.5"), normal1 + ".csv", {{2, 4, "above 0"}}},
+        {"infinite Speed", speed("inf"), normal1 + ".csv", {{2, 4, "not a finite number"}}},
+        {"Speed beyond a float", speed("1e39"), normal1 + ".csv", {{2, 4, "not a finite number"}}},
+        {"NaN Speed", speed("nan"), normal1 + ".csv", {{2, 4, "not a finite number"}}},
+        {"HP leaving no hit points", [&](TableCopy& t) { t.set(normal1, 7, "HP", "-15"); },
+         normal1 + ".csv", {{7, 2, "no hit points"}}},
+        {"negative Att", [](TableCopy& t) { t.set("Wr4_FastMonsterStat", 9, "Att", "-1"); },
+         "Wr4_FastMonsterStat.csv", {{9, 3, "cannot be negative"}}},
         {"real HP", [](TableCopy& t) { t.set("Wr1_BombMonsterStat", 3, "HP", "12.5"); },
-         "Wr1_BombMonsterStat.csv", 3, 2, "whole number"},
+         "Wr1_BombMonsterStat.csv", {{3, 2, "whole number"}}},
         {"text Att", [](TableCopy& t) { t.set("Wr4_GroupMonsterStat", 30, "Att", "lots"); },
-         "Wr4_GroupMonsterStat.csv", 30, 3, "not a number"},
+         "Wr4_GroupMonsterStat.csv", {{30, 3, "not a number"}}},
         {"counts not adding up to Total",
          [&](TableCopy& t) { t.set(wave1, 5, "Total", std::to_string(std::stoi(t.get(wave1, 5, "Total")) + 1)); },
-         wave1 + ".csv", 5, 2, "Total"},
+         wave1 + ".csv", {{5, 2, "Total"}}},
+        {"counts whose sum passes the top of int",
+         [&](TableCopy& t) {
+             t.set(wave1, 5, "Normal", "2147483647");
+             t.set(wave1, 5, "Total", "2147483647");
+         },
+         wave1 + ".csv",
+         {{5, 3, "more than the 20 monsters"}, {5, 2, "Normal + Fast + Slow + Bomb + Group = 2147483648"}}},
+        {"an ordinary wave of no monsters",
+         [&](TableCopy& t) {
+             t.set(wave1, 3, "Normal", "0");
+             t.set(wave1, 3, "Total", "0");
+         },
+         wave1 + ".csv", {{3, 2, "never ends"}}},
+        {"more of one kind than the pool holds",
+         [&](TableCopy& t) {
+             // Wave 29: 36 = 11 + 7 + 5 + 4 + 9; ten more normal monsters.
+             t.set(wave1, 30, "Normal", "21");
+             t.set(wave1, 30, "Total", "46");
+         },
+         wave1 + ".csv", {{30, 3, "\"Normal\" is 21, more than the 20"}}},
         {"Group not a multiple of 3",
          [&](TableCopy& t) {
              // Wave 20 has groups; one more group monster and one more in Total keeps the sum.
              t.set(wave1, 21, "Group", std::to_string(std::stoi(t.get(wave1, 21, "Group")) + 1));
              t.set(wave1, 21, "Total", std::to_string(std::stoi(t.get(wave1, 21, "Total")) + 1));
          },
-         wave1 + ".csv", 21, 7, "multiple of 3"},
+         wave1 + ".csv", {{21, 7, "multiple of 3"}}},
         {"negative count",
          [&](TableCopy& t) {
              const std::string w2 = "Wr2_MonsterType Count";
              t.set(w2, 3, "Fast", "-2");
              t.set(w2, 3, "Normal", std::to_string(std::stoi(t.get(w2, 3, "Normal")) + 2));  // sum still adds up
          },
-         "Wr2_MonsterType Count.csv", 3, 4, "negative"},
-        {"world without its final-boss row", [](TableCopy& t) { t.drop_last_line("Wr4_MonsterType Count"); },
-         "Wr4_MonsterType Count.csv", 30, 7, "final-boss"},
+         "Wr2_MonsterType Count.csv", {{3, 4, "negative"}}},
+        {"a payout hard mode cannot double", [&](TableCopy& t) { t.set(wave1, 8, "WaveGold", "1073741824"); },
+         wave1 + ".csv", {{8, 8, "too large to double in hard mode"}}},
+        {"a mid-boss row with monsters besides the boss",
+         [&](TableCopy& t) {
+             t.set(wave1, 16, "Fast", "2");
+             t.set(wave1, 16, "Total", "3");
+         },
+         wave1 + ".csv", {{16, 2, "\"Total\" 1: the boss alone"}, {16, 4, "every other count 0"}}},
+        {"a final-boss row with a normal monster", [&](TableCopy& t) { t.set(wave1, 31, "Normal", "1"); },
+         wave1 + ".csv", {{31, 3, "every other count 0"}}},
+        {"a second mid-boss row",
+         [&](TableCopy& t) {
+             for (auto [column, value] : {std::pair{"Total", "1"}, {"Normal", "-1"}, {"Fast", "0"}, {"Slow", "0"},
+                                          {"Bomb", "0"}, {"Group", "0"}})
+                 t.set(wave1, 11, column, value);
+         },
+         wave1 + ".csv", {{16, 3, "line 11 is already one"}}},
+        {"world without its final-boss row",
+         [&](TableCopy& t) {
+             t.set("Wr4_MonsterType Count", 31, "Group", "0");
+             t.set("Wr4_MonsterType Count", 31, "Normal", "1");
+         },
+         "Wr4_MonsterType Count.csv", {{31, 7, "final-boss"}}},
         {"final-boss row before the last row",
          [&](TableCopy& t) {
              t.set("Wr3_MonsterType Count", 11, "Group", "-1");
              t.set("Wr3_MonsterType Count", 11, "Normal", "0");
+             t.set("Wr3_MonsterType Count", 11, "Total", "1");
+             for (const char* column : {"Fast", "Slow", "Bomb"}) t.set("Wr3_MonsterType Count", 11, column, "0");
          },
-         "Wr3_MonsterType Count.csv", 11, 7, "last row"},
-        {"line too long to read",
-         [](TableCopy& t) {
-             auto lines = read_lines(t.file("Wr1_GroupMonsterStat"));
-             lines.push_back("31," + std::string(5000, '9') + ",1,1.0");
-             write_lines(t.file("Wr1_GroupMonsterStat"), lines);
+         "Wr3_MonsterType Count.csv", {{11, 7, "last row"}}},
+        {"a world of 29 waves",
+         [&](TableCopy& t) {
+             auto lines = read_lines(t.file(wave1));
+             lines.erase(lines.begin() + 9);
+             write_lines(t.file(wave1), lines);
          },
-         "Wr1_GroupMonsterStat.csv", 32, 0, "longer than 4096"},
+         wave1 + ".csv", {{30, 0, "has 29 waves; every world has 30"}}},
+        {"a wave whose first field was left empty, so it would vanish",
+         [&](TableCopy& t) { t.set(wave1, 7, "Wave", ""); },
+         wave1 + ".csv", {{7, 1, "first field is empty"}, {31, 0, "has 29 waves"}}},
         {"stat table shorter than the waves", [](TableCopy& t) { t.drop_last_line("Wr2_SlowMonsterStat"); },
-         "Wr2_SlowMonsterStat.csv", 30, 0, "every wave needs a stat row"},
+         "Wr2_SlowMonsterStat.csv", {{30, 0, "every wave needs a stat row"}}},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);
         TableCopy tables;
         c.damage(tables);
         std::vector<TableFault> faults = pk::check_tables(tables.dir.path());
-        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : pk::describe_table_faults(faults));
-        EXPECT_EQ(faults[0].file, c.file);
-        EXPECT_EQ(faults[0].line, c.line);
-        EXPECT_EQ(faults[0].column, c.column);
-        EXPECT_NE(faults[0].message.find(c.says), std::string::npos) << faults[0].message;
+        ASSERT_EQ(faults.size(), c.faults.size()) << (faults.empty() ? "no fault" : pk::describe_table_faults(faults));
+        for (size_t i = 0; i < faults.size(); ++i) {
+            EXPECT_EQ(faults[i].file, c.file);
+            EXPECT_EQ(faults[i].line, c.faults[i].line) << faults[i].message;
+            EXPECT_EQ(faults[i].column, c.faults[i].column) << faults[i].message;
+            EXPECT_NE(faults[i].message.find(c.faults[i].says), std::string::npos) << faults[i].message;
+        }
+    }
+}
+
+// Edits at the edge of what a battle takes, each still a valid set.
+TEST(TableCheck, EditsWithinTheLimitsPass) {
+    const std::string wave1 = "Wr1_MonsterType Count";
+    const std::pair<const char*, std::function<void(TableCopy&)>> cases[] = {
+        {"a byte-order mark before the header",
+         [](TableCopy& t) {
+             const fs::path file = t.file("Wr2_BombMonsterStat");
+             const std::string text = pk::read_text_file(file).value();
+             std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" << text;
+         }},
+        {"HP leaving one hit point", [](TableCopy& t) { t.set("Wr1_NormalMonsterStat", 4, "HP", "-14"); }},
+        {"Att 0", [](TableCopy& t) { t.set("Wr1_NormalMonsterStat", 4, "Att", "0"); }},
+        {"the largest payout hard mode can double", [&](TableCopy& t) { t.set(wave1, 8, "WaveDia", "1073741823"); }},
+        {"twenty of one kind",
+         [&](TableCopy& t) {
+             t.set(wave1, 30, "Normal", "20");
+             t.set(wave1, 30, "Total", "45");
+         }},
+        {"a line of empty fields between rows", [&](TableCopy& t) { insert_line(t, wave1, 10, ",,,,,,,,"); }},
+        {"an extra stat row with a 100 000-character note",
+         [](TableCopy& t) {
+             auto lines = read_lines(t.file("Wr3_FastMonsterStat"));
+             lines[0] += ",Note";
+             lines.push_back("31,400,20,1.5," + std::string(100000, 'x'));
+             write_lines(t.file("Wr3_FastMonsterStat"), lines);
+         }},
+    };
+    for (const auto& [what, edit] : cases) {
+        SCOPED_TRACE(what);
+        TableCopy tables;
+        edit(tables);
+        std::vector<TableFault> faults = pk::check_tables(tables.dir.path());
+        EXPECT_TRUE(faults.empty()) << pk::describe_table_faults(faults);
     }
 }
 

@@ -1,7 +1,10 @@
 // The lenient table reader: lines, separators, skipped lines and field typing.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <fstream>
+#include <regex>
 
 #include "data/data_manager.h"
 #include "data/table_reader.h"
@@ -46,13 +49,77 @@ TEST(TableReader, EveryLineBreakKindSplitsLines) {
     }
 }
 
-TEST(TableReader, AHugeLineYieldsNoFieldInsteadOfExhaustingTheStack) {
-    std::string huge(200000, 'x');
-    for (size_t i = 1; i < huge.size(); i += 7) huge[i] = ',';
-    Table t = read_text("A,B\n" + huge + "\n1,2\n");
+// The separators as written, run by the regular-expression engine: what the loops must equal.
+std::vector<std::string> regex_split(std::string_view text, std::string_view pattern) {
+    const std::regex re{std::string(pattern)};
+    std::vector<std::string> out;
+    const char* begin = text.data();
+    const char* pos = begin;
+    for (std::cregex_iterator it(begin, begin + text.size(), re), last; it != last; ++it) {
+        out.emplace_back(pos, begin + it->position(0));
+        pos = begin + it->position(0) + it->length(0);
+    }
+    out.emplace_back(pos, begin + text.size());
+    return out;
+}
+
+TEST(TableReader, SplittersGiveExactlyTheSplitsOfTheWrittenSeparators) {
+    const std::vector<std::string> lines = {
+        "", ",", ",,", "a", "a,b", "a,b,", ",a", "\"", "\"\"", "a,\"b,c\",d", "a,\"b,c", "\"a,b\"\",c\"",
+        "\"\"\",\"\"\"", "a\",\"b", "a,\"\",b", "\"a\",\"b\",\"c\"", "x,\"y\"z\",w,\"", ",\",\",\",\",",
+        "1,2.5,\"x\",-3", "\\\",\\\"", "a, b ,\"c \" ,d", std::string("a\0,b", 4), "\xEF\xBB\xBF" "a,b",
+        "\xC3\xA9,\"\xE2\x82\xAC,\",\xFF", "\"\"\"\"\"\",", "a,,\"\",,\"", std::string(300, ','),
+        std::string(150, '"') + "," + std::string(151, '"') + ",x",
+    };
+    for (const std::string& line : lines)
+        EXPECT_EQ(pk::tables::split_fields(line), regex_split(line, pk::tables::k_split_re)) << '[' << line << ']';
+
+    const std::vector<std::string> texts = {
+        "", "a", "\n", "\r", "\r\n", "\n\r", "\n\n", "\r\r", "\r\n\r\n", "\n\r\n", "\r\n\r", "\n\r\r\n",
+        "a\nb\rc\r\nd\n\re", "a\r\r\nb", "a\n\n\rb", "\r\n\n\r\r\n",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(pk::tables::split_lines(text), regex_split(text, pk::tables::k_line_split_re));
+}
+
+// A splitter that recursed per character would overflow this 256 KiB stack on the first line.
+TEST(TableReader, AHugeLineIsReadOnASmallStack) {
+    std::string huge = "\"" + std::string(1'000'000, 'x') + "\"";
+    for (size_t i = 2; i + 1 < huge.size(); i += 7) huge[i] = ',';
+    const std::string text = "A,B\n" + huge + ",2\n1,2\n";
+    struct Job {
+        const std::string* text;
+        Table table;
+    } job{&text, {}};
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        auto* j = static_cast<Job*>(arg);
+        j->table = read_text(*j->text);
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    ASSERT_EQ(job.table.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(job.table[0].at("A")).size(), 1'000'000u);  // one quoted field, quotes trimmed
+    EXPECT_EQ(job.table[0].at("B"), TableValue(2));
+    EXPECT_EQ(job.table[1].at("A"), TableValue(1));
+}
+
+TEST(TableReader, AByteOrderMarkIsNotPartOfTheFirstColumn) {
+    Table t = read_text("\xEF\xBB\xBF" "A,B\n1,2\n");
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].at("A"), TableValue(1));
-    EXPECT_EQ(pk::tables::split_text("A\n" + huge).overlong, (std::vector<int>{2}));
+}
+
+TEST(TableReader, ALineOfEmptyFieldsIsBlankButAnEmptyFirstFieldBeforeTextIsReported) {
+    pk::tables::SplitText split = pk::tables::split_text("A,B\n1,2\n,,\n,7\n\n3,4\n");
+    ASSERT_EQ(split.rows.size(), 2u);
+    EXPECT_EQ(split.rows[1].number, 6);
+    EXPECT_EQ(split.skipped, (std::vector<int>{4}));
 }
 
 TEST(TableReader, AtMostOneLineIsAnEmptyTable) {

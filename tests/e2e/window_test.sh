@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Windowed end-to-end check under Xvfb: start the game, resize its window, press the main
 # screen's battle button, and check that the press reached that button, the battle opened and
-# the final picture is not blank.
+# the final picture is not blank; then replay the session's recording headless and check that it
+# ends on the same screen with the same save.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -18,7 +19,7 @@ export DISPLAY=$display
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 10 \
-    --screenshot "$work/shot.png" 2>"$work/game.log" &
+    --screenshot "$work/shot.png" --record "$work/session.txt" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
 
 wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)
@@ -27,10 +28,14 @@ sleep 1
 # The battle button sits at canvas (0, -300); the 600 x 1000 window shows a 562 x 1000 9:16
 # area from x = 19, so the button's centre is at (300, 656) in window pixels.
 xdotool mousemove --window "$wid" 300 656 click 1
+# Then DICE in the battle, at canvas (-435, -700): window pixels (74, 864).
+sleep 2
+xdotool mousemove --window "$wid" 74 864 click 1
 wait "$game_pid"
 
 grep -q "clicked Play_Bttn" "$work/game.log" || { echo "FAIL: the click did not reach the battle button"; cat "$work/game.log"; exit 1; }
 grep -q "screen 7 loaded" "$work/game.log" || { echo "FAIL: the battle did not open"; cat "$work/game.log"; exit 1; }
+grep -q "clicked CreateDice" "$work/game.log" || { echo "FAIL: the click did not reach DICE"; cat "$work/game.log"; exit 1; }
 python3 - "$work/shot.png" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
@@ -48,4 +53,17 @@ print(f'screenshot {w}x{h}, {len(colours)} sampled colours')
 if (w, h) != (600, 1000): sys.exit(f'FAIL: the window was not resized ({w}x{h})')
 if len(colours) < 50: sys.exit('FAIL: the picture is blank')
 PY
+# The recording repeats the session exactly: same screens, same final save.
+PIPKEEP_TRACE_CLICKS=1 "$game" --headless --play "$work/session.txt" --data-dir "$work/replay" >"$work/replay.out" 2>"$work/replay.log" \
+    || { echo "FAIL: the recording did not replay"; cat "$work/replay.out" "$work/replay.log"; exit 1; }
+grep "^clicked\|^screen" "$work/game.log" >"$work/window.trace"
+grep "^clicked\|^screen" "$work/replay.log" >"$work/replay.trace"
+diff "$work/window.trace" "$work/replay.trace" || { echo "FAIL: the replay pressed or loaded otherwise"; exit 1; }
+window_end=$(sed -n 's/^pipkeep window: seed=[0-9]* //p' "$work/game.out")
+replay_end=$(sed -n 's/^pipkeep play: steps=[0-9]* seed=[0-9]* //p' "$work/replay.out")
+[ -n "$window_end" ] && [ "$window_end" = "$replay_end" ] || { echo "FAIL: the window ended at '$window_end', the replay at '$replay_end'"; exit 1; }
+"$game" save --dump --data-dir "$work/data" >"$work/window.json"
+"$game" save --dump --data-dir "$work/replay" >"$work/replay.json"
+diff "$work/window.json" "$work/replay.json" || { echo "FAIL: the replay saved otherwise"; exit 1; }
+echo "replayed $(grep -c ' frame ' "$work/session.txt") frames to the same end ($replay_end) and save: $(cat "$work/replay.json")"
 echo "window test passed"

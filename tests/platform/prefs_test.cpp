@@ -342,4 +342,46 @@ TEST(SqlitePrefs, AcknowledgedWritesSurviveSigkill) {
     }
 }
 
+// A batch is one transaction: a writer killed inside it leaves none of its writes, and the
+// writes of the batch before it all.
+TEST(SqlitePrefs, AKillInsideABatchKeepsNoneOfItsWrites) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        auto prefs = pk::open_sqlite_prefs(file).prefs;
+        {
+            pk::PrefsBatch batch(*prefs);
+            prefs->set_int("gold", 1040);
+            {
+                pk::PrefsBatch inner(*prefs);  // nested: only the outer commit writes
+                prefs->set_int("dia", 31);
+            }
+        }
+        prefs->begin_batch();
+        prefs->set_int("gold", 2000);
+        prefs->delete_key("dia");
+        const char ready = 1;
+        if (::write(pipe_fds[1], &ready, 1) != 1) ::_exit(3);
+        ::pause();  // killed here, inside the second batch
+        ::_exit(4);
+    }
+    ::close(pipe_fds[1]);
+    char ready = 0;
+    const bool reached = ::read(pipe_fds[0], &ready, 1) == 1;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipe_fds[0]);
+    ASSERT_TRUE(reached && WIFSIGNALED(status)) << "status " << status;
+
+    auto reopened = pk::open_sqlite_prefs(file);
+    EXPECT_EQ(reopened.message, "");
+    EXPECT_EQ(reopened.prefs->all(), (std::map<std::string, pk::PrefValue>{{"dia", 31}, {"gold", 1040}}));
+}
+
 }  // namespace

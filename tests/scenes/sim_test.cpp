@@ -73,18 +73,3 @@ TEST(Sim, TheBonusStageEndsWithItsResult) {
     EXPECT_EQ(j["result"], "bonus");
     EXPECT_NEAR(j["game_seconds"].get<double>(), 34, 0.5);  // 3 s start, 30 s clock, 1 s to the result
 }
-
-TEST(Sim, CommandLineArguments) {
-    scenes::SimOptions o;
-    std::string error;
-    ASSERT_TRUE(scenes::parse_sim_args({"--world", "3", "--hard", "--bot", "greedy", "--seed", "42"}, o, error)) << error;
-    EXPECT_EQ(o.world, 3);
-    EXPECT_TRUE(o.hard);
-    EXPECT_EQ(o.bot, "greedy");
-    EXPECT_EQ(o.seed, 42u);
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--world", "5"}, {"--bot", "clever"}, {"--fast"},
-                                                {"--world"}}) {
-        scenes::SimOptions x;
-        EXPECT_FALSE(scenes::parse_sim_args(bad, x, error)) << bad[0];
-    }
-}

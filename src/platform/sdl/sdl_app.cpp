@@ -111,6 +111,11 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
         bool dragging = false;
         SDL_FingerID finger = 0;
         bool finger_down = false;
+        auto send = [&](InputEvent e) {
+            if (opt.on_input) opt.on_input(e);
+            rt.input().push(e);
+        };
+        auto canvas_at = [&](InputKind kind, float x, float y) { send({kind, to_canvas(vp, x, y)}); };
         while (running && !rt.device().quit_requested) {
             int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
             SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
@@ -122,43 +127,43 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
                 switch (e.type) {
                     case SDL_QUIT: running = false; break;
                     case SDL_KEYDOWN:
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.input().back();
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) send({InputKind::Back, {}});
                         break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                            rt.input().background();
+                            send({InputKind::Background, {}});
                         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                            rt.input().push({InputKind::Foreground, {}});
+                            send({InputKind::Foreground, {}});
                         break;
                     // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID: counted once, as touches.
                     case SDL_MOUSEBUTTONDOWN:
                         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                         dragging = true;
-                        rt.input().pointer_down(to_canvas(vp, float(e.button.x) * dpi_x, float(e.button.y) * dpi_y));
+                        canvas_at(InputKind::PointerDown, float(e.button.x) * dpi_x, float(e.button.y) * dpi_y);
                         break;
                     case SDL_MOUSEMOTION:
                         if (e.motion.which == SDL_TOUCH_MOUSEID || !dragging) break;
-                        rt.input().pointer_drag(to_canvas(vp, float(e.motion.x) * dpi_x, float(e.motion.y) * dpi_y));
+                        canvas_at(InputKind::PointerDrag, float(e.motion.x) * dpi_x, float(e.motion.y) * dpi_y);
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !dragging) break;
                         dragging = false;
-                        rt.input().pointer_up(to_canvas(vp, float(e.button.x) * dpi_x, float(e.button.y) * dpi_y));
+                        canvas_at(InputKind::PointerUp, float(e.button.x) * dpi_x, float(e.button.y) * dpi_y);
                         break;
                     case SDL_FINGERDOWN:
                         if (finger_down) break;  // one pointer: further fingers are ignored
                         finger_down = true;
                         finger = e.tfinger.fingerId;
-                        rt.input().pointer_down(to_canvas(vp, e.tfinger.x * float(out_w), e.tfinger.y * float(out_h)));
+                        canvas_at(InputKind::PointerDown, e.tfinger.x * float(out_w), e.tfinger.y * float(out_h));
                         break;
                     case SDL_FINGERMOTION:
                         if (finger_down && e.tfinger.fingerId == finger)
-                            rt.input().pointer_drag(to_canvas(vp, e.tfinger.x * float(out_w), e.tfinger.y * float(out_h)));
+                            canvas_at(InputKind::PointerDrag, e.tfinger.x * float(out_w), e.tfinger.y * float(out_h));
                         break;
                     case SDL_FINGERUP:
                         if (finger_down && e.tfinger.fingerId == finger) {
                             finger_down = false;
-                            rt.input().pointer_up(to_canvas(vp, e.tfinger.x * float(out_w), e.tfinger.y * float(out_h)));
+                            canvas_at(InputKind::PointerUp, e.tfinger.x * float(out_w), e.tfinger.y * float(out_h));
                         }
                         break;
                     default: break;
@@ -167,7 +172,9 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
             Uint64 now = SDL_GetPerformanceCounter();
             float real_dt = float(double(now - last) / double(freq));
             last = now;
-            rt.tick(std::min(real_dt, 0.25f));
+            real_dt = std::min(real_dt, 0.25f);
+            if (opt.on_frame) opt.on_frame(real_dt);
+            rt.tick(real_dt);
             collect_draw_items(rt.roots(), items);
             drawer.draw(items, vp);
             SDL_RenderPresent(renderer);

@@ -1,5 +1,6 @@
 #pragma once
 // The windowed game loop and the headless screenshot, both drawing through Drawer.
+#include <functional>
 #include <string>
 
 #include "art/atlas.h"
@@ -12,6 +13,9 @@ struct WindowOptions {
     std::string title = "Pipkeep";
     float quit_after_seconds = 0;  // > 0: quit by itself (end-to-end tests)
     std::string screenshot;        // written when the window closes
+    // A recording watches each input event as it reaches the runtime and each frame before it runs.
+    std::function<void(const InputEvent&)> on_input;
+    std::function<void(float real_dt)> on_frame;
 };
 
 // Opens the window (falling back to a software renderer, and to SDL's dummy video driver when

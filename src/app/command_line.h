@@ -1,0 +1,48 @@
+#pragma once
+// The command line: what to run and with which options. Parsed by CLI11, so every command and
+// option shares one help and one error format.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "scenes/sim.h"
+
+namespace app {
+
+enum class Command { play, sim, check_tables, save_dump };
+
+// The game itself: in the window, headless, or played from a script.
+struct PlayOptions {
+    bool headless = false;
+    int frames = 600;
+    uint64_t seed = 0;
+    bool seed_given = false;
+    std::string data_dir;
+    std::string screen;
+    std::string screenshot;
+    int width = 1080, height = 1920;
+    bool size_given = false;
+    int battle_world = 0;  // --battle W
+    bool hard = false;
+    double quit_after = 0;
+    bool debug = false;
+    std::string play;    // --play FILE
+    std::string record;  // --record FILE
+};
+
+struct CommandLine {
+    Command command = Command::play;
+    PlayOptions play;
+    scenes::SimOptions sim;
+    std::string tables_dir;  // check-tables: empty for the shipped tables
+};
+
+// Every name --screen takes, in the order --help lists them.
+std::vector<std::string> screen_names();
+
+// Reads the arguments into `out`. Returns -1 to go on, or the exit code when the program is done
+// (0 after printing help, 2 after printing an error to `err`).
+int parse_command_line(int argc, const char* const* argv, CommandLine& out, std::ostream& help_out, std::ostream& err);
+
+}  // namespace app

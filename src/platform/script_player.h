@@ -1,0 +1,54 @@
+#pragma once
+// Plays a script (platform/script.h) on a running runtime, headless.
+//
+// - Steps at T act before the frame that starts at T: a press at 5 is delivered by the first
+//   frame run after it, so check its effect at a later T.
+// - Without `frame` steps the player runs frames of 1/60 s until each step is due; a recording's
+//   `frame` steps run exactly the frames the window ran, so the session repeats exactly.
+// - A drag runs its own frames (one move a frame) and ends with the pointer up.
+// - `press` goes through the real pointer path at the centre of the named button, so a pop-up
+//   or anything else over it stops the press as it would stop a finger.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/script.h"
+
+namespace pk {
+
+// Exit codes of a played script.
+constexpr int k_play_ok = 0;
+constexpr int k_play_failed = 1;          // a step could not be carried out (a screenshot not written)
+constexpr int k_play_not_pressable = 3;   // press: no such button visible and pressable
+constexpr int k_play_unexpected = 4;      // expect-screen, expect-text: something else was shown
+
+struct PlayHooks {
+    // Writes the current frame as PNG; false with a message.
+    std::function<bool(const std::string& path, std::string& error)> screenshot;
+};
+
+// Names of the buttons visible and pressable now, in hierarchy order, each once.
+std::vector<std::string> pressable_buttons(const Runtime& rt);
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(Runtime& rt, const Script& script, PlayHooks hooks = {});
+
+    // Before the first screen is built: fixes the UTC clock (the script's, or now).
+    void prepare();
+    // Runs every step; returns an exit code, with what went wrong in `message`.
+    int run(std::ostream& out, std::string& message);
+
+private:
+    int play(const Step& s, std::ostream& out, std::string& message);
+    void run_until(double t);
+    void drag(const Step& s);
+
+    Runtime& m_rt;
+    const Script& m_script;
+    PlayHooks m_hooks;
+};
+
+}  // namespace pk
