@@ -157,7 +157,16 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
                        ->type_name("FILE")->excludes(headless)->group("Window");
     auto* quit = app.add_option("--quit-after", p.quit_after, "close the window by itself after SECONDS (tests)")->type_name("SECONDS")
                      ->check(finite_seconds(86400))->excludes(headless)->group("Window");
-    const std::vector<CLI::Option*> play_only = {battle, hard, screen, debug, sz, shot, headless, frames, play, record, quit};
+    std::string ads_text;
+    auto* ads = app.add_option("--ads", ads_text,
+                               "the simulated ad network: fill=0.8,load=1.5,fail=0.1,expire=600,"
+                               "reward=before|after:2|never|twice (default fill=1,load=1,reward=before)")
+                    ->type_name("SPEC")
+                    ->check(CLI::Validator([](std::string& t) -> std::string {
+                        pk::AdNetworkSettings probe;
+                        return pk::parse_ad_settings(t, probe);
+                    }, "SPEC"));
+    const std::vector<CLI::Option*> play_only = {battle, hard, screen, debug, sz, shot, headless, frames, play, record, quit, ads};
 
     scenes::SimOptions& sim = out.sim;
     auto* sim_cmd = app.add_subcommand("sim", "one battle as fast as the CPU allows, printed as one JSON line");
@@ -191,6 +200,7 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
 
     p.seed_given = seed->count() > 0 || sim_seed->count() > 0;
     p.size_given = sz->count() > 0;
+    if (ads->count() > 0) pk::parse_ad_settings(ads_text, p.ads);
     if (p.size_given) read_size(size, p.width, p.height);
     if (sim_cmd->parsed()) {
         out.command = Command::sim;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+
+#include "platform/ad_network_sim.h"
 #include <vector>
 
 #include "scenes/sim.h"
@@ -29,6 +31,7 @@ struct PlayOptions {
     bool debug = false;
     std::string play;    // --play FILE
     std::string record;  // --record FILE
+    pk::AdNetworkSettings ads;  // --ads: the simulated ad network of the window and headless runs
 };
 
 struct CommandLine {

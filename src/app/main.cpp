@@ -13,6 +13,7 @@
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
 #include "data/table_check.h"
+#include "platform/ad_network_sim.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -52,6 +53,8 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
         services.files = std::make_unique<pk::Files>(data_dir(opt.data_dir));
     }
     if (windowed) services.audio = std::make_unique<pk::sdl::SdlAudio>();
+    // Players see ads from the simulated network; the bots and sim never do (they build their own runtime).
+    services.ads = std::make_unique<pk::SimulatedAdNetwork>(opt.ads);
     g.rt = std::make_unique<pk::Runtime>(std::move(services));
     scenes::register_screens(*g.rt, {.debug = opt.debug});
     scenes::register_gallery(*g.rt, g.atlas.names);
