@@ -5,13 +5,20 @@
 //   spawner's pool made unkillable, the normal bar sweeping, shot and effect pools busy.
 //   Monsters that reach the dead line are sent back to the top now and then, so the field keeps
 //   a mix of walking and attacking monsters. The recycling runs outside the timed region.
-//   A second run sweeps the bar in 1.5 s instead of 6.5 s: four times the shots and effects.
+//   Further runs sweep the bar in 1.5 s and 0.4 s instead of 6.5 s: the last is the really
+//   full load, with 50 and more shots and effects live at once.
+// - The store is a real SQLite file in the temp folder, as in the game: every commit the
+//   battle makes is timed on the frame thread, and the allocation count includes SQLite's
+//   (malloc is counted as well as operator new).
+// - Lines starting "figure" are read by bench/run.
 // - 60 Hz frames run 0 or 1 fixed steps; frames with a step are "step + frame logic", frames
 //   without one are frame logic alone. A second phase ticks 0.02 s frames (one step each).
 // - The 30-wave battle runs in a forked child first, so its peak resident memory is its own.
 // - PK_BENCH_TRACE=1 prints where the measured frames allocate (symbols need -rdynamic or a
 //   debug build; addresses can be fed to addr2line).
 #include "alloc_counter.h"
+
+#include <stdlib.h>
 
 #include <execinfo.h>
 #include <sys/resource.h>
@@ -24,6 +31,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "battle/ingame_manager.h"
@@ -36,6 +46,7 @@
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/object.h"
+#include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "scenes/battle_screens.h"
 #include "scenes/game_record.h"
@@ -98,13 +109,84 @@ void print_trace() {
     }
 }
 
+// ---- the store, timed
+
+double now_ms();
+
+// Forwards to the SQLite store and times every write (each one a commit) as the frame sees it.
+class TimedPrefs final : public pk::Prefs {
+public:
+    explicit TimedPrefs(std::unique_ptr<pk::Prefs> inner) : m_inner(std::move(inner)) { m_ms.reserve(1 << 20); }
+    int get_int(std::string_view k, int f) const override { return m_inner->get_int(k, f); }
+    float get_float(std::string_view k, float f) const override { return m_inner->get_float(k, f); }
+    bool get_bool(std::string_view k, bool f) const override { return m_inner->get_bool(k, f); }
+    std::string get_string(std::string_view k, std::string_view f) const override { return m_inner->get_string(k, f); }
+    bool has_key(std::string_view k) const override { return m_inner->has_key(k); }
+    std::map<std::string, pk::PrefValue> all() const override { return m_inner->all(); }
+    void set_int(std::string_view k, int v) override { timed([&] { m_inner->set_int(k, v); }); }
+    void set_float(std::string_view k, float v) override { timed([&] { m_inner->set_float(k, v); }); }
+    void set_bool(std::string_view k, bool v) override { timed([&] { m_inner->set_bool(k, v); }); }
+    void set_string(std::string_view k, std::string_view v) override { timed([&] { m_inner->set_string(k, v); }); }
+    void delete_key(std::string_view k) override { timed([&] { m_inner->delete_key(k); }); }
+    void delete_all() override { timed([&] { m_inner->delete_all(); }); }
+    void checkpoint() override { m_inner->checkpoint(); }
+    // Inside a batch the writes are not commits; the batch's end is.
+    void begin_batch() override {
+        ++m_batch;
+        m_inner->begin_batch();
+    }
+    void commit_batch() override {
+        --m_batch;
+        timed([&] { m_inner->commit_batch(); });
+    }
+
+    bool measuring = false;
+    const std::vector<double>& commits_ms() const { return m_ms; }
+
+private:
+    template <class F>
+    void timed(F&& f) {
+        const double t0 = now_ms();
+        f();
+        if (measuring && m_batch == 0 && m_ms.size() < m_ms.capacity()) m_ms.push_back(now_ms() - t0);
+    }
+    int m_batch = 0;
+    std::unique_ptr<pk::Prefs> m_inner;
+    std::vector<double> m_ms;
+};
+
+// A fresh folder in the temp folder, removed with everything in it.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pipkeep-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+pk::Services store_services(const std::filesystem::path& folder, TimedPrefs*& timed) {
+    pk::Services services;
+    auto opened = pk::open_sqlite_prefs(folder / "prefs.sqlite3");
+    if (!opened.message.empty()) std::printf("store: %s\n", opened.message.c_str());
+    auto wrapper = std::make_unique<TimedPrefs>(std::move(opened.prefs));
+    timed = wrapper.get();
+    services.prefs = std::move(wrapper);
+    return services;
+}
+
 // ---- the battle
 
 struct Battle {
+    TempFolder folder;  // outlives the runtime and its store
+    TimedPrefs* store = nullptr;
     pk::Runtime rt;
     int world = 1;
 
-    explicit Battle(int w, bool record_plays = false) : world(w) {
+    explicit Battle(int w, bool record_plays = false) : rt(store_services(folder.path, store)), world(w) {
         // The windowed game's mixer keeps no list of plays; the headless one records every play
         // for tests, a list that grows with the battle. Off here unless a run asks for it.
         rt.audio().record_plays = record_plays;
@@ -203,6 +285,11 @@ Figures summarise(std::vector<double> v) {
     return f;
 }
 
+void print_commits(const char* what, const TimedPrefs& store) {
+    const Figures f = summarise(store.commits_ms());
+    std::printf("%s: %zu commits on the frame thread, mean %.3f ms, p99 %.3f ms, max %.3f ms\n", what, f.n, f.mean, f.p99, f.max);
+}
+
 void print_figures(const char* what, const Figures& f) {
     std::printf("%-34s n %5zu  mean %.3f ms (%5.2f %%)  p99 %.3f ms (%5.2f %%)  max %.3f ms\n", what, f.n, f.mean,
                 100 * f.mean / k_budget_ms, f.p99, 100 * f.p99 / k_budget_ms, f.max);
@@ -227,6 +314,8 @@ int active_pooled(pk::Object* root) {
 
 void full_load(bool trace, float sweep_seconds) {
     std::printf("== full load, bar sweep %.1f s\n", double(sweep_seconds));
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "battle.sweep_%.1f", double(sweep_seconds));
     Battle b(1);
     b.rt.step(k_frame);
     b.invulnerable_wizard();
@@ -240,6 +329,7 @@ void full_load(bool trace, float sweep_seconds) {
         keep_load(b, r);
         b.rt.tick(k_frame);
     }
+    b.store->measuring = true;
 
     // Phase 1: 60 Hz frames.
     std::vector<double> with_step, without_step, all;
@@ -292,6 +382,10 @@ void full_load(bool trace, float sweep_seconds) {
                 100 * (step_frame.mean - frame_only.mean) / k_budget_ms);
     std::printf("allocations: %llu in %d frames = %.3f per frame; %d frames allocated, worst frame %llu\n", allocs,
                 k_measured_frames, double(allocs) / k_measured_frames, frames_allocating, worst_allocs);
+    const Figures every = summarise(all);
+    std::printf("figure %s.frame_mean %.2f %%_of_16.7ms <=1.5\n", tag, 100 * every.mean / k_budget_ms);
+    std::printf("figure %s.frame_p99 %.2f %%_of_16.7ms <=3\n", tag, 100 * every.p99 / k_budget_ms);
+    std::printf("figure %s.shots_and_effects_live %.0f objects info\n", tag, (load.shots + load.effects) / n);
 
     // Phase 2: 0.02 s frames, one fixed step each.
     std::vector<double> steps_ms;
@@ -307,9 +401,13 @@ void full_load(bool trace, float sweep_seconds) {
         g_tracing = false;
         step_allocs += bench::allocations() - a0;
     }
-    print_figures("0.02 s frame: step + frame logic", summarise(steps_ms));
+    const Figures step_frames = summarise(steps_ms);
+    print_figures("0.02 s frame: step + frame logic", step_frames);
     std::printf("allocations: %llu in %d step frames = %.3f per frame\n", step_allocs, k_measured_steps,
                 double(step_allocs) / k_measured_steps);
+    std::printf("figure %s.step_frame_mean %.2f %%_of_16.7ms <=1.5\n", tag, 100 * step_frames.mean / k_budget_ms);
+    std::printf("figure %s.step_frame_p99 %.2f %%_of_16.7ms <=3\n", tag, 100 * step_frames.p99 / k_budget_ms);
+    print_commits("store", *b.store);
 }
 
 // A normal battle of world 1 with a wizard that cannot die and buys a die whenever it can:
@@ -320,6 +418,7 @@ void running_wave(bool trace) {
     b.invulnerable_wizard();
     b.start_first_wave();
     for (int i = 0; i < 600; ++i) b.rt.tick(k_frame);
+    b.store->measuring = true;
     unsigned long long allocs = 0;
     int frames = 0, frames_allocating = 0;
     while (b.record().Wave_Level <= 6 && frames < 60 * 600) {
@@ -337,6 +436,11 @@ void running_wave(bool trace) {
     std::printf("running waves 1..6 (world 1, buying dice): %llu allocations in %d frames = %.3f per frame; %d "
                 "frames allocated\n",
                 allocs, frames, frames ? double(allocs) / frames : 0.0, frames_allocating);
+    std::printf("figure battle.wave_allocations_per_frame %.3f allocations =0\n", frames ? double(allocs) / frames : 0.0);
+    print_commits("store during waves 1..6", *b.store);
+    const Figures c = summarise(b.store->commits_ms());
+    std::printf("figure battle.wave_commits %zu commits info\n", c.n);
+    std::printf("figure battle.wave_commit_max %.3f ms <=1\n", c.max);
 }
 
 long peak_rss_kb_self() {
@@ -426,6 +530,7 @@ int main(int argc, char** argv) {
     }
     full_load(trace, 6.5f);  // the sweep of a player without the bar-speed ability
     full_load(trace, 1.5f);  // a stress case: four times the shots of the normal sweep
+    full_load(trace, 0.4f);  // the really full load
     running_wave(trace);
     if (trace) print_trace();
     return 0;

@@ -2,6 +2,14 @@
 //
 // 102 monster circles (r 0.5) walk down a 12 x 24 field, 450 shots (r 0.2) home on them and
 // about 30 explosions (r 3) are alive at a time. Each pass reports enter and exit events.
+// - All three see the same positions: Box2D bodies are placed where the scene puts them
+//   (a respawn driven by velocity would sweep across the field, at most 2 units a step, and
+//   meet everything on its way).
+// - After every pass, outside the timed region, our pair set and Box2D's touching contacts are
+//   compared with brute force's; mismatches are counted (ours must have none).
+// - Allocations are counted per pass: neither our pass nor the brute-force floor allocates.
+#include "alloc_counter.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,13 +57,31 @@ struct Scene {
     }
 };
 
-struct Figures { double mean_us, p99_us; uint64_t events; };
+struct Figures {
+    double mean_us = 0, p99_us = 0;
+    uint64_t events = 0, mismatched_passes = 0, allocations = 0;
+};
 
 Figures summarise(std::vector<double>& us, uint64_t events) {
     double sum = 0;
     for (double v : us) sum += v;
     std::sort(us.begin(), us.end());
-    return {sum / double(us.size()), us[size_t(double(us.size()) * 0.99)], events};
+    Figures f;
+    f.mean_us = sum / double(us.size());
+    f.p99_us = us[size_t(double(us.size()) * 0.99)];
+    f.events = events;
+    return f;
+}
+
+// Brute force over the scene's own bodies: what every finder must report.
+void reference_pairs(const Scene& scene, std::vector<uint64_t>& out) {
+    out.clear();
+    const auto& b = scene.bodies;
+    for (size_t i = 0; i < b.size(); ++i)
+        for (size_t j = i + 1; j < b.size(); ++j) {
+            const float dx = b[i].pos.x - b[j].pos.x, dy = b[i].pos.y - b[j].pos.y, rr = b[i].r + b[j].r;
+            if (dx * dx + dy * dy < rr * rr) out.push_back((uint64_t(i) << 32) | j);
+        }
 }
 
 template <class F>
@@ -65,6 +91,7 @@ double time_us(F&& f) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Listens for enters and exits, as the game's monsters and shots do.
 struct Counting : pk::Component {
     uint64_t* events;
     void on_trigger_enter(pk::TriggerArea&) override { ++*events; }
@@ -86,14 +113,19 @@ Figures run_ours(bool brute) {
     }
     rt.wake_pending();
     std::vector<double> us;
-    std::vector<uint64_t> previous, now;
+    std::vector<uint64_t> previous, now, ours, reference;
+    previous.reserve(8192);
+    now.reserve(8192);
+    ours.reserve(8192);
+    uint64_t mismatched = 0, allocations = 0;
     for (int pass = 0; pass < k_warmup + k_passes; ++pass) {
         scene.step();
         for (size_t i = 0; i < objects.size(); ++i) objects[i]->local_position = scene.bodies[i].pos;
+        const unsigned long long a0 = bench::allocations();
         double t = time_us([&] {
             if (!brute) { rt.triggers().pass(); return; }
             // Brute force with the same diff: every pair tested, then enter/exit by comparison.
-            now = rt.triggers().brute_force_pairs();
+            rt.triggers().brute_force_pairs(now);
             size_t i = 0, j = 0;
             while (i < previous.size() || j < now.size()) {
                 if (j == now.size() || (i < previous.size() && previous[i] < now[j])) { ++events; ++i; }
@@ -102,10 +134,22 @@ Figures run_ours(bool brute) {
             }
             previous.swap(now);
         });
-        if (pass >= k_warmup) us.push_back(t);
+        if (pass < k_warmup) continue;
+        allocations += bench::allocations() - a0;
+        us.push_back(t);
+        // Areas were created in body order, so slot i is body i and the keys compare directly.
+        if (brute) ours = previous;
+        else rt.triggers().current_pairs(ours);
+        reference_pairs(scene, reference);
+        mismatched += ours != reference ? 1 : 0;
     }
     if (!brute) std::printf("  (live pairs at the end: %zu)\n", rt.triggers().pair_count());
-    return summarise(us, events);
+    // Ours: events per pair, as brute force and Box2D count them (each side heard its own).
+    if (!brute) events /= 2;
+    Figures f = summarise(us, events);
+    f.mismatched_passes = mismatched;
+    f.allocations = allocations;
+    return f;
 }
 
 #ifdef PIPKEEP_HAVE_BOX2D
@@ -121,7 +165,8 @@ Figures run_box2d() {
     Listener listener;
     world.SetContactListener(&listener);
     std::vector<b2Body*> bodies;
-    for (const auto& b : scene.bodies) {
+    for (size_t index = 0; index < scene.bodies.size(); ++index) {
+        const Body& b = scene.bodies[index];
         b2BodyDef def;
         def.type = b2_dynamicBody;  // sensors only meet when one side is dynamic
         def.gravityScale = 0;
@@ -133,21 +178,35 @@ Figures run_box2d() {
         b2FixtureDef fd;
         fd.shape = &shape;
         fd.isSensor = true;
+        fd.userData.pointer = index;
         body->CreateFixture(&fd);
         bodies.push_back(body);
     }
     std::vector<double> us;
+    std::vector<uint64_t> touching, reference;
+    uint64_t mismatched = 0;
     for (int pass = 0; pass < k_warmup + k_passes; ++pass) {
         scene.step();
-        // Moved by velocity, as a game would drive bodies (teleports would rebuild contacts).
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            b2Vec2 want(scene.bodies[i].pos.x, scene.bodies[i].pos.y);
-            bodies[i]->SetLinearVelocity(50.f * (want - bodies[i]->GetPosition()));
-        }
+        // Placed exactly where the scene is: the same positions ours and brute force see.
+        for (size_t i = 0; i < bodies.size(); ++i)
+            bodies[i]->SetTransform(b2Vec2(scene.bodies[i].pos.x, scene.bodies[i].pos.y), 0);
         double t = time_us([&] { world.Step(0.02f, 1, 1); });
-        if (pass >= k_warmup) us.push_back(t);
+        if (pass < k_warmup) continue;
+        us.push_back(t);
+        touching.clear();
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            uint64_t a = c->GetFixtureA()->GetUserData().pointer, b = c->GetFixtureB()->GetUserData().pointer;
+            if (a > b) std::swap(a, b);
+            touching.push_back((a << 32) | b);
+        }
+        std::sort(touching.begin(), touching.end());
+        reference_pairs(scene, reference);
+        mismatched += touching != reference ? 1 : 0;
     }
-    return summarise(us, listener.events);
+    Figures f = summarise(us, listener.events);
+    f.mismatched_passes = mismatched;
+    return f;
 }
 #endif
 
@@ -160,16 +219,29 @@ int main(int argc, char** argv) {
         return 0;
     }
     Figures brute = run_ours(true);
-    std::printf("trigger pass, %d areas, %d passes (mean / p99 per pass)\n", k_monsters + k_shots + k_blasts, k_passes);
-    std::printf("  ours (grid)   %8.1f us  %8.1f us  events %llu\n", grid.mean_us, grid.p99_us, (unsigned long long)grid.events);
-    std::printf("  brute force   %8.1f us  %8.1f us  events %llu  (%.2fx ours)\n", brute.mean_us, brute.p99_us,
-                (unsigned long long)brute.events, brute.mean_us / grid.mean_us);
+    std::printf("trigger pass, %d areas, %d passes (mean / p99 per pass; passes whose pairs differ from brute force)\n",
+                k_monsters + k_shots + k_blasts, k_passes);
+    auto row = [](const char* who, const Figures& f, double ratio) {
+        std::printf("  %-13s %8.1f us  %8.1f us  events %llu  mismatched passes %llu", who, f.mean_us, f.p99_us,
+                    (unsigned long long)f.events, (unsigned long long)f.mismatched_passes);
+        if (ratio > 0) std::printf("  (%.2fx ours)", ratio);
+        std::printf("\n");
+    };
+    row("ours (grid)", grid, 0);
+    row("brute force", brute, brute.mean_us / grid.mean_us);
+    // Lines for bench/run: figure NAME VALUE UNIT GOAL.
+    std::printf("figure triggers.ours_mismatched_passes %llu passes =0\n", (unsigned long long)grid.mismatched_passes);
+    std::printf("figure triggers.ours_allocations_per_pass %.3f allocations =0\n", double(grid.allocations) / k_passes);
+    std::printf("figure triggers.brute_allocations_per_pass %.3f allocations =0\n", double(brute.allocations) / k_passes);
+    std::printf("figure triggers.brute_over_ours %.2f x >=1.5\n", brute.mean_us / grid.mean_us);
 #ifdef PIPKEEP_HAVE_BOX2D
     Figures box = run_box2d();
-    std::printf("  Box2D sensors %8.1f us  %8.1f us  events %llu  (%.2fx ours)\n", box.mean_us, box.p99_us,
-                (unsigned long long)box.events, box.mean_us / grid.mean_us);
+    row("Box2D sensors", box, box.mean_us / grid.mean_us);
+    std::printf("figure triggers.box2d_over_ours %.2f x >=30\n", box.mean_us / grid.mean_us);
+    std::printf("figure triggers.box2d_events_over_ours %.3f x info\n", double(box.events) / double(grid.events));
 #else
     std::printf("  Box2D sensors: not built (libbox2d-dev missing)\n");
+    std::printf("figure triggers.box2d_over_ours missing x >=30\n");
 #endif
     return 0;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int k_card_sorting = 32000;  // above every screen and pop-up
+constexpr int k_card_sorting = 40000;  // above every screen, pop-up, toast and the loading cover
 
 pk::Text& add_text(pk::Runtime& rt, pk::Object& parent, std::string name, std::string text, pk::Vec2 at, float size,
                    pk::Color color = {1, 1, 1, 1}) {
@@ -57,6 +57,7 @@ void build_ad_card(pk::Runtime& rt, pk::Object& service) {
     // A modal: it takes every tap and the back key, which closes the ad.
     pk::Object& card = pk::make_modal(rt, canvas, "AdCard", pk::sprite_id("ui_white"));
     card.get<pk::Modal>()->on_back = [v = &view] { v->Close(); };
+    card.get<pk::Modal>()->sorting_floor = k_card_sorting;
     view.Card = &card;
 
     pk::Object& backdrop = rt.create("AdCard_Backdrop", &card);

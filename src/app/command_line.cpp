@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "scenes/battle_demo.h"
+#include "scenes/main_demo.h"
+#include "scenes/rune_page_view.h"
 #include "scenes/sim_bots.h"
 
 namespace app {
@@ -116,8 +118,10 @@ public:
 }  // namespace
 
 std::vector<std::string> screen_names() {
-    std::vector<std::string> names = {"startup", "main", "gallery"};
+    std::vector<std::string> names = {"startup", "gallery"};
     for (std::string_view n : scenes::battle_demo_names()) names.emplace_back(n);
+    for (const std::string& n : scenes::main_demo_names()) names.push_back(n);  // "main", "main-shop" ...
+    for (std::string_view n : scenes::rune_demo_names()) names.emplace_back(n);  // the rune page's staged moments
     return names;
 }
 
@@ -200,7 +204,10 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
 
     p.seed_given = seed->count() > 0 || sim_seed->count() > 0;
     p.size_given = sz->count() > 0;
-    if (ads->count() > 0) pk::parse_ad_settings(ads_text, p.ads);
+    if (ads->count() > 0) {
+        pk::parse_ad_settings(ads_text, p.ads);
+        p.ads_text = ads_text;
+    }
     if (p.size_given) read_size(size, p.width, p.height);
     if (sim_cmd->parsed()) {
         out.command = Command::sim;

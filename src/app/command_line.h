@@ -32,6 +32,7 @@ struct PlayOptions {
     std::string play;    // --play FILE
     std::string record;  // --record FILE
     pk::AdNetworkSettings ads;  // --ads: the simulated ad network of the window and headless runs
+    std::string ads_text;       // as given, for a recording to carry
 };
 
 struct CommandLine {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/startup.h"
 #include "art/atlas.h"
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
@@ -25,6 +26,8 @@
 #include "platform/ui.h"
 #include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/main_demo.h"
+#include "scenes/rune_page_view.h"
 #include "scenes/sim.h"
 #include "scenes/startup_screen.h"
 
@@ -95,9 +98,10 @@ bool boot_first_screen(pk::Runtime& rt, const Start& start) {
     }
     int screen = -1;
     if (start.screen.empty() || start.screen == "startup") screen = scenes::k_startup_screen;
-    else if (start.screen == "main") screen = scenes::k_main_screen;
     else if (start.screen == "gallery") screen = scenes::k_gallery_screen;
     else screen = scenes::prepare_battle_demo(rt, start.screen);
+    if (screen < 0) screen = scenes::prepare_main_demo(rt, start.screen);  // "main", "main-shop" ...
+    if (screen < 0) screen = scenes::prepare_rune_demo(rt, start.screen);  // runes, runes-info, runes-combine ...
     if (screen < 0) {
         std::cerr << "pipkeep: unknown screen " << start.screen << "\n";
         return false;
@@ -128,7 +132,11 @@ int run_headless(const PlayOptions& opt) {
     Game g = make_game(opt, seed, false, !opt.screenshot.empty() || opt.screen == "gallery");
     pk::Runtime& rt = *g.rt;
     if (!boot_first_screen(rt, start_of(opt))) return 2;
-    for (int i = 0; i < opt.frames; ++i) rt.tick(1.f / 60.f);
+    app::FrameTrace trace;
+    for (int i = 0; i < opt.frames; ++i) {
+        rt.tick(1.f / 60.f);
+        trace.frame_shown(rt);
+    }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
     return final_screenshot(g, opt);
@@ -167,8 +175,10 @@ int run_play(const PlayOptions& opt) {
     // The command line wins over the script's own start and seed.
     Start start = opt.screen.empty() && opt.battle_world == 0 ? Start{script.screen, script.battle, script.hard} : start_of(opt);
     uint64_t seed = opt.seed_given ? opt.seed : script.seed ? *script.seed : clock_seed();
+    PlayOptions with_ads = opt;
+    if (opt.ads_text.empty() && !script.ads.empty()) pk::parse_ad_settings(script.ads, with_ads.ads);
     // The atlas always: a replay draws and resolves sprites exactly as the window did.
-    Game g = make_game(opt, seed, false, true);
+    Game g = make_game(with_ads, seed, false, true);
     pk::Runtime& rt = *g.rt;
     pk::ScriptPlayer player(rt, script, {[&](const std::string& path, std::string& e) { return screenshot(g, opt, path, e); }});
     player.prepare();
@@ -185,8 +195,18 @@ int run_play(const PlayOptions& opt) {
 
 int run_windowed(const PlayOptions& opt) {
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
-    Game g = make_game(opt, seed, true, true);
+    app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas, clips and tables start now, the window opens meanwhile
+    Game g = make_game(opt, seed, true, false);
+    auto take_atlas = [&] {
+        if (!g.atlas.names.empty()) return;
+        g.atlas = jobs.take_atlas();
+        scenes::register_gallery(*g.rt, g.atlas.names);
+    };
+    if (opt.screen == "gallery") take_atlas();  // the gallery lists the sprites as it builds
+    app::FrameTrace trace;
     pk::sdl::WindowOptions w;
+    w.before_first_frame = take_atlas;
+    w.frame_shown = [&] { trace.frame_shown(*g.rt); };
     if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
     w.quit_after_seconds = float(opt.quit_after);
     w.screenshot = opt.screenshot;
@@ -202,6 +222,7 @@ int run_windowed(const PlayOptions& opt) {
         header.screen = opt.screen;
         header.battle = opt.battle_world;
         header.hard = opt.hard;
+        header.ads = opt.ads_text;
         recorder.begin(*g.rt, header);
         w.on_input = [&](const pk::InputEvent& e) { recorder.input(*g.rt, e); };
         w.on_frame = [&](float dt) { recorder.frame(*g.rt, dt); };

@@ -27,6 +27,7 @@ SpriteList all_sprites() {
     add_runes(list);
     add_ui(list);
     add_backgrounds(list);
+    add_menu(list);
     return list;
 }
 

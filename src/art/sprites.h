@@ -24,5 +24,6 @@ void add_icons(SpriteList& out);
 void add_runes(SpriteList& out);
 void add_ui(SpriteList& out);
 void add_backgrounds(SpriteList& out);
+void add_menu(SpriteList& out);
 
 }  // namespace pk::art

@@ -1,8 +1,10 @@
 #include "audio/sound_managers.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "audio/clip_synthesis.h"
 #include "audio/clips.h"
 #include "data/data_manager.h"
 #include "platform/object.h"
@@ -12,9 +14,17 @@ namespace {
 
 const std::vector<pk::AudioClip>& synthesized(SoundPlayer player) {
     // Synthesis is slow enough to matter in tests and screen loads: once per process.
-    static const std::array<std::vector<pk::AudioClip>, 3> clips = {
-        make_music_clips(), make_effect_clips_1(), make_effect_clips_2()};
+    static const std::array<std::vector<pk::AudioClip>, 3> clips = take_synthesized_clips();
     return clips[size_t(player)];
+}
+
+int clip_count(SoundPlayer player) {
+    switch (player) {
+        case SoundPlayer::BGM_Manger: return k_music_clip_count;
+        case SoundPlayer::EffectSound_1_Manager: return k_effect_1_clip_count;
+        case SoundPlayer::EffectSound_2_Manager: return k_effect_2_clip_count;
+    }
+    return 0;
 }
 
 int find_clip(const pk::AudioBackend& backend, std::string_view name) {
@@ -35,6 +45,18 @@ void take_over(T* self) {
 
 std::vector<int> register_sound_clips(pk::AudioBackend& backend, SoundPlayer player) {
     std::vector<int> ids;
+    if (!backend.plays_samples()) {
+        // Nothing will be heard (headless runs, no sound card): the clips go in by name only,
+        // in the same order, so every id and every recorded play is what it would be.
+        for (int i = 0; i < clip_count(player); ++i) {
+            pk::AudioClip clip;
+            clip.name = std::string(sound_clip_name(player, i));
+            clip.loop = player == SoundPlayer::BGM_Manger;
+            int id = find_clip(backend, clip.name);
+            ids.push_back(id >= 0 ? id : backend.add_clip(std::move(clip)));
+        }
+        return ids;
+    }
     for (const pk::AudioClip& clip : synthesized(player)) {
         int id = find_clip(backend, clip.name);
         ids.push_back(id >= 0 ? id : backend.add_clip(clip));

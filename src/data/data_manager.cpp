@@ -120,6 +120,7 @@ void Data_Manager::LoadData() {
     LoadPackage_Idx();
     // With the early loads, so a granted package stays granted after a restart.
     LoadPackageBuy();
+    RepairPackage_Idx();
     LoadHardMode();
 }
 
@@ -215,14 +216,6 @@ void Data_Manager::SetInPassivePrice() {
 
 void Data_Manager::SetRuneValue() {
     if (rules) rules->SetRuneValue(*this);
-}
-
-void Data_Manager::Check_AbilityPrice() {
-    if (rules) rules->Check_AbilityPrice(*this);
-}
-
-void Data_Manager::SetAbility() {
-    if (rules) rules->SetAbility(*this);
 }
 
 // ---- services

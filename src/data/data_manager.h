@@ -194,8 +194,22 @@ public:
     // ---- operations whose rules live with other systems (see RecordRules)
     void SetInPassivePrice();
     void SetRuneValue();
+
+    // ---- abilities (data_manager_abilities.cpp)
     void Check_AbilityPrice();
     void SetAbility();
+    void SetAbility_Weight();
+    void LevelUpAbility(int idx);
+    void AddAbilityCount();
+    // ---- keys and packages (data_manager_shop.cpp)
+    void SetPrimiumKey(int delta);
+    void ADdPackge_Idx();
+    // Moves the offer past granted packages; true when it changed (and was stored).
+    bool RepairPackage_Idx();
+    // The price after `count` purchases; stops at INT_MAX.
+    static int ability_price(int count);
+    // The derived value of ability idx at `level` (0: not owned), in single precision.
+    static float ability_value(int idx, int level);
 
     // ---- tables and waves
     static Table Read(const std::string& file);
@@ -266,6 +280,12 @@ public:
 
     void DeleteRune_List();
     void DeleteAllData();
+    // The stored slots of a rune page ("Page_1_" / "Page_2_"), END for a slot with nothing valid
+    // stored: the page values of a screen without page views come from here.
+    std::vector<int> StoredRunePage(const char* prefix, int slot_count) const;
+
+    // The current UTC time of the bound clock (free boxes, bonus stage).
+    pk::UtcTime now() const;
 
     // Groups the saves made while it lives into one transaction of the store, so a kill in the
     // middle keeps all of them or none: `auto batch = record.save_batch();`. The record's own
@@ -275,7 +295,6 @@ public:
 
 private:
     pk::Prefs& prefs() const;
-    pk::UtcTime now() const;
     void save_time(const char* key, pk::UtcTime& field);
     void load_time(const char* key, pk::UtcTime& field);
     void save_page(const pk::Handle<RunePageHooks>& page, const char* prefix);

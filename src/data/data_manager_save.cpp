@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "data/data_manager.h"
 #include "data/monster_tables.h"
@@ -252,8 +253,9 @@ void Data_Manager::DeleteRune_List() {
 void Data_Manager::LoadRuneList() {
     RuneInventoryHooks* inventory = rune_inventory.get();
     if (!inventory) return;
-    // The inventory stores its list again as it grows; with the clean-up, one transaction.
+    // The inventory stores the list once; with the clean-up, one transaction.
     pk::PrefsBatch batch(prefs());
+    std::vector<Rune_Type> loaded;
     int dropped = 0;
     for (int i = 0;; ++i) {
         const std::string name = key("Rune_List", i);
@@ -265,8 +267,10 @@ void Data_Manager::LoadRuneList() {
             ++dropped;
             continue;
         }
-        inventory->CreateRune(static_cast<Rune_Type>(type));
+        loaded.push_back(static_cast<Rune_Type>(type));
     }
+    // All at once: the inventory sorts and saves its list one time, not once per rune.
+    inventory->CreateRunes(loaded);
     delete_stale_runes(inventory->rune_count(), dropped);
 }
 
@@ -303,6 +307,15 @@ void Data_Manager::load_page(const pk::Handle<RunePageHooks>& handle, const char
         }
         page->load_slot(i, static_cast<Rune_Type>(type));
     }
+}
+
+std::vector<int> Data_Manager::StoredRunePage(const char* prefix, int slot_count) const {
+    std::vector<int> out(static_cast<size_t>(std::max(0, slot_count)), pk::k_rune_end);
+    for (int i = 0; i < slot_count; ++i) {
+        const int type = prefs().get_int(key(prefix, i), pk::k_rune_end);
+        if (is_rune(type)) out[static_cast<size_t>(i)] = type;
+    }
+    return out;
 }
 
 void Data_Manager::SaveRunePage_1() { save_page(Rune_Page_1, "Page_1_"); }

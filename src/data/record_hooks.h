@@ -6,9 +6,11 @@
 //   screen" and the call is skipped, which is what the record's flows want (the battle HUD is
 //   only refreshed while a battle runs).
 // - RecordRules carries record operations whose rules belong to other systems (in-battle
-//   upgrade prices, rune totals, ability values). The record calls them by their own names at
+//   upgrade prices, rune totals). The record calls them by their own names at
 //   the points of its start-up and reset order.
 // Every call has a do-nothing default.
+#include <vector>
+
 #include "data/rune_type_fwd.h"
 
 class Data_Manager;
@@ -45,6 +47,8 @@ struct RuneInventoryHooks {
     virtual Rune_Type rune_type(int /*index*/) const { return static_cast<Rune_Type>(0); }
     // Adds one rune (the inventory sorts and saves its list again).
     virtual void CreateRune(Rune_Type /*type*/) {}
+    // Adds the stored list at start-up: sorted and saved once for the whole list.
+    virtual void CreateRunes(const std::vector<Rune_Type>& types) = 0;
 };
 
 // One rune page view; slots in page order.
@@ -57,13 +61,11 @@ struct RunePageHooks {
     virtual void load_slot(int /*slot*/, Rune_Type /*type*/) {}
 };
 
-// Record operations defined with the in-battle upgrades, the rune pages and the abilities.
+// Record operations defined with the in-battle upgrades and the rune pages.
 struct RecordRules {
     virtual ~RecordRules() = default;
     virtual void SetInPassivePrice(Data_Manager&) {}
     virtual void SetRuneValue(Data_Manager&) {}
-    virtual void Check_AbilityPrice(Data_Manager&) {}
-    virtual void SetAbility(Data_Manager&) {}
     // Special-rune flags and derived values, asked for when a battle starts.
     virtual void CheckSpecialRune(Data_Manager&) {}
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/table_preload.h"
 #include "platform/files.h"
 
 namespace pk::tables {
@@ -126,6 +127,7 @@ std::filesystem::path table_path(const std::filesystem::path& dir, std::string_v
 }
 
 std::optional<std::string> load_table_text(const std::filesystem::path& dir, std::string_view name) {
+    if (auto preloaded = take_preloaded_text(dir, name)) return std::move(*preloaded);
     return read_text_file(table_path(dir, name));
 }
 

@@ -26,6 +26,9 @@ public:
     const AudioClip* clip(int id) const;
     int clip_count() const { return int(m_clips.size()); }
 
+    // Whether clips are heard: a backend that only records plays needs names, not samples.
+    virtual bool plays_samples() const { return false; }
+
     // Plays are kept for tests and tools; a long windowed session turns this off.
     bool record_plays = true;
     virtual void play(const AudioPlay& p) { if (record_plays) m_plays.push_back(p); }

@@ -15,6 +15,7 @@ float Component::dt() const { return m_object->rt().time().delta; }
 void Component::set_enabled(bool on) {
     if (m_enabled == on) return;
     m_enabled = on;
+    rt().relist(*this);
     if (!m_awoken || !m_object->active_in_hierarchy()) return;
     if (on) rt().enable_component(*this);
     else rt().disable_component(*this);

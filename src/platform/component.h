@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/handle.h"
@@ -78,12 +79,24 @@ public:
     Handle<T> handle_as();
 
     static constexpr uint8_t k_skip_enter = 1, k_skip_stay = 2, k_skip_exit = 4;
-    // Trigger callbacks this component does not override (learned on first delivery).
+    // Trigger callbacks this component does not override (known from its type when it is added
+    // with Object::add, otherwise learned on first delivery).
     uint8_t trigger_skip() const { return m_trigger_skip; }
+
+    // Per-frame callbacks a component type overrides; the runtime lists a live component only
+    // for the phases it has.
+    static constexpr uint8_t k_has_update = 1, k_has_fixed_update = 2, k_has_start = 4;
+    static constexpr uint8_t k_advances = 8;  // registered to be advanced after the tweens
+    template <class T>
+    static constexpr uint8_t phases_of();
+    template <class T>
+    static constexpr uint8_t trigger_skip_of();
 
 private:
     friend class Object;
     friend class Runtime;
+    friend class TriggerArea;
+    friend class Triggers;
     struct Op {
         std::string name;
         std::function<void()> fn;
@@ -92,11 +105,38 @@ private:
 
     Object* m_object = nullptr;
     std::vector<Op> m_ops;
+    uint64_t m_seq = 0;            // creation order (the order of every per-frame pass)
+    uint64_t m_advance_seq = 0;    // registration order among advancing components
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_enable_called = false;  // on_enable called without a matching on_disable
+    bool m_live = false;           // enabled, awake and its object active (see Runtime::relist)
+    bool m_is_area = false;        // a TriggerArea: the trigger pass keeps the live ones
+    uint8_t m_phases = k_has_update | k_has_fixed_update | k_has_start;
+    uint8_t m_listed = 0;          // the phase lists it is in (LiveList bits in runtime.h)
     uint8_t m_trigger_skip = 0;
 };
+
+// A callback counts as overridden when name lookup in T finds a declaration other than
+// Component's own: the type of the member pointer names the declaring class.
+template <class T>
+constexpr uint8_t Component::phases_of() {
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= k_has_update;
+    if constexpr (!std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>) m |= k_has_fixed_update;
+    if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) m |= k_has_start;
+    return m;
+}
+
+template <class T>
+constexpr uint8_t Component::trigger_skip_of() {
+    using Callback = void (Component::*)(TriggerArea&);
+    uint8_t m = 0;
+    if constexpr (std::is_same_v<decltype(&T::on_trigger_enter), Callback>) m |= k_skip_enter;
+    if constexpr (std::is_same_v<decltype(&T::on_trigger_stay), Callback>) m |= k_skip_stay;
+    if constexpr (std::is_same_v<decltype(&T::on_trigger_exit), Callback>) m |= k_skip_exit;
+    return m;
+}
 
 }  // namespace pk

@@ -28,6 +28,8 @@ public:
     bool back_pressed() const { return m_back; }
     bool pointer_held() const { return m_held; }
     Vec2 pointer_canvas() const { return m_pointer; }
+    // Where the current (or last) press went down.
+    Vec2 press_canvas() const { return m_press; }
 
 private:
     friend class Runtime;
@@ -36,6 +38,7 @@ private:
     bool m_back = false;
     bool m_held = false;
     Vec2 m_pointer;
+    Vec2 m_press;
 };
 
 }  // namespace pk

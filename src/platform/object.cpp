@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/log.h"
@@ -33,9 +34,12 @@ void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     m_rt.m_components.push_back(raw);
+    raw->m_seq = m_rt.m_next_component_seq++;
+    m_trigger_listeners |= uint8_t(~raw->m_trigger_skip & 7);
     // A component added to an object that is already awake wakes at once.
     if (m_woken && m_active_in_hierarchy) {
         raw->m_awoken = true;
+        m_rt.relist(*raw);
         raw->awake();
         if (raw->m_enabled && m_active_in_hierarchy && !m_destroy_pending) m_rt.enable_component(*raw);
     }
@@ -54,12 +58,17 @@ void Object::refresh_active(bool parent_active) {
         return;
     }
     m_active_in_hierarchy = now;
+    for (size_t i = 0; i < m_components.size(); ++i) m_rt.relist(*m_components[i]);
     if (now) {
         if (!m_woken && !m_destroy_pending) {
             m_woken = true;
             for (size_t i = 0; i < m_components.size(); ++i) {
                 Component& c = *m_components[i];
-                if (!c.m_awoken) { c.m_awoken = true; c.awake(); }
+                if (!c.m_awoken) {
+                    c.m_awoken = true;
+                    m_rt.relist(c);
+                    c.awake();
+                }
                 if (c.m_enabled && m_active_in_hierarchy) m_rt.enable_component(c);
             }
         } else {
@@ -119,8 +128,14 @@ Object* Object::find_in_descendants(std::string_view n) const {
 }
 
 Affine Object::local_matrix() const {
-    float rad = rotation * 3.14159265358979f / 180.f;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Compared bit for bit: -0 has a sine of its own.
+    if (std::bit_cast<uint32_t>(rotation) != std::bit_cast<uint32_t>(m_cached_rotation)) {
+        float rad = rotation * 3.14159265358979f / 180.f;
+        m_cached_cos = std::cos(rad);
+        m_cached_sin = std::sin(rad);
+        m_cached_rotation = rotation;
+    }
+    const float cs = m_cached_cos, sn = m_cached_sin;
     return {cs * local_scale.x, sn * local_scale.x, -sn * local_scale.y, cs * local_scale.y,
             local_position.x,   local_position.y,   local_position.z};
 }

@@ -76,6 +76,8 @@ public:
     template <class T>
     void get_all_in_children(std::vector<T*>& out, bool include_inactive = true) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // The trigger callbacks (Component::k_skip_* bits) some component of this object has.
+    uint8_t trigger_listeners() const { return m_trigger_listeners; }
 
     // Calls the named operation on every component that has it.
     void send(std::string_view op);
@@ -93,6 +95,10 @@ private:
     Object* m_parent = nullptr;
     std::vector<Object*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    // The rotation's cosine and sine as of the last local_matrix(): recomputed only when the
+    // rotation changed, so a trigger pass over still-rotated objects runs no sin or cos.
+    mutable float m_cached_rotation = 0, m_cached_cos = 1, m_cached_sin = 0;
+    uint8_t m_trigger_listeners = 0;
     bool m_active_self = true;
     bool m_active_in_hierarchy = true;
     bool m_woken = false;
@@ -105,6 +111,8 @@ T& Object::add(Init&& init) {
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     ref.m_object = this;
+    ref.m_phases = Component::phases_of<T>();
+    ref.m_trigger_skip = Component::trigger_skip_of<T>();
     init(ref);
     attach(std::move(owned));
     return ref;

@@ -6,13 +6,22 @@
 //   survives the process being killed at any point.
 // - Statements are prepared once and reused; keys and values are always bound parameters.
 // - Reads come from an in-memory copy loaded at open, so a query never runs inside a frame.
+// - No automatic checkpoint: folding the log back into the file takes milliseconds, and it
+//   would land on whichever commit crossed the threshold, mid-battle. The runtime checkpoints
+//   at screen changes and closing the store does at exit; a log that grows past
+//   k_wal_pages_limit within one screen is folded back by a worker thread on a connection of
+//   its own, so the frame thread never waits for it. A commit is durable in the log alone, so
+//   none of this changes what survives a kill.
 // - Only damage (not a database, failed quick_check, a foreign schema) moves the file aside.
 //   A file that is merely locked or unreadable is left alone and the session runs in memory.
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <string>
 #include <limits>
 #include <system_error>
 
@@ -50,6 +59,11 @@ private:
     sqlite3_stmt* m_statement;
 };
 
+// 128 MB of 4 KB pages: far beyond a session (a battle commits a few hundred times), a guard
+// against a log without bounds, not a schedule. While the worker folds, commits can wait on
+// the file for a few milliseconds, which is why it is not the ordinary way.
+constexpr int k_wal_pages_limit = 32768;
+
 bool is_damage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -73,7 +87,9 @@ public:
           m_upsert(std::move(upsert)),
           m_remove(std::move(remove)),
           m_remove_all(std::move(remove_all)),
-          m_cache(std::move(cache)) {}
+          m_cache(std::move(cache)) {
+        sqlite3_wal_hook(m_db.get(), on_wal_commit, this);  // replaces the automatic checkpoint
+    }
 
     int get_int(std::string_view key, int fallback) const override { return m_cache->get_int(key, fallback); }
     float get_float(std::string_view key, float fallback) const override { return m_cache->get_float(key, fallback); }
@@ -129,6 +145,7 @@ public:
     }
 
     void checkpoint() override {
+        if (m_folding.valid()) m_folding.wait();
         const int rc = sqlite3_exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
     }
@@ -152,12 +169,38 @@ private:
         log_line(line + ": " + sqlite3_errmsg(m_db.get()));
     }
 
+    static int on_wal_commit(void* self, sqlite3*, const char*, int pages) {
+        if (pages >= k_wal_pages_limit) static_cast<SqlitePrefs*>(self)->fold_in_background();
+        return SQLITE_OK;
+    }
+
+    // A passive checkpoint never blocks the writer: commits go on appending meanwhile, and the
+    // log starts over at the first commit after it has been folded back completely.
+    void fold_in_background() {
+        if (m_folding.valid() && m_folding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        const char* name = sqlite3_db_filename(m_db.get(), "main");
+        if (!name || !*name) return;
+        try {
+            m_folding = std::async(std::launch::async, [path = std::string(name)] {
+                sqlite3* db = nullptr;
+                if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                    sqlite3_busy_timeout(db, 2000);
+                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                }
+                sqlite3_close(db);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the next screen change folds the log back.
+        }
+    }
+
     Db m_db;
     Statement m_upsert;
     Statement m_remove;
     Statement m_remove_all;
     std::unique_ptr<Prefs> m_cache;
     int m_batch_depth = 0;
+    std::future<void> m_folding;  // last: waited for before the connection closes
 };
 
 enum class OpenFailure { Damaged, Unavailable };

@@ -75,11 +75,87 @@ void Runtime::wake_pending() {
         o->m_woken = true;
         for (size_t k = 0; k < o->m_components.size(); ++k) {
             Component& c = *o->m_components[k];
-            if (!c.m_awoken) { c.m_awoken = true; c.awake(); }
+            if (!c.m_awoken) {
+                c.m_awoken = true;
+                relist(c);
+                c.awake();
+            }
             if (c.m_enabled && o->m_active_in_hierarchy && !o->m_destroy_pending) enable_component(c);
         }
     }
     m_pending_wake.clear();
+}
+
+// ---------------------------------------------------------------- live lists
+
+void Runtime::LiveList::insert(Component* c, uint64_t key, uint64_t Component::*order) {
+    auto at = std::lower_bound(items.begin(), items.end(), key, [order](const Component* x, uint64_t k) { return x->*order < k; });
+    items.insert(at, c);
+    // Behind the pass (at or before what it visited last) it waits for the next pass.
+    if (running && key <= visited) ++next;
+}
+
+void Runtime::LiveList::erase(Component* c, uint64_t key, uint64_t Component::*order) {
+    auto at = std::lower_bound(items.begin(), items.end(), key, [order](const Component* x, uint64_t k) { return x->*order < k; });
+    if (at == items.end() || *at != c) return;
+    const size_t pos = size_t(at - items.begin());
+    items.erase(at);
+    if (running && pos < next) --next;
+}
+
+void Runtime::relist(Component& c) {
+    const bool live = c.m_enabled && c.m_awoken && c.m_object->m_active_in_hierarchy;
+    uint8_t want = 0;
+    if (live) {
+        // A component with a start of its own stays in both passes until it has started:
+        // start runs in whichever comes first.
+        const bool start_due = (c.m_phases & Component::k_has_start) && !c.m_started;
+        if ((c.m_phases & Component::k_has_update) || start_due) want |= k_in_update;
+        if ((c.m_phases & Component::k_has_fixed_update) || start_due) want |= k_in_fixed;
+        if (c.m_phases & Component::k_advances) want |= k_in_advance;
+    }
+    const uint8_t change = uint8_t(want ^ c.m_listed);
+    c.m_listed = want;
+    auto apply = [&](uint8_t bit, LiveList& list, uint64_t Component::*order) {
+        if (!(change & bit)) return;
+        if (want & bit) list.insert(&c, c.*order, order);
+        else list.erase(&c, c.*order, order);
+    };
+    apply(k_in_update, m_live_update, &Component::m_seq);
+    apply(k_in_fixed, m_live_fixed, &Component::m_seq);
+    apply(k_in_advance, m_live_advance, &Component::m_advance_seq);
+    if (live != c.m_live) {
+        c.m_live = live;
+        if (c.m_is_area) m_triggers.set_live(static_cast<TriggerArea&>(c), live);
+    }
+}
+
+void Runtime::unlist(Component& c) {
+    // The component is going: out of every pass, and never listed again.
+    c.m_phases = 0;
+    const uint8_t listed = c.m_listed;
+    c.m_listed = 0;
+    if (listed & k_in_update) m_live_update.erase(&c, c.m_seq, &Component::m_seq);
+    if (listed & k_in_fixed) m_live_fixed.erase(&c, c.m_seq, &Component::m_seq);
+    if (listed & k_in_advance) m_live_advance.erase(&c, c.m_advance_seq, &Component::m_advance_seq);
+    if (c.m_live && c.m_is_area) m_triggers.set_live(static_cast<TriggerArea&>(c), false);
+    c.m_live = false;
+}
+
+template <class F>
+void Runtime::visit(LiveList& list, uint64_t Component::*order, uint64_t limit, F&& f) {
+    // What is created during the pass waits for the next one, as it would behind a walk that
+    // stops at the count it began with.
+    list.running = true;
+    list.next = 0;
+    list.visited = 0;
+    while (list.next < list.items.size()) {
+        Component* c = list.items[list.next++];
+        if (c->*order >= limit) break;
+        list.visited = c->*order;
+        f(*c);
+    }
+    list.running = false;
 }
 
 void Runtime::enable_component(Component& c) {
@@ -192,6 +268,7 @@ void Runtime::deliver_input() {
                 break;
             case InputKind::Background:
             case InputKind::Foreground: {
+                // Rare: a walk over every component is fine here.
                 bool paused = e.kind == InputKind::Background;
                 for (size_t i = 0, n = m_components.size(); i < n; ++i)
                     if (auto* c = m_components[i]; c && c->is_active_and_enabled()) c->on_application_pause(paused);
@@ -223,22 +300,28 @@ void Runtime::run_fixed_steps(float real_dt) {
     if (m_fixed_accumulator < 0) m_fixed_accumulator = 0;
 }
 
+void Runtime::start_if_due(Component& c) {
+    if (c.m_started) return;
+    c.m_started = true;
+    relist(c);  // a component listed only for its start leaves the passes it has no callback for
+    c.start();
+}
+
 void Runtime::run_component_fixed() {
-    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || !c->is_active_and_enabled()) continue;
-        if (!c->m_started) { c->m_started = true; c->start(); }
-        if (c->is_active_and_enabled()) c->fixed_update();
-    }
+    // A listed component whose object waits for its deferred destroy is still listed: skipped.
+    visit(m_live_fixed, &Component::m_seq, m_next_component_seq, [this](Component& c) {
+        if (!c.is_active_and_enabled()) return;
+        start_if_due(c);
+        if (c.is_active_and_enabled()) c.fixed_update();
+    });
 }
 
 void Runtime::run_updates() {
-    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || !c->is_active_and_enabled()) continue;
-        if (!c->m_started) { c->m_started = true; c->start(); }
-        if (c->is_active_and_enabled()) c->update();
-    }
+    visit(m_live_update, &Component::m_seq, m_next_component_seq, [this](Component& c) {
+        if (!c.is_active_and_enabled()) return;
+        start_if_due(c);
+        if (c.is_active_and_enabled()) c.update();
+    });
     wake_pending();
 }
 
@@ -253,10 +336,9 @@ void Runtime::advance_timers() {
 }
 
 void Runtime::advance_animators() {
-    for (size_t i = 0, n = m_advancing.size(); i < n; ++i) {
-        Advancing* a = m_advancing[i];
-        if (a && a->is_active_and_enabled()) a->advance(m_time.delta, m_time.unscaled_delta);
-    }
+    visit(m_live_advance, &Component::m_advance_seq, m_next_advance_seq, [this](Component& c) {
+        if (c.is_active_and_enabled()) static_cast<Advancing&>(c).advance(m_time.delta, m_time.unscaled_delta);
+    });
 }
 
 void Runtime::resume_sequences(WaitKind kind) {
@@ -331,6 +413,7 @@ void Runtime::forget_component(Component* c) {
         if (inv.owner == c) inv.cancelled = true;
     for (auto& s : m_sequences)
         if (s.owner == c) s.stopped = true;
+    unlist(*c);
     auto it = std::find(m_components.begin(), m_components.end(), c);
     if (it != m_components.end()) { *it = nullptr; m_components_dirty = true; }
 }
@@ -375,6 +458,8 @@ void Runtime::flush() {
             if (!r->persistent) r->destroy();
         destroy_marked();
         m_pointer_target.reset();
+        // The store folds its log back here, between screens, never inside a battle's frames.
+        m_prefs->checkpoint();
         boot(next);
     }
     if (m_components_dirty) {
@@ -387,11 +472,18 @@ void Runtime::flush() {
     std::erase_if(m_sequences, [](const Sequence& s) { return !s.handle; });
 }
 
-void Runtime::register_advancing(Advancing* a) { m_advancing.push_back(a); }
+void Runtime::register_advancing(Advancing* a) {
+    m_advancing.push_back(a);
+    if (!a->m_advance_seq) a->m_advance_seq = m_next_advance_seq++;
+    a->m_phases |= Component::k_advances;
+    relist(*a);
+}
 
 void Runtime::unregister_advancing(Advancing* a) {
     for (auto& p : m_advancing)
         if (p == a) { p = nullptr; m_components_dirty = true; }
+    a->m_phases &= uint8_t(~Component::k_advances);
+    relist(*a);
 }
 
 }  // namespace pk

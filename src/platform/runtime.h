@@ -145,6 +145,28 @@ private:
         bool stopped;
     };
 
+    // The live components of one per-frame pass, kept in the pass's order (creation order, or
+    // registration order for advancing components) as they are enabled, disabled, activated,
+    // deactivated, created and destroyed: a pass visits them and nothing else. A change while
+    // the pass runs moves its position, so the pass sees what a walk over every component in
+    // that order would: a component listed later in the frame is visited, one listed behind
+    // the current position is not, one unlisted before its turn is skipped.
+    struct LiveList {
+        std::vector<Component*> items;
+        size_t next = 0;       // the position the running pass visits next
+        uint64_t visited = 0;  // the key it visited last
+        bool running = false;
+        void insert(Component* c, uint64_t key, uint64_t Component::*order);
+        void erase(Component* c, uint64_t key, uint64_t Component::*order);
+    };
+    static constexpr uint8_t k_in_update = 1, k_in_fixed = 2, k_in_advance = 4;
+    // Brings a component's list membership in line with its state; called wherever its
+    // enabled flag, its awake flag or its object's activity changes.
+    void relist(Component& c);
+    void unlist(Component& c);
+    template <class F>
+    void visit(LiveList& list, uint64_t Component::*order, uint64_t limit, F&& f);
+
     void deliver_input();
     void run_fixed_steps(float real_dt);
     void run_updates();
@@ -153,6 +175,7 @@ private:
     void destroy_marked();
 
     void run_component_fixed();
+    void start_if_due(Component& c);
     void resume_sequences(WaitKind kind);
     void resume(size_t index);
     void advance_invocations();
@@ -184,6 +207,8 @@ private:
     std::vector<Object*> m_pending_destroy;
     std::vector<Component*> m_components;  // creation order; null where removed
     std::vector<Advancing*> m_advancing;   // animators and particles, advanced after tweens
+    LiveList m_live_update, m_live_fixed, m_live_advance;
+    uint64_t m_next_component_seq = 1, m_next_advance_seq = 1;
     std::vector<Object*> m_destroy_tops;   // scratch
     bool m_components_dirty = false;
     size_t m_object_count = 0;
@@ -198,6 +223,8 @@ private:
     int m_pending_screen = -1;
 
     Handle<Object> m_pointer_target;  // the object the pointer went down on; empty once it is gone
+    Handle<Object> m_drag_target;     // the object taking this press's drags, once chosen
+    bool m_drag_started = false;
 };
 
 }  // namespace pk

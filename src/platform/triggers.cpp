@@ -64,8 +64,8 @@ Triggers::Triggers() {
     m_cell_start.reserve(4096);
     m_cell_fill.reserve(4096);
     m_cell_items.reserve(4096);
-    m_cell_item_x.reserve(4096);
     m_now.reserve(4096);
+    m_fresh.reserve(4096);
     m_pairs.reserve(4096);
     m_next_pairs.reserve(4096);
     m_events.reserve(4096);
@@ -87,6 +87,30 @@ void Triggers::add(TriggerArea* a) {
     a->m_serial = slot;
     a->m_registered = true;
     ++m_live;
+    if (a->m_live) set_live(*a, true);
+}
+
+void Triggers::set_live(TriggerArea& a, bool live) {
+    if (!a.m_registered) return;
+    const bool listed = a.m_live_index != UINT32_MAX;
+    if (live == listed) return;
+    if (live) {
+        a.m_live_index = uint32_t(m_live_slots.size());
+        m_live_slots.push_back(a.m_serial);
+        return;
+    }
+    // The order of the live areas does not matter: pairs are keyed by slot, new ones sorted.
+    const uint32_t at = a.m_live_index;
+    m_live_slots[at] = m_live_slots.back();
+    m_areas[m_live_slots[at]]->m_live_index = at;
+    m_live_slots.pop_back();
+    a.m_live_index = UINT32_MAX;
+}
+
+void Triggers::current_pairs(std::vector<uint64_t>& out) const {
+    out.clear();
+    for (const Pair& p : m_pairs) out.push_back(p.key);
+    std::sort(out.begin(), out.end());
 }
 
 void Triggers::remove(TriggerArea* a) {
@@ -107,6 +131,7 @@ void Triggers::remove(TriggerArea* a) {
         }
     }
     std::erase_if(m_pairs, [&](const Pair& p) { return uint32_t(p.key >> 32) == slot || uint32_t(p.key) == slot; });
+    set_live(*a, false);
     m_areas[slot] = nullptr;
     m_free_slots.push_back(slot);
     a->m_registered = false;
@@ -115,9 +140,9 @@ void Triggers::remove(TriggerArea* a) {
 
 void Triggers::gather() {
     m_entries.clear();
-    for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
+    for (uint32_t slot : m_live_slots) {
         TriggerArea* a = m_areas[slot];
-        if (!a || !a->is_active_and_enabled()) continue;
+        if (!a->is_active_and_enabled()) continue;  // its object waits for a deferred destroy
         m_entries.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
     }
 }
@@ -153,15 +178,14 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
     }
     for (size_t c = 1; c < m_cell_start.size(); ++c) m_cell_start[c] += m_cell_start[c - 1];
     m_cell_items.resize(m_cell_start.back());
-    m_cell_item_x.resize(m_cell_start.back());
     m_cell_fill.assign(m_cell_start.begin(), m_cell_start.end() - 1);
     for (size_t i = 0; i < n; ++i) {
         const CellRect& r = m_cell_rect[i];
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
                 uint32_t pos = m_cell_fill[size_t(y) * size_t(w) + size_t(x)]++;
-                m_cell_items[pos] = uint32_t(i);
-                m_cell_item_x[pos] = x;
+                const auto& b = m_entries[i].b;
+                m_cell_items[pos] = {b.min_x, b.min_y, b.max_x, b.max_y, uint32_t(i), int16_t(x), int16_t(r.x0), int16_t(r.y0)};
             }
     }
     for (size_t i = 0; i < n; ++i) {
@@ -173,11 +197,14 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
             uint32_t begin = m_cell_start[size_t(y) * size_t(w) + size_t(r.x0)];
             uint32_t end = m_cell_start[size_t(y) * size_t(w) + size_t(r.x1) + 1];
             for (uint32_t pos = begin; pos < end; ++pos) {
-                uint32_t j = m_cell_items[pos];
+                // The cell holds each item's bounds: most candidates are turned down without
+                // reading their entry.
+                const CellItem& item = m_cell_items[pos];
+                if (item.max_x <= bi.min_x || bi.max_x <= item.min_x || item.max_y <= bi.min_y || bi.max_y <= item.min_y) continue;
+                const uint32_t j = item.index;
                 if (j <= i) continue;
                 // Report a pair only in the first cell the two share, so it is found once.
-                const CellRect& rj = m_cell_rect[j];
-                if (m_cell_item_x[pos] != std::max(r.x0, rj.x0) || y != std::max(r.y0, rj.y0)) continue;
+                if (item.cell_x != std::max(r.x0, int(item.x0)) || y != std::max(r.y0, int(item.y0))) continue;
                 const Entry& ej = m_entries[j];
                 if (ej.owner == oi) continue;  // areas of one object never pair
                 if (!bounds_overlap(bi, ej.b, ci, ej.circle)) continue;
@@ -185,13 +212,13 @@ void Triggers::find_pairs(std::vector<uint64_t>& out) {
             }
         }
     }
-    std::sort(out.begin(), out.end());
 }
 
 std::vector<uint64_t> Triggers::grid_pairs() {
     gather();
     std::vector<uint64_t> out;
     find_pairs(out);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -215,6 +242,28 @@ std::vector<uint64_t> Triggers::brute_force_pairs() const {
     return out;
 }
 
+void Triggers::brute_force_pairs(std::vector<uint64_t>& out) {
+    out.clear();
+    m_brute.clear();
+    for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
+        TriggerArea* a = m_areas[slot];
+        if (a && a->is_active_and_enabled())
+            m_brute.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
+    }
+    for (size_t i = 0; i < m_brute.size(); ++i)
+        for (size_t j = i + 1; j < m_brute.size(); ++j) {
+            const Entry& p = m_brute[i];
+            const Entry& q = m_brute[j];
+            if (p.owner != q.owner && bounds_overlap(p.b, q.b, p.circle, q.circle)) out.push_back(pair_key(p.slot, q.slot));
+        }
+    std::sort(out.begin(), out.end());
+}
+
+bool Triggers::listens_for_stay(uint32_t slot) const {
+    const TriggerArea* a = slot < m_areas.size() ? m_areas[slot] : nullptr;
+    return a && (a->object().trigger_listeners() & Component::k_skip_stay);
+}
+
 void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     const uint8_t skip = kind == k_enter ? Component::k_skip_enter : kind == k_stay ? Component::k_skip_stay : Component::k_skip_exit;
     auto deliver = [kind, skip](TriggerArea* self, TriggerArea* other) {
@@ -235,8 +284,8 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
 void Triggers::pass() {
     gather();
     find_pairs(m_now);
-    // m_pairs is kept in creation order: old pairs stay or exit in that order, new pairs
-    // (m_now is sorted by key) enter after them, so no sort of the events is needed.
+    // m_pairs is kept in creation order: old pairs stay or exit in that order, new pairs enter
+    // after them in key order; only the new ones are sorted, not every pair of the pass.
     m_events.clear();
     m_next_pairs.clear();
     m_seen.assign(m_now.size(), 0);
@@ -257,17 +306,24 @@ void Triggers::pass() {
         for (; m_table[h] != UINT32_MAX; h = (h + 1) & mask)
             if (m_now[m_table[h]] == p.key) { found = m_table[h]; break; }
         bool kept = found != UINT32_MAX;
-        m_events.push_back({p.created, uint32_t(p.key >> 32), uint32_t(p.key), kept ? k_stay : k_exit});
-        if (kept) {
+        const uint32_t lo = uint32_t(p.key >> 32), hi = uint32_t(p.key);
+        if (!kept) m_events.push_back({p.created, lo, hi, k_exit});
+        else {
             m_seen[found] = 1;
             m_next_pairs.push_back(p);
+            // A stay nobody on either side listens for is counted, not delivered.
+            if (listens_for_stay(lo) || listens_for_stay(hi)) m_events.push_back({p.created, lo, hi, k_stay});
+            else ++stats.stays;
         }
     }
-    for (size_t j = 0; j < m_now.size(); ++j) {
-        if (m_seen[j]) continue;
+    m_fresh.clear();
+    for (size_t j = 0; j < m_now.size(); ++j)
+        if (!m_seen[j]) m_fresh.push_back(m_now[j]);
+    std::sort(m_fresh.begin(), m_fresh.end());
+    for (uint64_t key : m_fresh) {
         uint32_t created = m_next_created++;
-        m_next_pairs.push_back({m_now[j], created});
-        m_events.push_back({created, uint32_t(m_now[j] >> 32), uint32_t(m_now[j]), k_enter});
+        m_next_pairs.push_back({key, created});
+        m_events.push_back({created, uint32_t(key >> 32), uint32_t(key), k_enter});
     }
     m_pairs.swap(m_next_pairs);
     for (size_t k = 0; k < m_events.size(); ++k) {

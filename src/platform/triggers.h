@@ -28,6 +28,7 @@ public:
     float radius = 0.5f;
     Vec2 size{1, 1};   // box width and height, local units
 
+    TriggerArea() { m_is_area = true; }
     void awake() override;
     void on_destroy() override;
 
@@ -40,6 +41,7 @@ public:
 private:
     friend class Triggers;
     uint32_t m_serial = 0;
+    uint32_t m_live_index = UINT32_MAX;  // position among the live areas of the pass
     bool m_registered = false;
 };
 
@@ -51,6 +53,13 @@ public:
     void add(TriggerArea* a);
     void remove(TriggerArea* a);  // sends exits for its live pairs
     void pass();
+    // An area's object became active or inactive, or the area was enabled or disabled: the
+    // pass gathers only live areas, so parked pool objects cost it nothing.
+    void set_live(TriggerArea& a, bool live);
+    // The pairs overlapping as of the last pass, sorted (benchmarks compare them).
+    void current_pairs(std::vector<uint64_t>& out) const;
+    // Brute force into `out`, reusing the scratch of earlier calls (no allocation once warm).
+    void brute_force_pairs(std::vector<uint64_t>& out);
     size_t pair_count() const { return m_pairs.size(); }
     size_t area_count() const { return m_live; }
     // Pairs found by brute force over the same areas (tests compare the two).
@@ -66,16 +75,22 @@ private:
     void gather();
     void find_pairs(std::vector<uint64_t>& out);
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
+    bool listens_for_stay(uint32_t slot) const;
 
     std::vector<TriggerArea*> m_areas;   // by serial slot; null when removed
     std::vector<uint32_t> m_free_slots;
     size_t m_live = 0;
+    std::vector<uint32_t> m_live_slots;  // registered areas that are enabled on active objects
+    std::vector<Entry> m_brute;          // scratch of brute_force_pairs(out)
     std::vector<Entry> m_entries;        // active this pass
     struct CellRect { int x0, y0, x1, y1; };
     std::vector<CellRect> m_cell_rect;
-    std::vector<uint32_t> m_cell_start, m_cell_fill, m_cell_items;
-    std::vector<int> m_cell_item_x;
-    std::vector<uint64_t> m_now;
+    // An area in one of its cells: its bounds, its entry, the cell's column and the area's
+    // first cell (where its pairs are reported).
+    struct CellItem { float min_x, min_y, max_x, max_y; uint32_t index; int16_t cell_x, x0, y0; };
+    std::vector<uint32_t> m_cell_start, m_cell_fill;
+    std::vector<CellItem> m_cell_items;
+    std::vector<uint64_t> m_now, m_fresh;
     std::vector<Pair> m_pairs, m_next_pairs;
     struct Event { uint32_t created; uint32_t a, b; int kind; };
     std::vector<Event> m_events;

@@ -81,8 +81,14 @@ void ScrollView::on_pointer_down(const PointerEvent& e) {
     m_last_y = e.canvas.y;
 }
 
+void ScrollView::on_begin_drag(const PointerEvent& e) {
+    PointerEvent press = e;
+    press.canvas = rt().input().press_canvas();  // the list moves by the whole drag, threshold included
+    on_pointer_down(press);
+}
+
 void ScrollView::on_drag(const PointerEvent& e) {
-    if (!content) return;
+    if (!content || !scrolling) return;
     float travel = std::max(0.f, content_height - viewport_height);
     float y = content->local_position.y + (e.canvas.y - m_last_y);
     content->local_position.y = std::clamp(y, m_top_y, m_top_y + travel);
@@ -99,6 +105,15 @@ Object* handler_owner(Object* o) {
     return nullptr;
 }
 
+// The nearest object at or above `o` with an active handler that takes drags.
+Object* drag_owner(Object* o) {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->is_active_and_enabled() && h->takes_drag())
+                return o;
+    return nullptr;
+}
+
 template <class F>
 void each_handler(Object& o, F&& f) {
     for (size_t i = 0; i < o.components().size(); ++i) {
@@ -110,12 +125,23 @@ void each_handler(Object& o, F&& f) {
 }  // namespace
 
 void Runtime::cancel_pointer_outside(const Object& keep) {
+    auto outside = [&](const Object* o) {
+        for (; o; o = o->parent())
+            if (o == &keep) return false;
+        return true;
+    };
     Object* target = m_pointer_target.get();
-    if (!target) return;
-    for (const Object* o = target; o; o = o->parent())
-        if (o == &keep) return;
-    m_pointer_target.reset();
-    each_handler(*target, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    Object* owner = m_drag_target.get();
+    if (target && outside(target)) {
+        m_pointer_target.reset();
+        each_handler(*target, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    }
+    // A drag handed to another object (the page row) ends there too.
+    if (owner && outside(owner)) {
+        m_drag_target.reset();
+        m_drag_started = false;
+        if (owner != target) each_handler(*owner, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    }
 }
 
 void Runtime::dispatch_pointer(const InputEvent& e) {
@@ -128,17 +154,35 @@ void Runtime::dispatch_pointer(const InputEvent& e) {
         const DrawItem* hit = hit_test(items, pe.world);
         Object* target = hit ? handler_owner(&hit->graphic->object()) : nullptr;
         m_pointer_target = target ? target->handle() : Handle<Object>{};
+        m_drag_target.reset();
+        m_drag_started = false;
+        m_input.m_press = e.canvas;
         if (target) each_handler(*target, [&](PointerHandler& h) { h.on_pointer_down(pe); });
         return;
     }
     Object* target = m_pointer_target.get();
-    if (e.kind == InputKind::PointerUp) {
-        m_input.m_held = false;
-        m_pointer_target.reset();
+    if (e.kind == InputKind::PointerDrag) {
+        if (!m_drag_started) {
+            Object* taker = drag_owner(target);
+            Object* owner = taker ? taker : target;
+            if (!owner) return;
+            if (taker && (e.canvas - m_input.m_press).length() < PointerHandler::k_drag_threshold) return;
+            m_drag_started = true;
+            m_drag_target = owner->handle();
+            if (target && owner != target) each_handler(*target, [&](PointerHandler& h) { h.on_drag_taken(); });
+            if (taker) each_handler(*owner, [&](PointerHandler& h) { h.on_begin_drag(pe); });
+        }
+        if (Object* owner = m_drag_target.get()) each_handler(*owner, [&](PointerHandler& h) { h.on_drag(pe); });
+        return;
     }
-    if (!target) return;
-    if (e.kind == InputKind::PointerDrag) each_handler(*target, [&](PointerHandler& h) { h.on_drag(pe); });
-    else each_handler(*target, [&](PointerHandler& h) { h.on_pointer_up(pe); });
+    // Pointer up.
+    m_input.m_held = false;
+    Object* owner = m_drag_started ? m_drag_target.get() : nullptr;
+    m_pointer_target.reset();
+    m_drag_target.reset();
+    m_drag_started = false;
+    if (target) each_handler(*target, [&](PointerHandler& h) { h.on_pointer_up(pe); });
+    if (owner) each_handler(*owner, [&](PointerHandler& h) { h.on_end_drag(pe); });
 }
 
 }  // namespace pk

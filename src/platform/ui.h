@@ -97,12 +97,23 @@ struct PointerEvent {
 
 // Components that want the pointer implement these; the object (or an ancestor) needs a
 // Graphic with raycast_target to be hit.
+//
+// - Down and up go to the press target: the nearest handler at or above the graphic hit.
+// - Drags go to the nearest handler at or above the press target that takes drags (a scroll
+//   view, the page row), once the pointer has moved k_drag_threshold canvas units; the press
+//   target then hears on_drag_taken (a button drops its press, so a swipe never clicks). With
+//   no such handler the press target gets every drag at once.
 class PointerHandler {
 public:
+    static constexpr float k_drag_threshold = 12;
     virtual ~PointerHandler() = default;
     virtual void on_pointer_down(const PointerEvent&) {}
     virtual void on_drag(const PointerEvent&) {}
     virtual void on_pointer_up(const PointerEvent&) {}
+    virtual bool takes_drag() const { return false; }
+    virtual void on_begin_drag(const PointerEvent&) {}
+    virtual void on_end_drag(const PointerEvent&) {}
+    virtual void on_drag_taken() {}
     // The press ends without a release here: a modal opened while the finger was down on this.
     virtual void on_pointer_cancel() {}
 };
@@ -120,6 +131,7 @@ public:
 
     void on_pointer_down(const PointerEvent&) override;
     void on_pointer_up(const PointerEvent&) override;
+    void on_drag_taken() override { m_pressed = false; }
     void on_pointer_cancel() override { m_pressed = false; }
     void on_disable() override { m_pressed = false; }
 
@@ -139,6 +151,10 @@ public:
 
     void on_pointer_down(const PointerEvent&) override;
     void on_drag(const PointerEvent&) override;
+    bool takes_drag() const override { return scrolling; }
+    void on_begin_drag(const PointerEvent& e) override;
+    // Off while another handler owns the drag (a horizontal swipe over the list).
+    bool scrolling = true;
 
 private:
     float m_top_y = 0;  // content y when at the top

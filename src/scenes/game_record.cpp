@@ -1,12 +1,23 @@
 #include "scenes/game_record.h"
 
 #include "attacks/element_values.h"
+#include "runes/rune_values.h"
 
 namespace scenes {
 
 namespace {
 struct GameRules final : RecordRules {
     void SetInPassivePrice(Data_Manager& d) override { ::SetInPassivePrice(d); }
+    void SetRuneValue(Data_Manager& d) override {
+        // Without page views (a battle straight from the command line, `sim`) the stored pages
+        // give every rune value, flags included, as loading them into the views would.
+        if (!d.Rune_Page_1 && !d.Rune_Page_2) {
+            runes::apply_pages(d, runes::stored_page(d, 1), runes::stored_page(d, 2));
+            return;
+        }
+        runes::SetRuneValue(d);
+    }
+    void CheckSpecialRune(Data_Manager& d) override { runes::CheckSpecialRune(d); }
 };
 }  // namespace
 

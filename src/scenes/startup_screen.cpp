@@ -1,46 +1,30 @@
 #include "scenes/startup_screen.h"
 
-#include "platform/log.h"
 #include "platform/ui.h"
 #include "scenes/battle_screens.h"
-#include "scenes/gallery_screen.h"
-#include "scenes/placeholder_main.h"
 #include "scenes/widgets.h"
+#include "shell/start_up.h"
 
 namespace scenes {
 
 namespace {
 
-// Loads the main screen once the start-up screen has shown its first frame.
-struct StartUp : pk::Component {
-    void start() override { rt().load_screen(k_main_screen); }
-};
-
-// Start-up: fixes the frame rate and shows the title while the game loads.
+// Start-up: the title on the menu sky while Init_Scene fixes the frame rate and loads the main
+// screen on its first frame.
 void build_startup(pk::Runtime& rt) {
-    rt.device().target_frame_rate = 60;
     pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);
-    pk::Object& bg = rt.create("Background", &canvas);
-    bg.add<pk::Image>([](pk::Image& i) {
-        i.size = {pk::k_canvas_width, pk::k_canvas_height};
-        i.set_sprite("bg_menu");
-    });
-    pk::Object& title = rt.create("Title", &canvas);
-    title.local_position = {0, 380, 0};
-    title.add<pk::Text>([](pk::Text& t) {
-        t.text = "Pipkeep";
-        t.font_size = 150;
-        t.size = {1000, 220};
-        t.outline = pk::Color::rgb(0x1E2233);
-    });
-    canvas.add<StartUp>();
+    make_image(rt, canvas, "Background", "bg_sky_normal", {0, 0}, {pk::k_canvas_width + 240, pk::k_canvas_height + 430},
+               {0.45f, 0.45f, 0.55f, 1});
+    pk::Object& title = make_text(rt, canvas, "Title", "Pipkeep", {0, 240}, 150, {1000, 220});
+    title.get<pk::Text>()->outline = pk::Color::rgb(0x1E2233);
+    canvas.add<Init_Scene>();
 }
 
 }  // namespace
 
 void register_screens(pk::Runtime& rt, const ScreenOptions& options) {
     rt.register_screen(k_startup_screen, build_startup);
-    register_placeholder_main(rt, options.debug);
+    register_main_screen(rt, {.debug = options.debug});
     register_battle_screens(rt);
 }
 

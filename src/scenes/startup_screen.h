@@ -1,6 +1,7 @@
 #pragma once
 #include "data/screen_index.h"
 #include "platform/runtime.h"
+#include "scenes/main_screen.h"
 
 namespace scenes {
 

@@ -103,6 +103,16 @@ struct InventorySpy : pk::Component, RuneInventoryHooks {
         std::sort(runes.begin(), runes.end());
         record->SaveRuneList();
     }
+    void CreateRunes(const std::vector<Rune_Type>& types) override {
+        std::string line = "CreateRunes";
+        for (Rune_Type t : types) {
+            line += " " + std::to_string(static_cast<int>(t));
+            runes.push_back(static_cast<int>(t));
+        }
+        log->push_back(line);
+        std::sort(runes.begin(), runes.end());
+        record->SaveRuneList();
+    }
 };
 
 struct PageSpy : pk::Component, RunePageHooks {
@@ -122,10 +132,6 @@ struct RulesSpy : RecordRules {
     Log* log = nullptr;
     void SetInPassivePrice(Data_Manager&) override { log->push_back("SetInPassivePrice"); }
     void SetRuneValue(Data_Manager&) override { log->push_back("SetRuneValue"); }
-    void Check_AbilityPrice(Data_Manager& dm) override {
-        log->push_back("Check_AbilityPrice (stored price " + std::to_string(dm.Ability_Price) + ")");
-    }
-    void SetAbility(Data_Manager&) override { log->push_back("SetAbility"); }
 };
 
 template <class Interface, class Spy>

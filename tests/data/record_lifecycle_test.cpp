@@ -19,13 +19,15 @@ TEST_F(RecordStartUp, CreationThenFirstFrameRunInTheirOrder) {
     prefs.set_int("Page_2_18", 30);
     prefs.set_int("GameGold", 2222);
 
+    prefs.set_int("Ability_Count", 8);
     ASSERT_TRUE(dm.on_awake().empty());
-    EXPECT_EQ(take(), (Log{"Check_AbilityPrice (stored price 500)", "SetAbility"}));
+    EXPECT_EQ(take(), Log{});
+    EXPECT_EQ(dm.Ability_Price, 1070) << "abilities are loaded at creation, with their price";
     EXPECT_EQ(dm.GameGold, 1000) << "currencies are a late load";
     EXPECT_EQ(dm.Wr4_GroupMonster_Data.size(), 30u) << "tables are read at creation";
 
     dm.on_first_frame();
-    EXPECT_EQ(take(), (Log{"SetInPassivePrice", "hub.SetGameGold", "hub.SetGameDia", "CreateRune 4",
+    EXPECT_EQ(take(), (Log{"SetInPassivePrice", "hub.SetGameGold", "hub.SetGameDia", "CreateRunes 4",
                            "page_1.load 2=4", "page_2.load 18=30", "SetRuneValue"}));
     EXPECT_EQ(dm.GameGold, 2222);
     EXPECT_EQ(dm.Primium_Price, 240);
@@ -48,7 +50,7 @@ TEST_F(RecordStartUp, SoundIsLoadedLastAndCreationResetsTheBattleValues) {
     EXPECT_EQ(dm.WindBall_Count, 3);
     EXPECT_EQ(dm.BuffRune_Value, 1.f);
     EXPECT_FALSE(dm.UseWaveLevel[3]);
-    EXPECT_EQ(dm.Ability_Weight[5], 0);
+    EXPECT_EQ(dm.Ability_Weight[5], 500) << "reset at creation, then derived again by the ability load";
     EXPECT_EQ(dm.Rune_Rate, (std::vector<float>{0.005f, 0.02f, 0.07f, 0.15f}));
     EXPECT_EQ(dm.PlayerTotal_HP, 1000);
     EXPECT_EQ(dm.World_1_MaxStage, 30);

@@ -54,7 +54,7 @@ TEST_F(SaveStoreTest, EverySavedValueComesBackAfterARestart) {
     dm.Unlock_Page_2 = true;     dm.Save_Page2_lock();
     dm.PrimiumKey = 4;           dm.SavePrimiumKey();
     dm.Package_Idx = 3;          dm.SavePackage_Idx();
-    dm.SavePackage_Buy(2);
+    dm.SavePackage_Buy(1);
     dm.NormalFree = false;       dm.SaveNormalFree();
     dm.PrimiumFree = true;       dm.SavePrimiumFree();
     dm.BonuseStage = false;      dm.SaveBonusStage();
@@ -77,7 +77,7 @@ TEST_F(SaveStoreTest, EverySavedValueComesBackAfterARestart) {
     EXPECT_TRUE(again.Unlock_Page_2);
     EXPECT_EQ(again.PrimiumKey, 4);
     EXPECT_EQ(again.Package_Idx, 3);
-    EXPECT_EQ(again.Package_Buy, (std::array<bool, 6>{false, false, true, false, false, false}));
+    EXPECT_EQ(again.Package_Buy, (std::array<bool, 6>{false, true, false, false, false, false}));
     EXPECT_FALSE(again.NormalFree);
     EXPECT_TRUE(again.PrimiumFree);
     EXPECT_FALSE(again.BonuseStage);
@@ -122,9 +122,9 @@ TEST_F(SaveStoreTest, RemovingARuneFromFiveDeletesSixKeysAndRewritesFour) {
 TEST_F(SaveStoreTest, RuneListLoadsInStoredOrderAndStopsAtTheFirstGap) {
     for (auto [i, type] : {std::pair{0, 5}, {1, 1}, {2, 20}, {4, 9}}) prefs.set_int("Rune_List" + std::to_string(i), type);
     dm.LoadRuneList();
-    EXPECT_EQ(take(), (Log{"CreateRune 5", "CreateRune 1", "CreateRune 20"}));
+    EXPECT_EQ(take(), (Log{"CreateRunes 5 1 20"}));
     EXPECT_EQ(inventory.runes, (std::vector<int>{1, 5, 20}));
-    EXPECT_EQ(prefs.get_int("Rune_List0", -1), 1);  // every addition stores the sorted list
+    EXPECT_EQ(prefs.get_int("Rune_List0", -1), 1);  // the inventory stores the sorted list
     EXPECT_FALSE(prefs.has_key("Rune_List4"));      // beyond the gap: deleted, never a rune again
 }
 
@@ -168,7 +168,7 @@ TEST_F(SaveStoreTest, ADamagedRuneEntryIsDroppedNotPassedToTheInventory) {
     prefs.set_int("Rune_List2", 8);
     dm.LoadRuneList();
     pk::log_capture(false);
-    EXPECT_EQ(take(), (Log{"CreateRune 3", "CreateRune 8"}));
+    EXPECT_EQ(take(), (Log{"CreateRunes 3 8"}));
     ASSERT_EQ(pk::log_captured().size(), 2u);
     EXPECT_NE(pk::log_captured()[0].find("Rune_List1"), std::string::npos);
     EXPECT_EQ(inventory.runes, (std::vector<int>{3, 8}));
@@ -276,13 +276,15 @@ TEST_F(SaveStoreTest, PagesStoreEverySlotAndLoadOnlyStoredOnes) {
     EXPECT_EQ(take(), (Log{"page_2.load 0=12", "page_2.load 5=36", "page_2.load 20=33"}));
 }
 
-TEST_F(SaveStoreTest, AbilityPriceIsLoadedThenReplacedByTheAbilityRules) {
-    dm.rules = &rules;
+TEST_F(SaveStoreTest, AbilityPriceIsLoadedThenReplacedByTheLadder) {
     prefs.set_int("AbilityPrice", 730);
+    prefs.set_int("Ability_Count", 1);
     ASSERT_TRUE(dm.on_awake().empty());
-    EXPECT_EQ(take(), (Log{"Check_AbilityPrice (stored price 730)", "SetAbility"}));
+    EXPECT_EQ(dm.Ability_Price, 550) << "the stored price gives way to the one the count gives";
+    dm.Ability_Lock[4] = true;
+    dm.Ability_Level[4] = 2;
     dm.SaveAbility();
-    EXPECT_EQ(take(), (Log{"SetAbility"}));
+    EXPECT_EQ(dm.Ability_5_Critical, 4.f) << "saving derives the values again";
     dm.Ability_Price = 880;
     dm.SaveAbilityPrice();
     EXPECT_EQ(prefs.get_int("AbilityPrice", 0), 880);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Windowed end-to-end check under Xvfb: start the game, resize its window, press the main
-# screen's battle button, and check that the press reached that button, the battle opened and
-# the final picture is not blank; then replay the session's recording headless and check that it
-# ends on the same screen with the same save.
+# Windowed end-to-end check under Xvfb, with real clicks on a fresh store: start-up -> main
+# screen -> Play (the tutorial battle) -> Skip -> main screen -> world map -> world 1 -> Play ->
+# battle of world 1 -> pause -> home -> main screen -> back key -> Quit. It checks that every
+# click reached its button, every screen opened and the final picture is not blank; then it
+# replays the session's recording headless and checks that it ends on the same screen with the
+# same save.
 set -euo pipefail
 game=$1
 work=$(mktemp -d)
@@ -18,24 +20,64 @@ export DISPLAY=$display
 # the unit tests, so leak checking is off for this one process.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 10 \
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 90 \
     --screenshot "$work/shot.png" --record "$work/session.txt" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
 
+# Waits until the game has logged `line` `count` times (screen loads are logged by the trace).
+wait_for() {
+    local line=$1 count=${2:-1}
+    for _ in $(seq 600); do
+        [ "$(grep -c "^$line\$" "$work/game.log" || true)" -ge "$count" ] && return 0
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAIL: the game never logged '$line' ($count)"; cat "$work/game.log"; exit 1
+}
+# A click at canvas (x, y): the 600 x 1000 window shows a 562 x 1000 9:16 area from x = 19, at
+# 1000 / 1920 window pixels per canvas unit, y down from the top.
+click() {
+    local wx wy
+    wx=$(python3 -c "print(round(19 + ($1 + 540) * 1000 / 1920))")
+    wy=$(python3 -c "print(round((960 - $2) * 1000 / 1920))")
+    xdotool mousemove --window "$wid" "$wx" "$wy" click 1
+}
+cover=2.6  # the loading cover lifts 2 s after each screen starts
+
 wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)
+# The window opens while the atlas is still being painted: click only once the main screen is up.
+for _ in $(seq 600); do grep -q "screen 1 loaded" "$work/game.log" && break; sleep 0.1; done
 xdotool windowsize "$wid" 600 1000
-sleep 1
-# The battle button sits at canvas (0, -300); the 600 x 1000 window shows a 562 x 1000 9:16
-# area from x = 19, so the button's centre is at (300, 656) in window pixels.
-xdotool mousemove --window "$wid" 300 656 click 1
-# Then DICE in the battle, at canvas (-435, -700): window pixels (74, 864).
-sleep 2
-xdotool mousemove --window "$wid" 74 864 click 1
+wait_for "screen 1 loaded"
+sleep "$cover"
+click 0 -560            # Play_Bttn: a fresh store plays the tutorial battle
+wait_for "screen 7 loaded"
+sleep "$cover"
+click 420 780           # Tutorial_Skip
+wait_for "screen 1 loaded" 2
+sleep "$cover"
+click 0 250             # WorldMap_Bttn
+sleep 0.8
+click -215 260          # World_1_Bttn
+sleep 0.8
+click 0 -560            # Play_Bttn
+wait_for "screen 2 loaded"
+sleep "$cover"
+click 460 910           # Pause_Bttn
+sleep 0.8
+click 0 -160            # Pause_Home_Bttn
+wait_for "screen 1 loaded" 3
+sleep "$cover"
+xdotool key --window "$wid" Escape   # the back key: the quit pop-up
+sleep 0.8
+click 0 -60             # Quit_Bttn
 wait "$game_pid"
 
-grep -q "clicked Play_Bttn" "$work/game.log" || { echo "FAIL: the click did not reach the battle button"; cat "$work/game.log"; exit 1; }
-grep -q "screen 7 loaded" "$work/game.log" || { echo "FAIL: the battle did not open"; cat "$work/game.log"; exit 1; }
-grep -q "clicked CreateDice" "$work/game.log" || { echo "FAIL: the click did not reach DICE"; cat "$work/game.log"; exit 1; }
+for line in "clicked Play_Bttn" "screen 7 loaded" "clicked Tutorial_Skip" "clicked WorldMap_Bttn" "clicked World_1_Bttn" \
+            "screen 2 loaded" "clicked Pause_Bttn" "clicked Pause_Home_Bttn" "clicked Quit_Bttn"; do
+    grep -q "^$line\$" "$work/game.log" || { echo "FAIL: no '$line'"; cat "$work/game.log"; exit 1; }
+done
+[ "$(grep -c '^screen 1 loaded$' "$work/game.log")" -eq 3 ] || { echo "FAIL: the main screen did not open three times"; cat "$work/game.log"; exit 1; }
 python3 - "$work/shot.png" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()

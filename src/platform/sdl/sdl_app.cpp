@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/frame_pacer.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
@@ -99,8 +100,10 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
     };
 
     int exit_code = 0;
+    if (opt.before_first_frame) opt.before_first_frame();
     {
         Drawer drawer(renderer, atlas);
+        FramePacer pacer;
         std::vector<DrawItem> items;
         items.reserve(2048);
         Viewport vp;
@@ -178,12 +181,9 @@ int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
             collect_draw_items(rt.roots(), items);
             drawer.draw(items, vp);
             SDL_RenderPresent(renderer);
+            if (opt.frame_shown) opt.frame_shown();
             if (opt.quit_after_seconds > 0 && double(now - start) / double(freq) >= opt.quit_after_seconds) running = false;
-            if (!vsync) {  // pace to the target frame rate where vsync is refused
-                double frame = 1.0 / std::max(1, rt.device().target_frame_rate);
-                double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
-                if (spent < frame) SDL_Delay(Uint32((frame - spent) * 1000.0));
-            }
+            if (!vsync) pacer.wait(rt.device().target_frame_rate);  // where vsync is refused
         }
         if (!opt.screenshot.empty()) {
             int out_w = 0, out_h = 0;

@@ -16,6 +16,9 @@ struct WindowOptions {
     // A recording watches each input event as it reaches the runtime and each frame before it runs.
     std::function<void(const InputEvent&)> on_input;
     std::function<void(float real_dt)> on_frame;
+    // Called once the renderer exists, before the atlas is first read (start-up work finishes
+    // there), and after each frame is presented.
+    std::function<void()> before_first_frame, frame_shown;
 };
 
 // Opens the window (falling back to a software renderer, and to SDL's dummy video driver when

@@ -13,6 +13,7 @@ public:
     SdlAudio();
     ~SdlAudio() override;
     bool open() const { return m_device != 0; }
+    bool plays_samples() const override { return open(); }
 
     void play(const AudioPlay& p) override;
     void stop(uint32_t source) override;

@@ -1,0 +1,193 @@
+// The per-frame passes walk only live components: these cases change what is live in the
+// middle of a pass and check that the pass runs exactly what the lifecycle order says.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/runtime.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Records its callbacks; `during_update` / `during_fixed` run inside its own pass.
+struct Actor : pk::Component {
+    Log* log = nullptr;
+    std::function<void()> during_update, during_fixed;
+    void note(const char* what) { log->push_back(object().name + "." + what); }
+    void on_enable() override { note("on_enable"); }
+    void on_disable() override { note("on_disable"); }
+    void start() override { note("start"); }
+    void update() override {
+        note("update");
+        if (during_update) during_update();
+    }
+    void fixed_update() override {
+        note("fixed");
+        if (during_fixed) during_fixed();
+    }
+};
+
+// Only a start of its own: it must still start in its first active frame.
+struct StartOnly : pk::Component {
+    Log* log = nullptr;
+    void start() override { log->push_back(object().name + ".start"); }
+};
+
+struct Counter : pk::Advancing {
+    int* advanced = nullptr;
+    void advance(float, float) override { ++*advanced; }
+};
+
+struct LiveListsTest : ::testing::Test {
+    Log log;
+    pk::Runtime rt;
+    Actor& actor(const char* name, pk::Object* parent = nullptr, bool active = true) {
+        return rt.create(name, parent, active).add<Actor>([&](Actor& a) { a.log = &log; });
+    }
+    Log take() { return std::exchange(log, {}); }
+    // A frame with no fixed step, so only update passes run.
+    void frame() { rt.step(0.001f); }
+};
+
+TEST_F(LiveListsTest, EnabledDisabledAndReenabledInOneFrameRunsAsTheRulesSay) {
+    // Creation order z, a, b: while its update runs, a toggles z (already visited), itself,
+    // or b (still ahead of the pass).
+    Actor& z = actor("z");
+    Actor& a = actor("a");
+    Actor& b = actor("b");
+    rt.wake_pending();
+    frame();
+    take();
+
+    struct Case {
+        const char* name;
+        std::function<void()> during_a;
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        // b is ahead of the pass: toggled off and on again it still updates, once.
+        {"later, off and on", [&] { b.set_enabled(false); b.set_enabled(true); b.set_enabled(false); b.set_enabled(true); },
+         {"z.update", "a.update", "b.on_disable", "b.on_enable", "b.on_disable", "b.on_enable", "b.update"}},
+        // Left off, it is skipped this frame.
+        {"later, on and off", [&] { b.set_enabled(false); b.set_enabled(true); b.set_enabled(false); },
+         {"z.update", "a.update", "b.on_disable", "b.on_enable", "b.on_disable"}},
+        // z was already visited: re-enabling it does not run it a second time.
+        {"earlier, off and on", [&] { z.set_enabled(false); z.set_enabled(true); },
+         {"z.update", "a.update", "z.on_disable", "z.on_enable", "b.update"}},
+        // a switches itself off and on: the pass goes on with b, nobody runs twice.
+        {"itself, off and on", [&] { a.set_enabled(false); a.set_enabled(true); },
+         {"z.update", "a.update", "a.on_disable", "a.on_enable", "b.update"}},
+        // Through its object instead of its flag.
+        {"later object, off and on", [&] { b.object().set_active(false); b.object().set_active(true); },
+         {"z.update", "a.update", "b.on_disable", "b.on_enable", "b.update"}},
+    };
+    for (const Case& c : cases) {
+        b.set_enabled(true);
+        z.set_enabled(true);
+        take();
+        a.during_update = c.during_a;
+        frame();
+        a.during_update = nullptr;
+        EXPECT_EQ(take(), c.expected) << c.name;
+        frame();  // and the next frame is ordinary again
+        Log next = take();
+        Log ordinary = {"z.update", "a.update"};
+        if (b.enabled()) ordinary.push_back("b.update");
+        EXPECT_EQ(next, ordinary) << c.name << " (next frame)";
+    }
+}
+
+TEST_F(LiveListsTest, ComponentEnabledForTheFirstTimeMidPassStartsBeforeItsFirstUpdate) {
+    Actor& a = actor("a");
+    Actor& b = actor("b");
+    b.set_enabled(false);
+    rt.wake_pending();
+    frame();
+    EXPECT_EQ(take(), (Log{"a.on_enable", "a.start", "a.update"}));
+    a.during_update = [&] {
+        b.set_enabled(true);
+        b.set_enabled(false);
+        b.set_enabled(true);
+    };
+    frame();
+    EXPECT_EQ(take(), (Log{"a.update", "b.on_enable", "b.on_disable", "b.on_enable", "b.start", "b.update"}));
+}
+
+TEST_F(LiveListsTest, FixedPassFollowsTheSameRulesAndStartRunsOnceInWhicheverPassComesFirst) {
+    Actor& a = actor("a");
+    Actor& b = actor("b");
+    rt.create("s").add<StartOnly>([&](StartOnly& s) { s.log = &log; });
+    rt.wake_pending();
+    take();
+    a.during_fixed = [&] {
+        b.set_enabled(false);
+        b.set_enabled(true);
+    };
+    rt.step(pk::Time::fixed_step);  // one fixed step, then the update pass
+    EXPECT_EQ(take(), (Log{"a.start", "a.fixed", "b.on_disable", "b.on_enable", "b.start", "b.fixed", "s.start",
+                           "a.update", "b.update"}));
+    a.during_fixed = nullptr;
+    rt.step(pk::Time::fixed_step);
+    EXPECT_EQ(take(), (Log{"a.fixed", "b.fixed", "a.update", "b.update"}));
+}
+
+TEST_F(LiveListsTest, ObjectsMadeDuringAPassWaitForTheNextOneAndParkedObjectsCostNothing) {
+    Actor& a = actor("a");
+    std::vector<Actor*> parked;
+    for (int i = 0; i < 200; ++i) parked.push_back(&actor("parked", nullptr, false));
+    rt.wake_pending();
+    frame();
+    take();
+    a.during_update = [&] {
+        actor("made");
+        a.during_update = nullptr;
+    };
+    frame();
+    EXPECT_EQ(take(), (Log{"a.update", "made.on_enable"}));  // woken after the pass, not run in it
+    frame();
+    EXPECT_EQ(take(), (Log{"a.update", "made.start", "made.update"}));
+    parked[7]->object().set_active(true);
+    frame();
+    EXPECT_EQ(take(), (Log{"parked.on_enable", "a.update", "parked.start", "parked.update", "made.update"}));
+}
+
+TEST_F(LiveListsTest, DestroyMarkedObjectSkipsUpdatesButItsChildrenRunUntilTheFlush) {
+    Actor& parent = actor("parent");
+    actor("child", &parent.object());
+    rt.wake_pending();
+    frame();
+    take();
+    parent.during_update = [&] {
+        parent.object().destroy();
+        parent.during_update = nullptr;
+    };
+    frame();
+    EXPECT_EQ(take(), (Log{"parent.update", "child.update", "child.on_disable", "parent.on_disable"}));
+    frame();
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(LiveListsTest, AdvancingComponentsStandStillWhileInactiveAndResumeInOrder) {
+    int advanced = 0;
+    pk::Object& o = rt.create("anim");
+    o.add<Counter>([&](Counter& c) { c.advanced = &advanced; });
+    rt.wake_pending();
+    frame();
+    EXPECT_EQ(advanced, 1);
+    o.set_active(false);
+    frame();
+    EXPECT_EQ(advanced, 1);
+    o.set_active(true);
+    o.get<Counter>()->set_enabled(false);
+    frame();
+    EXPECT_EQ(advanced, 1);
+    o.get<Counter>()->set_enabled(true);
+    frame();
+    EXPECT_EQ(advanced, 2);
+}
+
+}  // namespace
