@@ -1,5 +1,7 @@
 // Drawing backend throughput: frames per second for a battle-sized scene (700 sprites, 40 texts)
-// at 540 x 960 and 1080 x 1920. With a display it draws into a real window (run it under Xvfb
+// at 540 x 960 and 1080 x 1920, then for the real battle screen at its busiest moments (a wave-20
+// crowd over land mines, Ice Age on a crowd, a hit on the wizard), each frame a full game tick
+// plus drawing. With a display it draws into a real window (run it under Xvfb
 // with SDL_FRAMEBUFFER_ACCELERATION=0 for the software path); without one, into an offscreen
 // surface through the same drawer.
 #include <SDL2/SDL.h>
@@ -10,6 +12,9 @@
 #include <vector>
 
 #include "art/atlas.h"
+#include "platform/random.h"
+#include "scenes/battle_demo.h"
+#include "scenes/startup_screen.h"
 #include "platform/draw.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_drawer.h"
@@ -67,6 +72,34 @@ double measure(SDL_Renderer* renderer, const pk::art::Atlas& atlas, int w, int h
     return k_frames / s;
 }
 
+// A battle demo screen run to its moment (`warm` seconds), then `k_frames` frames of tick and draw.
+double measure_battle(SDL_Renderer* renderer, const pk::art::Atlas& atlas, int w, int h, bool present, const char* demo,
+                      float warm) {
+    pk::Services services;
+    services.random = std::make_unique<pk::SeededRandom>(1);
+    pk::Runtime rt(std::move(services));
+    scenes::register_screens(rt);
+    rt.boot(scenes::prepare_battle_demo(rt, demo));
+    for (float t = 0; t < warm; t += 1.f / 60.f) rt.tick(1.f / 60.f);
+    pk::sdl::Drawer drawer(renderer, atlas);
+    std::vector<pk::DrawItem> items;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < k_frames; ++f) {
+        rt.tick(1.f / 60.f);
+        pk::collect_draw_items(rt.roots(), items);
+        drawer.draw(items, pk::sdl::fit_portrait(w, h));
+        if (present) SDL_RenderPresent(renderer);
+    }
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return k_frames / s;
+}
+
+struct BattleMoment {
+    const char* demo;
+    float warm;
+};
+constexpr BattleMoment k_moments[] = {{"battle-busy", 14}, {"battle-iceage", 12.8f}, {"battle-hit", 5.9f}};
+
 }  // namespace
 
 int main() {
@@ -90,6 +123,28 @@ int main() {
             SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
             fps = measure(r, atlas, w, h, false);
             std::printf("  %4d x %4d: %6.1f fps\n", w, h, fps);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(surf);
+        }
+    }
+    std::printf("the battle screen, %d frames of tick and draw each (%s)\n", k_frames, windowed ? "window" : "offscreen software surface");
+    for (const BattleMoment& moment : k_moments) {
+        const int w = 540, h = 960;
+        double fps;
+        if (windowed) {
+            SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, 0);
+            SDL_Renderer* r = SDL_CreateRenderer(win, -1, 0);
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(r, &info);
+            fps = measure_battle(r, atlas, w, h, true, moment.demo, moment.warm);
+            std::printf("  %-14s %4d x %4d: %6.1f fps  (renderer: %s)\n", moment.demo, w, h, fps, info.name);
+            SDL_DestroyRenderer(r);
+            SDL_DestroyWindow(win);
+        } else {
+            SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+            fps = measure_battle(r, atlas, w, h, false, moment.demo, moment.warm);
+            std::printf("  %-14s %4d x %4d: %6.1f fps\n", moment.demo, w, h, fps);
             SDL_DestroyRenderer(r);
             SDL_FreeSurface(surf);
         }

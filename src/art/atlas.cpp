@@ -73,19 +73,6 @@ void blit(Atlas& atlas, const SpriteRect& r, const std::vector<uint8_t>& src) {
 
 }  // namespace
 
-int Atlas::find(std::string_view name) const {
-    if (by_name.size() != names.size()) {  // an atlas assembled by hand: no index to search
-        for (size_t i = 0; i < names.size(); i++) {
-            if (names[i] == name) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    auto it = std::lower_bound(by_name.begin(), by_name.end(), name,
-                               [&](int i, std::string_view n) { return names[static_cast<size_t>(i)] < n; });
-    if (it == by_name.end() || names[static_cast<size_t>(*it)] != name) return -1;
-    return *it;
-}
-
 Atlas build_atlas() {
     const SpriteList jobs = all_sprites();
     const std::vector<std::vector<uint8_t>> pixels = paint_all(jobs);
@@ -106,10 +93,7 @@ Atlas build_atlas() {
         atlas.names.push_back(j.name);
         atlas.rects.push_back(r);
     }
-    atlas.by_name.resize(atlas.names.size());
-    for (size_t i = 0; i < atlas.by_name.size(); i++) atlas.by_name[i] = static_cast<int>(i);
-    std::sort(atlas.by_name.begin(), atlas.by_name.end(),
-              [&](int a, int b) { return atlas.names[static_cast<size_t>(a)] < atlas.names[static_cast<size_t>(b)]; });
+    atlas.index_names();
     return atlas;
 }
 

@@ -28,10 +28,12 @@ void paint_die_body(Canvas& c, Rgba color) {
     c.fill(subtract(face, translate(face, {0, -2.5f})), darken(color, 0.2f), 0.5f);
 }
 
+// Large enough to read on a small phone (about 30 canvas units on a 130-unit die) and ringed
+// in a dark edge so a white symbol holds on the light yellow and green faces too.
 void paint_symbol_corner(Canvas& c, int element, Rgba color) {
-    draw_symbol(c, element, {19, 18}, 18,
-                {.fill = with_alpha(k_white, 0.96f), .shadow = with_alpha(darken(color, 0.5f), 0.55f),
-                 .shadow_offset = {0, 1.3f}});
+    draw_symbol(c, element, {21, 20}, 23,
+                {.fill = k_white, .outline = darken(color, 0.62f), .outline_width = 2.1f,
+                 .shadow = with_alpha(darken(color, 0.7f), 0.5f), .shadow_offset = {0, 1.6f}});
 }
 
 void paint_pip(Canvas& c, V2 at, float r, Rgba color) {
@@ -48,8 +50,9 @@ void paint_die(Canvas& c, int element, int pips) {
         paint_pip(c, {51, 49}, 10.5f, color);
         return;
     }
-    const V2 grid{54, 52};
-    for (V2 p : pip_layout(pips)) paint_pip(c, grid + p * 34, 7.4f, color);
+    // The grid sits a little towards the lower right, clear of the corner symbol.
+    const V2 grid{56, 55};
+    for (V2 p : pip_layout(pips)) paint_pip(c, grid + p * 32, 7.2f, color);
 }
 
 // Level 7 and above: a star where the renderer writes the level.

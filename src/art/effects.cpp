@@ -280,25 +280,61 @@ void paint_freeze(Canvas& c) {
     for (float x : {24.f, 40.f, 58.f, 74.f}) c.fill(triangle({x - 4, 88}, {x + 4, 88}, {x, 97}), hex(0xE8F8FF, 0.9f));
 }
 
-// Frost growing from the left screen edge; crystals repeat every 128 px so the strip tiles.
+// Rime on the left screen edge: a frosted band with a ragged inner edge, clumps of hoar frost
+// and six-armed crystals (ice, not cracks). Crystals repeat every half height so the strip tiles.
+void draw_crystal(Canvas& c, V2 at, float r, float turn, float opacity) {
+    std::vector<Segment> arms;
+    for (int i = 0; i < 6; i++) {
+        const float a = turn + k_pi * i / 3;
+        const V2 tip = at + polar(a, r);
+        arms.push_back({at, tip});
+        const V2 mid = lerp(at, tip, 0.55f);
+        arms.push_back({mid, mid + polar(a + 0.9f, r * 0.35f)});
+        arms.push_back({mid, mid + polar(a - 0.9f, r * 0.35f)});
+    }
+    auto flake = segments(arms, std::max(0.8f, r * 0.09f));
+    c.glow(flake, with_alpha(hex(0xB8E8FF), 0.5f * opacity), r * 0.35f);
+    c.fill(flake, hex(0xFFFFFF), opacity);
+}
+
 void paint_frost_edge(Canvas& c) {
     c.design(64);
     const float h = c.units_high();
-    c.fill(rect_xy(0, 0, 64, h), Paint::linear({0, 0}, {56, 0}, {{0, hex(0xF2FBFF, 0.95f)}, {0.25f, hex(0xBFE8FF, 0.7f)},
-                                                                  {1, hex(0xBFE8FF, 0)}}));
+    const int per_256 = std::max(1, static_cast<int>(h / 256));  // the same density on any strip length
+    c.fill(rect_xy(0, 0, 64, h), Paint::linear({0, 0}, {60, 0}, {{0, hex(0xF4FCFF, 0.92f)}, {0.3f, hex(0xCFEFFF, 0.62f)},
+                                                                  {0.65f, hex(0xB8E8FF, 0.18f)}, {1, hex(0xB8E8FF, 0)}}));
     Rng rng(13);
-    for (int i = 0; i < 10; i++) {
-        const float y = rng.range(0, h / 2), len = rng.range(18, 40), a = rng.range(-0.35f, 0.35f);
-        for (float rep : {0.f, h / 2, h, -h / 2}) {
-            const V2 base{0, y + rep};
-            const V2 tip = base + polar(a, len);
-            auto spike = polygon(horn_points(base, tip, rng.range(6, 10), 0));
-            c.fill(spike, Paint::linear(base, tip, hex(0xFFFFFF, 0.95f), hex(0xCDEFFF, 0.5f)));
-            const V2 fork = lerp(base, tip, 0.5f);
-            c.fill(capsule(fork, fork + polar(a - 0.7f, len * 0.3f), 1), hex(0xFFFFFF, 0.8f));
-            c.fill(capsule(fork, fork + polar(a + 0.7f, len * 0.3f), 1), hex(0xFFFFFF, 0.8f));
-        }
+    // Hoar-frost clumps along the band's inner edge, soft and white.
+    for (int i = 0; i < 14 * per_256; i++) {
+        const float y = rng.range(0, h / 2), x = rng.range(6, 24), r = rng.range(5, 11);
+        for (float rep : {0.f, h / 2, h, -h / 2})
+            c.soft(circle({x, y + rep}, r), hex(0xF2FBFF), r * 0.5f, r * 0.6f, 0.55f);
     }
+    for (int i = 0; i < 7 * per_256; i++) {
+        const float y = rng.range(0, h / 2), x = rng.range(8, 34), r = rng.range(6, 12), turn = rng.range(0, 1.f);
+        for (float rep : {0.f, h / 2, h, -h / 2}) draw_crystal(c, {x, y + rep}, r, turn, 0.95f);
+    }
+    for (int i = 0; i < 10 * per_256; i++) {
+        const float y = rng.range(0, h / 2), x = rng.range(4, 40);
+        for (float rep : {0.f, h / 2, h, -h / 2}) draw_sparkle(c, {x, y + rep}, rng.range(2.5f, 4.5f), with_alpha(k_white, 0.9f));
+    }
+}
+
+// A red glow at the screen's edges: nine-sliced over the whole screen, tinted by its image.
+void paint_vignette(Canvas& c) {
+    c.design(256);
+    // Strongest at the border, gone before the stretched middle (the nine-slice insets are 110).
+    auto edge = subtract(rect_xy(-20, -20, 276, 276), rect_xy(6, 6, 250, 250));
+    c.soft(edge, k_white, 1, 96, 0.95f);
+}
+
+// A bright frame around a die: its merge partners glow with it while another die is dragged.
+void paint_merge_glow(Canvas& c) {
+    c.design(100);
+    // Drawn at 170 canvas units over a 130-unit die: the ring sits just outside its edge.
+    auto ring = stroke(rect(k_mid, {40, 40}, 14), 3.4f);
+    c.glow(ring, with_alpha(k_white, 0.9f), 6.5f);
+    c.fill(ring, k_white);
 }
 
 void paint_revive(Canvas& c) {
@@ -446,7 +482,9 @@ void add_effects(SpriteList& out) {
     add(out, "fx_poison_bubble", 48, 48, paint_bubble);
     add(out, "fx_stun_stars", 96, 56, paint_stun_stars);
     add(out, "fx_freeze", 128, 128, paint_freeze);
-    add(out, "fx_frost_edge", 64, 256, paint_frost_edge);
+    add(out, "fx_frost_edge", 64, 576, paint_frost_edge);  // drawn 2 x 20 world units: crystals keep their shape
+    out.push_back({"fx_vignette", 256, 256, 110, 110, 110, 110, paint_vignette});
+    add(out, "fx_merge_glow", 128, 128, paint_merge_glow);
     add(out, "fx_revive", 96, 96, paint_revive);
     add(out, "fx_coin", 64, 64, [](Canvas& c) { paint_coin_frame(c, 1); });
     add(out, "fx_coin_1", 64, 64, [](Canvas& c) { paint_coin_frame(c, 0.62f); });

@@ -110,6 +110,19 @@ void paint_marker(Canvas& c) {
     c.fill(tri, Paint::linear({0, 6}, {0, 28}, k_white, hex(0xC8CCD8)));
 }
 
+// The tutorial's pointing hand, finger up, white with the ink outline: it points at what to press.
+void paint_pointer(Canvas& c) {
+    c.design(96);
+    auto finger = capsule({44, 14}, {44, 50}, 9);
+    auto palm = rect_xy(30, 42, 76, 88, 16);
+    auto knuckles = unite(capsule({56, 44}, {56, 52}, 8), capsule({67, 47}, {67, 55}, 8));
+    auto thumb = capsule({31, 58}, {20, 48}, 7);
+    auto hand = smooth_unite(unite(finger, palm, knuckles), thumb, 3);
+    c.fill(inflate(hand, 4), k_ink);
+    c.fill(hand, Paint::linear({0, 8}, {0, 90}, k_white, hex(0xD8DCE8)));
+    c.fill(rect_xy(32, 80, 74, 88, 6), hex(0x2E6BFF));  // a cuff in the primary colour
+}
+
 // Timing bars: a bright core with a soft glow, white for tinting. They stretch along their length.
 void paint_bar(Canvas& c, bool vertical) {
     c.design(vertical ? 32 : 128);
@@ -184,6 +197,7 @@ void add_ui(SpriteList& out) {
     add(out, "ui_tab_active", 96, 64, 28, 28, 28, 8, [](Canvas& c) { paint_tab(c, true); });
     add(out, "ui_banner", 256, 80, 64, 64, 0, 0, paint_banner);
     add(out, "ui_marker", 32, 32, 0, 0, 0, 0, paint_marker);
+    add(out, "ui_pointer", 96, 96, 0, 0, 0, 0, paint_pointer);
     add(out, "ui_bar_vertical", 32, 128, 0, 0, 16, 16, [](Canvas& c) { paint_bar(c, true); });
     add(out, "ui_bar_horizontal", 128, 32, 16, 16, 0, 0, [](Canvas& c) { paint_bar(c, false); });
     add(out, "ui_slice_mark", 64, 64, 0, 0, 0, 0, paint_slice_mark);

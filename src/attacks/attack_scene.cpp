@@ -82,7 +82,12 @@ Prefab land_prefab(int level) {
     return [level](pk::Runtime& rt, pk::Object* parent) -> pk::Object& {
         pk::Object& o = rt.create("LandMine", parent);
         o.tag = "Skill";
-        add_sprite(o, "landmine_" + std::to_string(level <= 2 ? 1 : (level <= 4 ? 2 : 3)), 1.1f + 0.05f * float(level));
+        // On the ground: drawn under the monsters (above the field's background) and faint, so a
+        // path full of mines still shows what walks over it.
+        pk::Image& mine = add_sprite(o, "landmine_" + std::to_string(level <= 2 ? 1 : (level <= 4 ? 2 : 3)),
+                                     1.f + 0.04f * float(level), {1, 1, 1, 0.5f});
+        mine.override_sorting = true;
+        mine.sorting_order = k_ground_sorting_order;
         add_circle(o, 0.6f);
         o.add<pk::Animator>([](pk::Animator& a) {
             auto& create = a.add_state("create", 0.5f, false);
@@ -395,11 +400,18 @@ UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, AttackHooks* ba
             img.color = pk::Color::rgb(k_element_colour[i]);
             img.raycast_target = true;
         });
+        // Level, symbol and price all inside the button; a coin in front of the price.
         pk::Object& icon = rt.create("Icon", &b);
-        add_sprite(icon, std::string("icon_element_") + k_element_names[i], 80.f);
+        icon.local_position = {0, 4, 0};
+        add_sprite(icon, std::string("icon_element_") + k_element_names[i], 66.f);
         buttons[k] = &b.add<pk::Button>();
-        levels[k] = &add_text(rt, b, k_level_names[i], {0, 52, 0}, 30);
-        prices[k] = &add_text(rt, b, k_price_names[i], {0, -52, 0}, 30);
+        levels[k] = &add_text(rt, b, k_level_names[i], {0, 44, 0}, 27);
+        levels[k]->size = {124, 34};
+        pk::Object& coin = rt.create("Coin", &b);
+        coin.local_position = {-38, -44, 0};
+        add_sprite(coin, "icon_gold", 28.f);
+        prices[k] = &add_text(rt, b, k_price_names[i], {14, -44, 0}, 28);
+        prices[k]->size = {84, 34};
         prices[k]->color = pk::Color::rgb(0xFFC83D);
     }
     SkillButton meteor = skill_button(rt, root, "FireSkill", {-250, -700, 0}, "icon_meteor");

@@ -15,6 +15,12 @@ class Meteo_Contorl;
 class Skill_Ctr;
 class UI_Ingame;
 
+// Draw orders on the battle field, whose pictures otherwise draw in hierarchy order at 0: the
+// background below everything, things lying on the ground (land mines) above it and below
+// whatever stands or flies.
+inline constexpr int k_background_sorting_order = -20;
+inline constexpr int k_ground_sorting_order = -10;
+
 struct AttackScene {
     Skill_Ctr* shots = nullptr;
     Effect_Ctr* effects = nullptr;

@@ -16,7 +16,7 @@ class Borad_Ctr;
 class Horizontal_Bar;
 class Vertical_Bar;
 
-class Bar_Ctr : public pk::Component {
+class Bar_Ctr : public pk::Component, public BoardBarHooks {
 public:
     pk::Handle<pk::Object> Vertical;    // carries Vertical_Bar
     pk::Handle<pk::Object> Horizontal;  // carries Horizontal_Bar
@@ -30,7 +30,7 @@ public:
 
     void StartNormalBar();
     void StartUltimate();
-    void Tutorial_Move();
+    void Tutorial_Move() override;
     void SliceBar();
     void Initalize();
 

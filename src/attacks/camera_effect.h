@@ -1,7 +1,7 @@
 #pragma once
 // The battle camera's shake (Meteor and Ice Age). There is no camera object in the runtime:
 // the shaken transform is the root that holds the battle's world, moved in place of the view.
-#include "attacks/shake_object.h"
+#include "board/shake_object.h"
 
 class Camera_Effect : public ShakeMotion {
 public:

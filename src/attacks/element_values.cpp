@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "data/balance_manager.h"
 #include "data/data_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
 #include "platform/object.h"

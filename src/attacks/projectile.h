@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "attacks/attack_hooks.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 

@@ -1,8 +1,10 @@
 #include "attacks/skill_ctr.h"
 
+#include <type_traits>
+
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "data/data_manager.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -67,6 +69,11 @@ void Skill_Ctr::launch(T& shot, int level) {
     pk::Vec3 at = Start_Pos ? Start_Pos->world_position() : object().world_position();
     shot.object().set_world_position(at);
     shot.FindTarget(at, level);
+    if (!launch_listener) return;
+    if constexpr (std::is_same_v<T, Land>)
+        launch_listener(SKILL_LAND, level);
+    else
+        launch_listener(shot.element(), level);
 }
 
 void Skill_Ctr::ShotSkill(int posidx, int level, int element) {

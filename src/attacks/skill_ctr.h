@@ -7,12 +7,14 @@
 // - Pool order is by level: entries (L − 1) × 10 .. (L − 1) × 10 + 9 hold level L (land: × 15).
 // - A shot with no idle projectile of its element and level is silently lost.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "attacks/attack_hooks.h"
 #include "attacks/land.h"
 #include "attacks/prefab.h"
 #include "attacks/projectile.h"
+#include "board/skill_element.h"
 
 namespace pk {
 class Object;
@@ -21,7 +23,7 @@ class Effect_Ctr;
 
 class Skill_Ctr : public pk::Component {
 public:
-    static constexpr int k_levels = 6;
+    static constexpr int k_levels = k_max_die_level;
     static constexpr int k_per_level = 10;       // fire, ice, wind, lightning, poison, base
     static constexpr int k_land_per_level = 15;
 
@@ -41,6 +43,10 @@ public:
 
     AttackHooks* Battle = nullptr;
     Effect_Ctr* Effects = nullptr;
+
+    // Told of every projectile that leaves its pool (the headless runner counts them); a shot
+    // lost to an empty pool is not told. Unset in play.
+    std::function<void(int element, int level)> launch_listener;
 
     Skill_Ctr();
     void start() override { CreatePool(); }

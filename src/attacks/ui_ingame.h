@@ -9,7 +9,7 @@
 #include <array>
 
 #include "attacks/attack_hooks.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 
 namespace pk {
 class Button;

@@ -405,6 +405,28 @@ Mix dice_chain() {
     return m;
 }
 
+// A boss arrives: two heavy low horn blasts over a deep drum, the second a step lower.
+Mix boss_warning() {
+    Mix m(1.4f);
+    Mix horns(1.4f);
+    for (auto [at, midi] : {std::pair{0.0f, 45.0f}, std::pair{0.42f, 44.0f}}) {
+        for (float detune : {0.0f, 0.07f, 12.0f}) {
+            Note n = tone(Wave::saw, midi_hz(midi + detune), 0.26f, {0.02f, 0.12f, 0.7f, 0.3f}, detune > 1 ? 0.25f : 0.5f);
+            n.vibrato_hz = 5.5f;
+            n.vibrato_depth = 0.01f;
+            horns.add(at, n);
+        }
+        m.add(at, kick(0.9f));
+    }
+    horns.lowpass(1400.0f);
+    m.add(horns, 1.0f);
+    Mix rumble(1.4f, false, 141);
+    rumble.add(0.0f, noise(0.9f, {0.05f, 0.3f, 0.5f, 0.4f}, 1.0f));
+    rumble.lowpass(220.0f);
+    m.add(rumble, 0.6f);
+    return m;
+}
+
 struct Recipe {
     Effect2Cue cue;
     Mix (*build)();
@@ -440,6 +462,7 @@ constexpr std::array<Recipe, k_effect_2_clip_count> k_recipes{{
     {Effect2Cue::Sound_DiceChange, dice_change, 0.45f, 1.0f},
     {Effect2Cue::Sound_DiceLock, dice_lock, 0.7f, 1.2f},
     {Effect2Cue::Sound_DiceChain, dice_chain, 0.6f, 1.0f},
+    {Effect2Cue::Sound_BossWarning, boss_warning, 0.8f, 1.3f},
 }};
 
 }  // namespace

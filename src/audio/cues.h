@@ -80,8 +80,9 @@ enum class Effect2Cue : int {
     Sound_DiceChange = 24,
     Sound_DiceLock = 25,
     Sound_DiceChain = 26,
+    Sound_BossWarning = 27,  // a boss enters the field (the battle's boss banner)
 };
-inline constexpr int k_effect_2_clip_count = 27;
+inline constexpr int k_effect_2_clip_count = 28;
 
 // The music player's clips. Only the menu music is started by the game's rules; the battle
 // loop is there for a scene that wants music under a battle.
@@ -161,6 +162,7 @@ inline constexpr std::array<SoundCue, k_effect_1_clip_count + k_effect_2_clip_co
     PK_CUE2(Sound_DiceChange),
     PK_CUE2(Sound_DiceLock),
     PK_CUE2(Sound_DiceChain),
+    PK_CUE2(Sound_BossWarning),
 }};
 #undef PK_CUE1
 #undef PK_CUE2

@@ -1,5 +1,7 @@
 #include "battle/damage_pop.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -22,6 +24,41 @@ constexpr NumberLook k_looks[4] = {
     {7, {0.3f, 1, 0.4f, 1}},
 };
 
+// Seconds a number lives and the height it travels meanwhile (alpha falls 0.7 a second, the
+// number moves one unit a second).
+constexpr float k_travel = 1 / 0.7f;
+// A number grows for its first 0.14 s (to this scale) and then shrinks slowly: its room is kept
+// at its largest.
+constexpr float k_peak_scale = 1 + 2 * (0.1f / 0.7f);
+// Glyph box of the bold digits relative to the font size.
+constexpr float k_digit_width = 0.7f, k_line_height = 0.8f;
+// Room kept between two numbers side by side, in line heights, so "84" and "240" never read "84240".
+constexpr float k_gap = 0.3f;
+
+int digits_of(float damage, int type) {
+    const double n = std::ceil(double(damage));
+    int d = n < 0 ? 2 : 1;
+    for (double v = std::fabs(n); v >= 10; v /= 10) ++d;
+    return type == 2 ? d + 1 : d;  // the wizard's "-"
+}
+
+// Spots tried for a new number around the one asked for, on a grid of half its width (gap
+// included) by its height: straight below first (rising numbers leave that room first), then to
+// the sides, above last. The nearest free spot wins.
+constexpr int k_grid_x = 6, k_grid_below = 4, k_grid_above = 2;
+
+float spot_cost(int gx, int gy) {
+    const float x = 0.5f * float(gx), y = float(gy);
+    return std::sqrt(x * x * 1.3f + y * y) * (gy > 0 ? 1.6f : 1.f);
+}
+
+float overlap(pk::Vec3 a, pk::Vec2 ea, pk::Vec3 b, pk::Vec2 eb) {
+    const float pad = k_gap * (ea.y + eb.y);
+    const float w = std::min(a.x + ea.x, b.x + eb.x) - std::max(a.x - ea.x, b.x - eb.x) + pad;
+    const float h = std::min(a.y + ea.y, b.y + eb.y) - std::max(a.y - ea.y, b.y - eb.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
 }  // namespace
 
 // ---- one number
@@ -43,6 +80,19 @@ void DamagePop::Show(float damage, pk::Vec3 pos, int type) {
     }
     _Use = true;
     if (_Type == 3 && Heal) Heal->play();
+}
+
+pk::Vec2 DamagePop::start_extent(int type, int digits) const {
+    const float parent = object().parent() ? object().parent()->world_scale().y : 1.f;
+    const float font = k_looks[type < 0 || type > 3 ? 0 : type].font_size * parent * k_peak_scale;
+    return {0.5f * k_digit_width * font * float(digits), 0.5f * k_line_height * font};
+}
+
+pk::Vec2 DamagePop::extent() const {
+    if (!Label) return {};
+    const float parent = object().parent() ? object().parent()->world_scale().y : 1.f;
+    const float font = Label->font_size * parent * k_peak_scale;
+    return {0.5f * k_digit_width * font * float(Label->text.size()), 0.5f * k_line_height * font};
 }
 
 void DamagePop::update() {
@@ -99,8 +149,59 @@ void DamagePop_Ctr::on_destroy() {
 void DamagePop_Ctr::SetDamage(float damage, pk::Vec3 pos, int type) {
     for (DamagePop* pop : Damage_List) {
         if (pop->_Use) continue;
-        pop->Show(damage, pos, type);
+        pop->Show(damage, free_spot(pos, type, digits_of(damage, type)), type);
         return;
     }
     // Every number is showing: this one is dropped.
+}
+
+pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
+    if (Damage_List.empty()) return pos;
+    const pk::Vec2 e = Damage_List.front()->start_extent(type, digits);
+    const bool falls = type == 2;
+    const bool bounded = area_right > area_left && area_top > area_bottom;
+    auto inside = [&](pk::Vec3 p) {
+        if (!bounded) return p;
+        // Rising numbers start below the top edge; falling ones under the board, whole above the
+        // bottom edge, which they slide behind as they fade.
+        const float lo = area_bottom + e.y;
+        const float hi = falls && fall_top > area_bottom ? fall_top - e.y : area_top - e.y;
+        const float left = falls && fall_half_width > 0 ? std::max(area_left, -fall_half_width) : area_left;
+        const float right = falls && fall_half_width > 0 ? std::min(area_right, fall_half_width) : area_right;
+        p.x = std::clamp(p.x, left + e.x, std::max(left + e.x, right - e.x));
+        p.y = std::clamp(p.y, lo, std::max(lo, hi));
+        return p;
+    };
+    // Where the showing numbers are, read once.
+    struct Placed {
+        pk::Vec3 at;
+        pk::Vec2 extent;
+    };
+    std::array<Placed, k_pool_size> placed;
+    size_t count = 0;
+    for (const DamagePop* other : Damage_List)
+        if (other->_Use && count < placed.size()) placed[count++] = {other->object().world_position(), other->extent()};
+    const pk::Vec3 base = inside(pos);
+    if (count == 0) return base;
+    pk::Vec3 best = base, fallback = base;
+    float best_cost = -1, least_cover = -1;
+    const float step_x = 2 * e.x + 2 * k_gap * e.y + 0.02f;  // a width and the gap
+    for (int gy = -k_grid_below; gy <= k_grid_above; ++gy) {
+        for (int gx = -k_grid_x; gx <= k_grid_x; ++gx) {
+            const float cost = spot_cost(gx, gy);
+            if (best_cost >= 0 && cost >= best_cost) continue;
+            const pk::Vec3 p = inside(base + pk::Vec3{0.5f * float(gx) * step_x, float(falls ? -gy : gy) * 2 * e.y, 0});
+            float cover = 0;
+            for (size_t i = 0; i < count; ++i) cover += overlap(p, e, placed[i].at, placed[i].extent);
+            if (cover <= 0) {
+                best = p;
+                best_cost = cost;
+            } else if (least_cover < 0 || cover < least_cover) {
+                fallback = p;
+                least_cover = cover;
+            }
+        }
+    }
+    if (best_cost < 0) best = fallback;  // no free spot at all: the least covered one
+    return best;
 }

@@ -1,6 +1,11 @@
 #pragma once
 // Floating damage and heal numbers: a pool of 50 made on the first frame; a request with every
 // number showing is dropped.
+//
+// - A new number never lands on one still showing: it takes the nearest free spot around the
+//   requested point (below it for rising numbers, above it for the wizard's falling ones).
+// - Its start is kept inside the field's visible area, so a number is always seen whole before
+//   it drifts under the interface; the wizard's between the board and the upgrade row.
 #include <functional>
 #include <vector>
 
@@ -26,6 +31,11 @@ public:
     void update() override;
     void Show(float damage, pk::Vec3 pos, int type);
     void Reset();
+
+    // Half width and half height in world units that a number of this type and text length
+    // takes at its largest; and the same for this showing number.
+    pk::Vec2 start_extent(int type, int digits) const;
+    pk::Vec2 extent() const;
 };
 
 class DamagePop_Ctr : public pk::Component {
@@ -35,12 +45,21 @@ public:
 
     std::function<pk::Object&(pk::Runtime&, pk::Object* parent)> Pre_Damage;  // one number
     std::vector<DamagePop*> Damage_List;
+    // Scene data: where numbers may start, world units (the field between the top bar and the
+    // interface below it); an empty area leaves every start where it was asked for.
+    float area_left = 0, area_right = 0, area_bottom = 0, area_top = 0;
+    // The wizard's falling numbers start under this height (the board's lower edge), so they are
+    // seen whole at once; they fade out behind the interface below.
+    float fall_top = 0;
+    float fall_half_width = 0;  // and within this distance of the field's middle (0: the whole width)
 
     void awake() override;
     void start() override;
     void on_destroy() override;
 
     void SetDamage(float damage, pk::Vec3 pos, int type);
+    // The spot a new number of that type and text length takes when asked for at `pos`.
+    pk::Vec3 free_spot(pk::Vec3 pos, int type, int digits) const;
     // From anywhere: shows a number on the live pool, if any.
     static void Show(float damage, pk::Vec3 pos, int type) {
         if (_Inst) _Inst->SetDamage(damage, pos, type);

@@ -93,6 +93,8 @@ void Ingame_Manager::awake() {
     if (Data_Manager* d = data()) d->battle = pk::Handle<BattleHooks>(this, object().id());
 }
 
+SpawnerHooks* Ingame_Manager::spawner() { return Monster_Ctr; }
+
 void Ingame_Manager::on_destroy() {
     if (_Inst == this) _Inst = nullptr;
 }
@@ -250,8 +252,10 @@ void Ingame_Manager::TimeText_On() {
 void Ingame_Manager::CreateBoard() {
     Data_Manager* d = data();
     if (d && !d->Tutorial_Use) {
+        // Both tutorial dice placed: a further press must not start a sweep, or the
+        // sweep count that drives the lesson would run ahead of it.
+        if (!Board_Ctr || !Board_Ctr->Tutorial_Create()) return;
         CreateDice_Off();
-        if (Board_Ctr) Board_Ctr->Tutorial_Create();
         if (Monster_Ctr) Monster_Ctr->Tutorial_Monster_On();
         if (Bar_Ctr) Bar_Ctr->Tutorial_Move();
     } else if (Board_Ctr) {
@@ -589,7 +593,6 @@ void Ingame_Manager::SamllKockBack() {
 
 void Ingame_Manager::ShotSkill(int posidx, int level, int element) {
     if (Skill_Ctr) Skill_Ctr->ShotSkill(posidx, level, element);
-    if (shot_listener) shot_listener(element, level);
 }
 
 void Ingame_Manager::play_sound(std::string_view name) { play_sound_cue(name); }

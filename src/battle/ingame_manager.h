@@ -8,7 +8,6 @@
 // - Every exit cancels a pending StartWave so it cannot fire into the next screen.
 // - The record reaches the HUD through the BattleHooks this controller implements.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,9 +87,6 @@ public:
     std::vector<pk::Object*> Tutorial;
     std::array<pk::ParticleSystem*, 6> Pt_Upgrad{};  // fire, ice, wind, lightning, land, poison
 
-    // Told of every die shot after it is dispatched (the headless runner counts them); unset in play.
-    std::function<void(int element, int level)> shot_listener;
-
     Ingame_Manager();
     void awake() override;
     void start() override;
@@ -104,7 +100,7 @@ public:
     void Update_IngameGold() override;
     void CheckUpgradUI() override;
     void SetWaveText() override;
-    ::Monster_Ctr* spawner() override { return Monster_Ctr; }
+    SpawnerHooks* spawner() override;
 
     // ---- DiceBattleHooks and AttackHooks (the board's, bars' and attacks' calls)
     bool tutorial_touch() const override { return Tutorial_Touch; }

@@ -68,7 +68,11 @@ void Monster::awake() {
 }
 
 void Monster::start() {
-    if (!_Player && Ingame_Manager::_Inst) _Player = Ingame_Manager::_Inst->WizardPlayer;
+    find_player();
+}
+
+void Monster::find_player() {
+    if (Ingame_Manager* m = Battle.get(); m && !_Player) _Player = m->WizardPlayer;
 }
 
 // ---- spawn
@@ -215,12 +219,16 @@ void Monster::SetMonsterState(MONSTER_STATE state) {
 }
 
 void Monster::Monster_Stun_Complete() {
+    // A knock-back that starts on the dead line is replaced by the line's State_Att while the
+    // push is still moving the monster off it; off the line that attack would last for ever,
+    // so it returns to walking like the knock-back it replaced.
+    const bool attacking_off_line = _State == State_Att && !_Arrival;
     _Arrival = false;
     if (_Hp <= 0) {
         die();
         return;
     }
-    if (is_stunned(_State) || _State == State_KnockBack || _State == State_Countinue_KnockBack) {
+    if (is_stunned(_State) || _State == State_KnockBack || _State == State_Countinue_KnockBack || attacking_off_line) {
         if (FreezeAni) FreezeAni->play_from_start("break");
         invoke("ReturnMove", 1);
     }
@@ -255,7 +263,7 @@ void Monster::Damage(float damage) {
         if (m_body) m_body->play_from_start("hit");
         cancel_invoke("BonusIdle");
         invoke("BonusIdle", 0.2f);
-        if (Ingame_Manager* m = Ingame_Manager::_Inst) {
+        if (Ingame_Manager* m = Battle.get()) {
             m->TimeAtt_Damage += damage;
             if (m->Effect_Ctr) m->Effect_Ctr->CoinEffectPlay();
         }
@@ -297,7 +305,7 @@ pk::Seq Monster::Poison_Tick() {
         DamagePop_Ctr::Show(_PoisonDamage, at + rt().random().inside_unit_sphere() + pk::Vec3{0, 1, 0}, 0);
         ExpectDamage(_PoisonDamage);
         ArriveSkill();
-        if (Ingame_Manager* m = Ingame_Manager::_Inst; m && m->Effect_Ctr) m->Effect_Ctr->IntoxicationEffectPlay(at);
+        if (Ingame_Manager* m = Battle.get(); m && m->Effect_Ctr) m->Effect_Ctr->IntoxicationEffectPlay(at);
         co_await pk::wait_seconds(1);
     }
     _PoisonCnt = 5;
@@ -317,12 +325,12 @@ void Monster::check_boss_skills() {
 // ---- attacks on the wizard
 
 void Monster::AttPlayer() {
-    if (!_Player && Ingame_Manager::_Inst) _Player = Ingame_Manager::_Inst->WizardPlayer;
+    find_player();
     if (_Arrival && _State == State_Att && _Player) _Player->GetDamage(_Att);
 }
 
 void Monster::BombMonsterAtt() {
-    if (!_Player && Ingame_Manager::_Inst) _Player = Ingame_Manager::_Inst->WizardPlayer;
+    find_player();
     if (_Player) _Player->GetDamage(_Att);
     InactivosMonster();
 }
@@ -332,7 +340,7 @@ void Monster::BombMonsterAtt() {
 void Monster::InactivosMonster() {
     if (_Type == TYPE_BONUS || _Type == TYPE_TUTORIAL) return;
     Data_Manager* data = Data_Manager::_Inst;
-    Ingame_Manager* battle = Ingame_Manager::_Inst;
+    Ingame_Manager* battle = Battle.get();
     const int r = rt().random().range(1, 101);
     if (r < (data && data->RunePage_2_Complate ? 3 : 2)) {
         if (data) data->WaveGetDia += 1;
@@ -356,7 +364,7 @@ void Monster::InactivosMonster() {
 
 void Monster::Win_Game() {
     // The win pop-up holds time while it is open.
-    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Win_Pop_On();
+    if (Ingame_Manager* m = Battle.get()) m->Win_Pop_On();
 }
 
 void Monster::Initalize() {
@@ -372,19 +380,19 @@ void Monster::Initalize() {
 // ---- skills: forwarded to the battle controller
 
 void Monster::Skill_ChangeAllBoard() {
-    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->ChangeAllBorad();
+    if (Ingame_Manager* m = Battle.get()) m->ChangeAllBorad();
 }
 void Monster::Skill_LockOneDice() {
-    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Skill_LockOneDice();
+    if (Ingame_Manager* m = Battle.get()) m->Skill_LockOneDice();
 }
 void Monster::Skill_LockOneLine() {
-    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Skill_LockOneLine();
+    if (Ingame_Manager* m = Battle.get()) m->Skill_LockOneLine();
 }
 void Monster::Skill_Decrease_Dice() {
-    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->Skill_DecreaseDice();
+    if (Ingame_Manager* m = Battle.get()) m->Skill_DecreaseDice();
 }
 void Monster::Skill_Slice_Bar() {
-    if (Ingame_Manager::_Inst) Ingame_Manager::_Inst->SliceBar();
+    if (Ingame_Manager* m = Battle.get()) m->SliceBar();
 }
 
 // ---- looks

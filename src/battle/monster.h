@@ -13,6 +13,7 @@
 #include "attacks/attack_hooks.h"
 #include "battle/monster_types.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace pk {
@@ -21,6 +22,7 @@ class Image;
 class Object;
 class TriggerArea;
 }  // namespace pk
+class Ingame_Manager;
 class WizardPlayer;
 
 class Monster : public MonsterHooks {
@@ -48,6 +50,8 @@ public:
     float _PoisonDamage = 0;
     int _PoisonCnt = 5;
 
+    // The battle controller, handed over by the spawner when it pools the monster.
+    pk::Handle<Ingame_Manager> Battle;
     WizardPlayer* _Player = nullptr;  // set on start: the battle's wizard
     pk::Object* Freaze = nullptr;     // freeze overlay
     pk::Animator* FreezeAni = nullptr;
@@ -94,6 +98,7 @@ public:
     static MONSTER_STATE final_boss_skill(int world, int threshold);
 
 private:
+    void find_player();
     pk::Seq Poison_Tick();
     void die();
     void check_boss_skills();

@@ -43,8 +43,12 @@ void Monster_Ctr::awake() {
     RandCreate_Max = 1.5f;
     NextBttnOff();
     if (DataSaver::BonusStage && Bonus_Monster) {
-        if (Monster* bonus = Bonus_Monster->get<Monster>()) Monster_List.push_back(bonus);
+        if (Monster* bonus = Bonus_Monster->get<Monster>()) {
+            bonus->Battle = Battle;
+            Monster_List.push_back(bonus);
+        }
     }
+    if (Monster* tutorial = Tutorial_Monster ? Tutorial_Monster->get<Monster>() : nullptr) tutorial->Battle = Battle;
 }
 
 void Monster_Ctr::update() {
@@ -73,6 +77,7 @@ void Monster_Ctr::CreateWorldMonster(int world) {
         if (!m) return;
         m->_Index = index;
         m->_Type = type;
+        m->Battle = Battle;
         Monster_List.push_back(m);
     };
     for (int k = 0; k < 5; ++k)
@@ -80,6 +85,19 @@ void Monster_Ctr::CreateWorldMonster(int world) {
     add(MidBoss, k_mid_boss_index, TYPE_MIDBOSS, "Mid_Boss");
     add(FinalBoss, k_final_boss_index, TYPE_FINALBOSS, "Final_Boss");
     NextBttnOff();
+}
+
+void Monster_Ctr::SetWaveRow(int slot, const WaveRow& row) {
+    if (slot < 0 || slot >= k_wave_slots) return;
+    const size_t i = size_t(slot);
+    TotalCount[i] = row.Total;
+    NormalCount[i] = row.Normal;
+    FastCount[i] = row.Fast;
+    SlowCount[i] = row.Slow;
+    BombCount[i] = row.Bomb;
+    GroupCount[i] = row.Group;
+    MidBossCreate = row.MidBoss;
+    FinalBossCreate = row.FinalBoss;
 }
 
 int Monster_Ctr::FindUseMonster(int idx, MONSTER_TYPE type) {
@@ -101,7 +119,7 @@ bool Monster_Ctr::further_wave() const {
 
 void Monster_Ctr::StartWave(int world) {
     Data_Manager* data = Data_Manager::_Inst;
-    Ingame_Manager* battle = Ingame_Manager::_Inst;
+    Ingame_Manager* battle = Battle.get();
     if (!data || !data->CheckWaveIdx()) return;
     if (!data->CheckWaveLevel(data->Wave_Level - 1, world)) {
         if (battle) battle->CheckTimer = false;  // every wave of the world has been started
@@ -151,7 +169,7 @@ void Monster_Ctr::start_boss(int index, int world) {
 }
 
 void Monster_Ctr::BossCreate() {
-    if (further_wave() && Ingame_Manager::_Inst) Ingame_Manager::_Inst->CheckTimer = true;
+    if (Ingame_Manager* battle = Battle.get(); battle && further_wave()) battle->CheckTimer = true;
 }
 
 void Monster_Ctr::SetMonsterType(int idx) {
@@ -214,9 +232,9 @@ pk::Seq Monster_Ctr::CreateMonster(int idx, int world) {
         } else if (is_regular(CreateType)) {
             spawn(idx, CreateType, level, world, zone);
         }
-        if (CreateCount <= k_countdown_remaining && data->CheckWaveLevel(data->Wave_Level - 1, world) &&
-            Ingame_Manager::_Inst)
-            Ingame_Manager::_Inst->CheckTimer = true;
+        Ingame_Manager* battle = Battle.get();
+        if (CreateCount <= k_countdown_remaining && data->CheckWaveLevel(data->Wave_Level - 1, world) && battle)
+            battle->CheckTimer = true;
         co_await pk::wait_seconds(Create_Delay[i]);
     }
 }
@@ -259,7 +277,7 @@ void Monster_Ctr::ChainlightningTarget(int idx, int loop, float damage) {
         }
         if (best >= 0) m_chain.push_back(best);
     }
-    if (Ingame_Manager* battle = Ingame_Manager::_Inst; battle && battle->Effect_Ctr)
+    if (Ingame_Manager* battle = Battle.get(); battle && battle->Effect_Ctr)
         battle->Effect_Ctr->ChainLightOn(m_chain, damage);
 }
 

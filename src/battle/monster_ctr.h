@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "battle/monster_types.h"
+#include "data/record_hooks.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace pk {
@@ -21,12 +23,13 @@ class Object;
 class Runtime;
 class Text;
 }  // namespace pk
+class Ingame_Manager;
 class Monster;
 
 // A template builds a fresh monster tree under `parent` and returns its root.
 using MonsterTemplate = std::function<pk::Object&(pk::Runtime&, pk::Object* parent)>;
 
-class Monster_Ctr : public pk::Component {
+class Monster_Ctr : public pk::Component, public SpawnerHooks {
 public:
     static constexpr int k_wave_slots = 5;
     static constexpr int k_per_kind = 20;
@@ -42,6 +45,9 @@ public:
     pk::Object* NextBttn = nullptr;       // early-next-wave button
     pk::Image* NextTimer = nullptr;       // its fill
     pk::Text* AdditionGold = nullptr;     // its "+n" text
+    // The battle controller: the spawner's and, handed over when they are pooled, every
+    // monster's way to it.
+    pk::Handle<Ingame_Manager> Battle;
 
     // ---- state
     std::vector<Monster*> Monster_List;
@@ -70,6 +76,9 @@ public:
     Monster_Ctr();
     void awake() override;
     void update() override;
+
+    // The record's wave row for a slot: counts as loaded, and whether it is a boss row.
+    void SetWaveRow(int slot, const WaveRow& row) override;
 
     void CreateWorldMonster(int world);
     void StartWave(int world);

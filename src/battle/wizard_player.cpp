@@ -66,7 +66,10 @@ void WizardPlayer::SetUpdate_HPGage() {
 }
 
 void WizardPlayer::GetDamage(float damage) {
+    const float before = _Hp;
     _Hp -= damage;
+    // A negative hit heals, but like a heal it never lifts the wizard above its maximum.
+    if (damage < 0) _Hp = std::min(_Hp, std::max(before, _TotalHp));
     EffectSound_2_Manager::cue(Effect2Cue::Sound_Player_Hit);
     DamagePop_Ctr::Show(damage, object().world_position() + rt().random().inside_unit_sphere(), 2);
     SetUpdate_HPGage();

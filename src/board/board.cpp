@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-#include "attacks/bar_ctr.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
@@ -78,7 +77,7 @@ void Board::LevelUp() {
     Skill_Element = SKILL_WIND;
     SetImage();
     if (Borad_Ctr* board = ctr())
-        if (Bar_Ctr* bar = board->bar.get()) bar->Tutorial_Move();
+        if (BoardBarHooks* bar = board->bar.get()) bar->Tutorial_Move();
 }
 
 void Board::SetImage() {
@@ -184,6 +183,7 @@ void Board::on_pointer_down(const pk::PointerEvent& e) {
     rt().tweens().stop_all(object());
     Select = true;
     m_pointer = e.world;
+    m_down = e.canvas;
     object().local_scale = {k_lift_scale, k_lift_scale, 1};
     lift(true);
 }
@@ -197,7 +197,7 @@ void Board::on_drag(const pk::PointerEvent& e) {
     m_pointer = e.world;
 }
 
-void Board::on_pointer_up(const pk::PointerEvent&) {
+void Board::on_pointer_up(const pk::PointerEvent& e) {
     if (touch_blocked()) {
         // Locked (or frozen by the tutorial) mid-drag: the die may not stay in the air.
         if (Select) cancel_drag();
@@ -208,18 +208,25 @@ void Board::on_pointer_up(const pk::PointerEvent&) {
     object().local_scale = {1, 1, 1};
     lift(false);
     Borad_Ctr* board = ctr();
+    // A new player often taps where the hint shows a drag: in the tutorial a tap on a die
+    // merges it into its twin, as the drag would.
+    const bool tap = (e.canvas - m_down).length() < pk::PointerHandler::k_drag_threshold;
+    if (SelectIdx == -1 && tap && tutorial_running() && board) SelectIdx = board->twin_of(Index);
+    bool merged = false;
     if (SelectIdx == -1 || !board) {
         go_home();
-    } else if (board->CombineCheck(SelectIdx, Level, Skill_Element)) {
+    } else if (Level < k_max_die_level && board->CombineCheck(SelectIdx, Level, Skill_Element)) {
         board->LevelUpSkill(SelectIdx);
         empty_slot();
         board->play_sound("Sound_DiceMerge");
         board->CheckAvailable_Skill();
+        merged = true;
     } else {
         go_home();
     }
     SelectIdx = -1;
-    if (tutorial_running() && board)
+    // The hint stays up until the merge is made, so a missed drop still shows what to do.
+    if (merged && tutorial_running())
         if (DiceBattleHooks* hooks = board->hooks()) hooks->Tutorial_Off();
 }
 

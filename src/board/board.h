@@ -9,7 +9,7 @@
 //   sorting override; dropping restores hierarchy order.
 #include <string_view>
 
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/tweens.h"
@@ -92,6 +92,7 @@ private:
     void refresh_lock_icon();
 
     pk::Vec3 m_pointer;  // world position of the last pointer event
+    pk::Vec2 m_down;     // canvas position of the press (a release near it is a tap)
 };
 
 // The lock icon's marker; the lock's behaviour lives on the slot.

@@ -3,14 +3,10 @@
 #include <array>
 #include <string>
 
-#include "attacks/bar_ctr.h"
-#include "attacks/bar_slice.h"
-#include "attacks/camera_effect.h"
-#include "attacks/horizontal_bar.h"
-#include "attacks/shake_object.h"
-#include "attacks/vertical_bar.h"
 #include "board/board.h"
+#include "board/board_feel.h"
 #include "board/borad_ctr.h"
+#include "board/shake_object.h"
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -24,26 +20,8 @@ namespace {
 
 constexpr float k_die_size = 130;
 constexpr float k_die_area = 100;   // a dragged die (1.2x) reaches a neighbour's area 110 away
-constexpr float k_board_height = 440;
-constexpr float k_board_width = 1000;
 constexpr float k_sweep_area = 40;
 constexpr pk::Color k_clear{1, 1, 1, 0};
-
-
-pk::TriggerArea& box_area(pk::Object& o, pk::Vec2 size) {
-    return o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
-        t.shape = pk::TriggerArea::Shape::Box;
-        t.size = size;
-    });
-}
-
-// An animator whose resting state draws nothing; the other states show the picture.
-pk::Animator& hidden_animator(pk::Object& o) {
-    return o.add<pk::Animator>([](pk::Animator& a) {
-        a.add_state("off", 0.01f).tint = k_clear;
-        a.initial = "off";
-    });
-}
 
 pk::Object& build_slot(pk::Runtime& rt, pk::Object* parent) {
     pk::Object& o = rt.create("Borad", parent, false);
@@ -66,6 +44,14 @@ pk::Object& build_slot(pk::Runtime& rt, pk::Object* parent) {
         t.font_size = 40;
         t.size = {100, 50};
         t.outline = pk::Color::rgb(0x1E2233);
+    });
+
+    // Lit while the held die could merge with this one.
+    pk::Object& glow = rt.create("MergeGlow", &o, false);
+    pk::add_image(glow, "fx_merge_glow", {k_die_size + 40, k_die_size + 40}, pk::Color::rgb(0xFFE066));
+    glow.add<pk::Animator>([](pk::Animator& a) {
+        a.initial = "glow";
+        a.add_state("glow", 0.8f, true).pulse = 0.05f;
     });
 
     pk::Object& lock_obj = rt.create("Lock", &o);
@@ -95,6 +81,20 @@ std::vector<int> faces(std::string_view element) {
 }
 
 }  // namespace
+
+pk::TriggerArea& box_area(pk::Object& o, pk::Vec2 size) {
+    return o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
+        t.shape = pk::TriggerArea::Shape::Box;
+        t.size = size;
+    });
+}
+
+pk::Animator& hidden_animator(pk::Object& o) {
+    return o.add<pk::Animator>([](pk::Animator& a) {
+        a.add_state("off", 0.01f).tint = k_clear;
+        a.initial = "off";
+    });
+}
 
 pk::Vec3 slot_position(int index) {
     const int row = index / Borad_Ctr::k_columns, column = index % Borad_Ctr::k_columns;
@@ -154,7 +154,7 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
     line_ani.add_state("lock", 0.3f).pulse = 0.05f;
     line_ani.add_state("unlock", 0.3f).fade_to = 0;
 
-    return panel.add<Borad_Ctr>([&](Borad_Ctr& b) {
+    Borad_Ctr& ctr = panel.add<Borad_Ctr>([&](Borad_Ctr& b) {
         for (int i = 0; i < Borad_Ctr::k_slots; ++i) b.BoradTrans_List.push_back(slot_position(i));
         b.slot_template = build_slot;
         b.Tr_DiceEffect = &effect;
@@ -173,59 +173,8 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
         b.Base_Borad = pk::sprite_id("die_base_1");
         b.lift_sorting_order = canvas_sorting_order + 1;
     });
-}
-
-Bar_Ctr& build_bars(pk::Runtime& rt, pk::Object& canvas, Borad_Ctr& board) {
-    pk::Object& root = rt.create("Bar", &canvas);
-    root.local_position = k_panel_position;
-
-    // Created active: each bar hides itself when it wakes.
-    pk::Object& vertical = rt.create("Vertical_Bar", &root);
-    const pk::Vec3 v_start{-540, 0, 0}, v_end{540, 0, 0};
-    vertical.local_position = v_start;
-    pk::add_image(vertical, "ui_bar_vertical", {28, k_board_height + 30});
-    box_area(vertical, {12, k_board_height});
-
-    pk::Object& slice = rt.create("Slice", &vertical);
-    pk::add_image(slice, "ui_slice_mark", {96, 96});
-    pk::Animator& slice_ani = hidden_animator(slice);
-    auto& cut = slice_ani.add_state("play", 1.f);
-    cut.events.push_back({0.35f, "Slice_Sound"});
-    cut.pulse = 0.3f;
-    cut.fade_to = 0;
-    slice.add<Bar_Slice>();
-
-    vertical.add<Vertical_Bar>([&](Vertical_Bar& v) {
-        v.StartPos = v_start;
-        v.EndPos = v_end;
-        v.Ani_Slice = &slice_ani;
-    });
-
-    pk::Object& horizontal = rt.create("Horizontal_Bar", &root);
-    const pk::Vec3 h_start{0, 240, 0}, h_end{0, -240, 0};
-    horizontal.local_position = h_start;
-    pk::add_image(horizontal, "ui_bar_horizontal", {k_board_width + 60, 28});
-    box_area(horizontal, {k_board_width, 12});
-    horizontal.add<Horizontal_Bar>([&](Horizontal_Bar& h) {
-        h.StartPos = h_start;
-        h.EndPos = h_end;
-    });
-
-    return root.add<Bar_Ctr>([&](Bar_Ctr& c) {
-        c.Vertical = vertical.handle();
-        c.Horizontal = horizontal.handle();
-        c.board = board.handle_as<Borad_Ctr>();
-    });
-}
-
-Camera_Effect& build_camera_shake(pk::Runtime&, pk::Object& world_root) {
-    return world_root.add<Camera_Effect>([&](Camera_Effect& c) { c.camTransform = &world_root; });
-}
-
-void link_battle(Borad_Ctr& board, Bar_Ctr& bars, pk::Handle<DiceBattleHooks> battle) {
-    board.battle = battle;
-    board.bar = bars.handle_as<Bar_Ctr>();
-    bars.battle = battle;
+    panel.add<BoardFeel>([&](BoardFeel& f) { f.board = &ctr; });
+    return ctr;
 }
 
 }  // namespace board

@@ -1,22 +1,23 @@
 #pragma once
-// Scene building for the dice board, the timing bars and the camera shake, called by the
-// battle screen builders. Positions are canvas units (the board zone of the battle screen).
-#include "platform/handle.h"
+// Scene building for the dice board, called by the battle screen builders (the timing bars over
+// it are built by the attacks' bar scene). Positions are canvas units (the board zone of the
+// battle screen).
 #include "platform/math.h"
 
 namespace pk {
+class Animator;
 class Object;
 class Runtime;
+class TriggerArea;
 }  // namespace pk
-class Bar_Ctr;
 class Borad_Ctr;
-class Camera_Effect;
-struct DiceBattleHooks;
 
 namespace board {
 
 inline constexpr pk::Vec3 k_panel_position{0, -360, 0};  // the middle row; rows at -214, -360, -506
 inline constexpr float k_slot_spacing = 146;
+inline constexpr float k_board_width = 1000;
+inline constexpr float k_board_height = 440;
 
 // Home of slot i (row * 7 + column) within the board panel.
 pk::Vec3 slot_position(int index);
@@ -27,14 +28,10 @@ pk::Vec3 slot_position(int index);
 // order of `canvas`: a dragged die is drawn just above it.
 Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_order);
 
-// The two timing bars over the board, built after it so they are drawn above the dice.
-Bar_Ctr& build_bars(pk::Runtime& rt, pk::Object& canvas, Borad_Ctr& board);
+// A box trigger area on `o`.
+pk::TriggerArea& box_area(pk::Object& o, pk::Vec2 size);
 
-// The camera shake on the object that holds the battle's world. Its rest position is taken
-// when it is enabled, so the target must be an object nothing else moves.
-Camera_Effect& build_camera_shake(pk::Runtime& rt, pk::Object& world_root);
-
-// Points board and bars at the battle controller (and the board at the bars for the tutorial).
-void link_battle(Borad_Ctr& board, Bar_Ctr& bars, pk::Handle<DiceBattleHooks> battle);
+// An animator whose resting state draws nothing; the other states show the picture.
+pk::Animator& hidden_animator(pk::Object& o);
 
 }  // namespace board

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "attacks/shake_object.h"
 #include "board/board.h"
+#include "board/shake_object.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -220,17 +220,26 @@ void Borad_Ctr::RandomeDecrease() {
 
 // ---- tutorial and reset
 
-void Borad_Ctr::Tutorial_Create() {
+bool Borad_Ctr::Tutorial_Create() {
     create_slots();
     const int idx = Tutorial_Touch == 0 ? 9 : Tutorial_Touch == 1 ? 11 : -1;
-    if (idx < 0) return;
+    if (idx < 0) return false;
     ++Tutorial_Touch;
     Board* b = slot(idx);
-    if (!b) return;
+    if (!b) return false;
     b->object().set_active(true);
     b->set_die(SKILL_FIRE, 1);
     CheckAvailable_Skill();
     if (DiceBattleHooks* h = hooks()) h->Tutorial_Off();
+    return true;
+}
+
+int Borad_Ctr::twin_of(int idx) const {
+    const Board* die = slot(idx);
+    if (!die || !die->Use) return -1;
+    for (const Board* b : Borad_List)
+        if (b != die && b->Use && b->Level == die->Level && b->Skill_Element == die->Skill_Element) return b->Index;
+    return -1;
 }
 
 void Borad_Ctr::Initalize() {

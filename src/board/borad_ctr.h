@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "attacks/skill_element.h"
 #include "board/dice_battle_hooks.h"
+#include "board/skill_element.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -20,7 +20,6 @@ class Animator;
 class Object;
 class Runtime;
 }  // namespace pk
-class Bar_Ctr;
 class Board;
 
 class Borad_Ctr : public pk::Component {
@@ -52,7 +51,7 @@ public:
     // Scene data of our own.
     std::function<pk::Object&(pk::Runtime&, pk::Object* parent)> slot_template;
     pk::Handle<DiceBattleHooks> battle;
-    pk::Handle<Bar_Ctr> bar;
+    pk::Handle<BoardBarHooks> bar;
     int lift_sorting_order = 110;  // a dragged die's shadow; its face and text draw above
 
     Borad_Ctr();
@@ -70,7 +69,10 @@ public:
     void LockOneLine();
     void LockUpDownLine();
     void RandomeDecrease();
-    void Tutorial_Create();
+    // Places the next tutorial die; false once both are placed (nothing happens then).
+    bool Tutorial_Create();
+    // Another die in use with the same level and element as slot idx (the first one), or -1.
+    int twin_of(int idx) const;
     void Initalize();
 
     // The face picture of a die.

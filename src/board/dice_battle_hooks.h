@@ -6,13 +6,20 @@
 //   Board and bars hold a checked handle to it, set by the battle screen builder.
 // - Names are the battle controller's own where it has the operation; its Tutorial_Touch
 //   field is read and written through tutorial_touch() / set_tutorial_touch().
-// - Every call has a do-nothing default, so a board or bar runs on its own in tests and tools.
+// - Every battle call has a do-nothing default, so a board or bar runs on its own in tests and
+//   tools; the bars' one call has none (the board's tutorial stalls without it).
 #include <string_view>
 
 // Whoever plays the named sound cues on this screen ("Sound_DiceMerge", "Sound_GetCoin" ...).
 struct SoundCueHooks {
     virtual ~SoundCueHooks() = default;
     virtual void play_sound(std::string_view /*cue*/) {}
+};
+
+// The timing bars over the board (Bar_Ctr), as the tutorial's merge drives them.
+struct BoardBarHooks {
+    virtual ~BoardBarHooks() = default;
+    virtual void Tutorial_Move() = 0;  // the tutorial's next sweep
 };
 
 struct DiceBattleHooks : SoundCueHooks {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/monster_ctr.h"
 #include "data/data_manager.h"
 #include "data/monster_tables.h"
 #include "platform/files.h"
@@ -67,15 +66,17 @@ void Data_Manager::GetLevelData(int level, int world) {
         const TableRow& row = (*table)[level];
         auto value = [&](std::string_view column) { return int_at(row, column).value_or(0); };
         CreateCount[cur] = value("Total");
-        if (Monster_Ctr* spawner = battle ? battle->spawner() : nullptr) {
-            spawner->TotalCount[cur] = value("Total");
-            spawner->NormalCount[cur] = value("Normal");
-            spawner->FastCount[cur] = value("Fast");
-            spawner->SlowCount[cur] = value("Slow");
-            spawner->BombCount[cur] = value("Bomb");
-            spawner->GroupCount[cur] = value("Group");
-            spawner->MidBossCreate = value("Normal") == pk::tables::k_boss_marker;
-            spawner->FinalBossCreate = value("Group") == pk::tables::k_boss_marker;
+        if (SpawnerHooks* spawner = battle ? battle->spawner() : nullptr) {
+            WaveRow wave;
+            wave.Total = value("Total");
+            wave.Normal = value("Normal");
+            wave.Fast = value("Fast");
+            wave.Slow = value("Slow");
+            wave.Bomb = value("Bomb");
+            wave.Group = value("Group");
+            wave.MidBoss = wave.Normal == pk::tables::k_boss_marker;
+            wave.FinalBoss = wave.Group == pk::tables::k_boss_marker;
+            spawner->SetWaveRow(cur, wave);
         }
         WaveGetGold = value("WaveGold");
         WaveGetDia = value("WaveDia");

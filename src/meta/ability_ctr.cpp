@@ -11,7 +11,6 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
-#include "shell/number_format.h"
 
 namespace {
 
@@ -184,7 +183,9 @@ void Ability_Ctr::start() {
 }
 
 void Ability_Ctr::refresh_price() {
-    if (Data_Manager* d = Data_Manager::_Inst) set_text(Ability_Price, format_grouped(d->Ability_Price));
+    const Data_Manager* d = Data_Manager::_Inst;
+    if (!d) return;
+    set_text(Ability_Price, Format_Grouped ? Format_Grouped(d->Ability_Price) : std::to_string(d->Ability_Price));
 }
 
 bool Ability_Ctr::CanPick() const {
@@ -326,6 +327,14 @@ void Ability_Ctr::finish_pick(bool reveal) {
 
 void Ability_Ctr::on_disable() {
     // The page went away mid-roulette: the pick is already stored, so only the view catches up
-    // and the menu input is given back.
+    // and the menu input is given back. When the page is being destroyed its icons are gone
+    // already (children go first): then there is no view left to catch up.
+    for (const pk::Object* o = &object(); o; o = o->parent())
+        if (o->destroyed()) {
+            if (Pick)
+                if (auto* h = hub.get()) h->SetMainTouch(true);
+            Pick = false;
+            return;
+        }
     finish_pick(false);
 }

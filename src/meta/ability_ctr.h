@@ -77,6 +77,9 @@ public:
     bool Pick = false;
     pk::Button* Btn_Ability_Levelup = nullptr;
     pk::Text* Ability_Price = nullptr;
+    // The price with thousands separators ("{0:#,###}"): the front end owns the format and the
+    // scene builder hands it in. Unset, the price shows as a plain whole number.
+    std::string (*Format_Grouped)(double) = nullptr;
     std::array<int, 3> Speak_Bubble{};  // left, right, middle column bubbles
     int Bubbleidx = -1;
     pk::Handle<MetaHub> hub;

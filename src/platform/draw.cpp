@@ -65,6 +65,9 @@ void visit(Walk& walk, const Object& o, const Affine& parent, Layer layer, bool 
         if (!button->interactable) inherited = mul(inherited, k_disabled_tint);
         else if (button->pressed()) m = m * Affine{k_pressed_scale, 0, 0, k_pressed_scale, 0, 0, 0};
     }
+    // A tint group applies to its own object's graphics too, whatever the component order.
+    for (const auto& c : o.components())
+        if (auto* group = dynamic_cast<const TintGroup*>(c.get()); group && c->enabled()) inherited = mul(inherited, group->color);
     bool masks = false;
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;

@@ -80,6 +80,7 @@ public:
     bool bold = true;
     TextAlign align = TextAlign::Center;
     Color outline{0, 0, 0, 0};  // alpha 0: no outline
+    float outline_width = 0;    // outline thickness as a fraction of the font size; 0: a thin default
 };
 
 // A polyline (the chain bolt), width in world units.
@@ -164,5 +165,12 @@ private:
 
 // Children are drawn clipped to this object's Graphic rect.
 class RectMask : public Component {};
+
+// Multiplies the colour of everything drawn in this object's subtree: fades and tints a whole
+// figure without touching the colours its own components set.
+class TintGroup : public Component {
+public:
+    Color color{1, 1, 1, 1};
+};
 
 }  // namespace pk

@@ -12,6 +12,7 @@
 #include "platform/sprites.h"
 #include "platform/ui.h"
 #include "scenes/widgets.h"
+#include "shell/number_format.h"
 
 namespace scenes {
 namespace {
@@ -33,7 +34,7 @@ Ability_Ctr& build_ability_page(pk::Runtime& rt, pk::Object& page) {
     grid.local_position = {0, 90, 0};
     grid.local_scale = {k_grid_sx, k_grid_sy, 1};
 
-    auto& ctr = root.add<Ability_Ctr>();
+    auto& ctr = root.add<Ability_Ctr>([](Ability_Ctr& c) { c.Format_Grouped = format_grouped; });
     for (int i = 0; i < 12; ++i) {
         pk::Vec2 at = grid_position(i);
         pk::Object& cell = rt.create("Ability_" + std::to_string(i), &grid);

@@ -5,6 +5,7 @@
 // - World geometry: y falls towards the wizard; sizes are world units.
 #include <string>
 
+#include "battle/battle_feel.h"
 #include "battle/monster.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -111,12 +112,23 @@ pk::Object& build_monster(pk::Runtime& rt, pk::Object* parent, const std::string
     });
 
     if (type == TYPE_MIDBOSS || type == TYPE_FINALBOSS) root.add<BossMonster>();
-    root.add<Monster>([&](Monster& m) {
+    Monster& monster = root.add<Monster>([&](Monster& m) {
         m._Type = type;
         m.BodyObj = &body;
         m.Freaze = &freeze;
         m.FreezeAni = &freeze_ani;
         m.Hp_Bar = &bar;
+    });
+    // Looks only: the fade-in from under the top bar and the frost tint.
+    pk::TintGroup& whole = root.add<pk::TintGroup>();
+    pk::TintGroup& body_tint = body.add<pk::TintGroup>();
+    root.add<MonsterLook>([&](MonsterLook& l) {
+        l.owner = &monster;
+        l.whole = &whole;
+        l.body = &body_tint;
+        l.freeze_ani = &freeze_ani;
+        l.reveal_top = k_top_bar_bottom * pk::k_canvas_to_world + body_spec.size * 0.5f;
+        l.reveal_length = body_spec.size;
     });
     return root;
 }

@@ -6,11 +6,17 @@
 #include "battle/monster_ctr.h"
 #include "platform/runtime.h"
 
+class Borad_Ctr;
 class Ingame_Manager;
 
 namespace scenes::battle {
 
 enum class Kind { world, bonus, tutorial };
+
+// Canvas units: the top bar's lower edge (the field shows below it) and the top of the upgrade
+// buttons (the field's floor for floating numbers).
+inline constexpr float k_top_bar_bottom = 860;
+inline constexpr float k_upgrade_row_top = -795;
 
 // World look: sprite names use the art's world keys.
 struct WorldLook {
@@ -33,6 +39,10 @@ MonsterTemplate boss_template(int world, bool final_boss);
 // The bonus-stage target and the tutorial monster, built in place.
 pk::Object& build_bonus_monster(pk::Runtime& rt, pk::Object& parent);
 pk::Object& build_tutorial_monster(pk::Runtime& rt, pk::Object& parent);
+
+// The tutorial battle's overlays 0 and 1 and its skip button on the HUD canvas; its dice
+// answer a press as well as a drag.
+void build_tutorial(pk::Runtime& rt, pk::Object& hud, Ingame_Manager& manager, Borad_Ctr& board);
 
 // The pop-ups, on their own canvas, bound to the controller's operations.
 void build_popups(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& manager, Kind kind);

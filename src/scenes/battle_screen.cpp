@@ -10,6 +10,7 @@
 
 #include "attacks/attack_scene.h"
 #include "attacks/bar_ctr.h"
+#include "attacks/bar_scene.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
 #include "attacks/ice_age.h"
@@ -17,6 +18,7 @@
 #include "attacks/skill_ctr.h"
 #include "attacks/ui_ingame.h"
 #include "audio/sound_managers.h"
+#include "battle/battle_feel.h"
 #include "battle/damage_pop.h"
 #include "battle/ingame_manager.h"
 #include "battle/monster.h"
@@ -45,6 +47,11 @@ constexpr float k_start_line_y = 9.5f;
 constexpr float k_dead_line_y = 0.8f;
 constexpr pk::Vec3 k_wizard_at{0, -7.3f, 0};
 constexpr int k_hud_order = 100, k_pop_order = 200;
+using battle::k_top_bar_bottom;
+using battle::k_upgrade_row_top;
+constexpr float k_board_bottom = -600;  // the board panel's lower edge
+constexpr float k_skill_buttons_gap = 185;  // half the room between the Meteor and Ice Age buttons
+constexpr int k_wizard_bar_sorting_order = 5;  // above the field's pictures (0), under the HUD
 
 pk::Object& world_image(pk::Runtime& rt, pk::Object& parent, const char* name, std::string_view sprite, pk::Vec3 at,
                         pk::Vec2 size, pk::Color color = {1, 1, 1, 1}) {
@@ -102,7 +109,7 @@ void build_lines(pk::Runtime& rt, pk::Object& field) {
     });
 }
 
-Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int world) {
+Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int world, Ingame_Manager& battle) {
     pk::Object& o = rt.create("Monster_Ctr", &field);
     // The bonus target and the tutorial monster are built first so the spawner can point at them.
     pk::Object* bonus = kind == Kind::bonus ? &battle::build_bonus_monster(rt, field) : nullptr;
@@ -114,6 +121,7 @@ Monster_Ctr& build_spawner(pk::Runtime& rt, pk::Object& field, Kind kind, int wo
         for (int i = 0; i < 9; ++i) m.Monster_Zone.push_back({float(i - 4), k_spawn_y, 0});
         m.Bonus_Monster = bonus;
         m.Tutorial_Monster = tutorial;
+        m.Battle = battle.handle_as<Ingame_Manager>();
     });
 }
 
@@ -138,11 +146,24 @@ WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
     auto& aura_fx = particles(aura, pk::Color::rgb(0xFFD23F), true, 30);
     pk::Object& knock = rt.create("Knockback", &w);
     auto& knock_fx = particles(knock, pk::Color::rgb(0xB8E8FF), false, 0, 40);
-    // Hit points and the ultimate gauge under the wizard.
-    world_image(rt, w, "HpBack", "hp_bar_bg", {0, -0.95f, 0}, {2.2f, 0.2f});
-    pk::Object& hp = world_image(rt, w, "Hp_Gage", "hp_bar_fill", {0, -0.95f, 0}, {2.16f, 0.16f},
-                                 pk::Color::rgb(0x7CE07A));
+    // Hit points under the wizard, with their figure on the bar; then the ultimate gauge.
+    pk::Object& hp_back = world_image(rt, w, "HpBack", "hp_bar_bg", {0, -0.78f, 0}, {2.6f, 0.36f});
+    pk::Object& hp = world_image(rt, hp_back, "Hp_Gage", "hp_bar_fill", {}, {2.54f, 0.3f}, pk::Color::rgb(0x7CE07A));
     hp.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
+    pk::Object& hp_text = rt.create("Tx_Hp", &hp_back);
+    pk::Text& hp_figure = hp_text.add<pk::Text>([](pk::Text& t) {
+        t.font_size = 0.29f;
+        t.size = {2.5f, 0.34f};
+        t.outline = pk::Color::rgb(0x0E1018);
+        t.outline_width = 0.14f;
+    });
+    // Above the shots that gather around the staff and the wizard's own falling numbers (the
+    // figure stays readable through a string of hits), below the interface.
+    for (pk::Graphic* g : {static_cast<pk::Graphic*>(hp_back.get<pk::Image>()), static_cast<pk::Graphic*>(hp.get<pk::Image>()),
+                           static_cast<pk::Graphic*>(&hp_figure)}) {
+        g->override_sorting = true;
+        g->sorting_order = k_wizard_bar_sorting_order;
+    }
     pk::Object& gauge = world_image(rt, w, "Bar_Gage", "wizard_orb", {0.75f, 0.55f, 0}, {0.6f, 0.6f},
                                     pk::Color::rgb(0xFFD23F));
     gauge.get<pk::Image>()->fill_method = pk::FillMethod::Radial;
@@ -174,13 +195,24 @@ WizardPlayer& build_wizard(pk::Runtime& rt, pk::Object& field) {
 
 void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m) {
     pk::Object& o = rt.create("DamagePop_Ctr", &field);
-    o.local_scale = {0.1f, 0.1f, 1};  // the number types' font sizes are in tenths of a world unit
+    // The number types' font sizes count in steps of this many world units: a normal hit's
+    // number stands about 60 canvas units tall, a critical one twice that.
+    o.local_scale = {0.13f, 0.13f, 1};
     o.add<DamagePop_Ctr>([](DamagePop_Ctr& c) {
+        // Between the screen's sides, under the top bar and above the upgrade row.
+        c.area_left = -k_field_width * 0.5f + 0.1f;
+        c.area_right = k_field_width * 0.5f - 0.1f;
+        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
+        c.area_bottom = k_upgrade_row_top * pk::k_canvas_to_world;
+        c.fall_top = k_board_bottom * pk::k_canvas_to_world;
+        c.fall_half_width = k_skill_buttons_gap * pk::k_canvas_to_world;  // between the Meteor and Ice Age buttons
         c.Pre_Damage = [](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
             pk::Object& n = r.create("DamagePop", parent);
             n.add<pk::Text>([](pk::Text& t) {
                 t.size = {60, 14};
-                t.outline = pk::Color::rgb(0x1E2233);
+                t.bold = true;
+                t.outline = pk::Color::rgb(0x0E1018);
+                t.outline_width = 0.11f;
             });
             pk::Object& heal = r.create("Heal", &n);
             auto& fx = particles(heal, pk::Color::rgb(0x7CE07A), false, 0, 16);
@@ -194,13 +226,20 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
 // ---- the HUD
 
 void build_top_bar(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
-    pk::Object& bar = make_image(rt, canvas, "TopBar", "ui_panel", {0, 910}, {1080, 110}, pk::Color::rgb(0x1E2233, 0.85f));
-    m.Tx_Wave = make_text(rt, bar, "Tx_Wave", "0 wave", {-350, 0}, 52, {300, 80}).get<pk::Text>();
-    make_image(rt, bar, "GoldIcon", "icon_gold", {-60, 0}, {70, 70});
-    m.Tx_IngameGold = make_text(rt, bar, "Tx_IngameGold", "1000", {90, 0}, 56, {240, 80}, pk::Color::rgb(0xFFC83D))
+    // Opaque, and wider and taller than the screen so its rounded corners stay off it: monsters
+    // come out from under it rather than showing through.
+    const float centre = (k_top_bar_bottom + 990) * 0.5f;
+    pk::Object& bar = make_image(rt, canvas, "TopBar", "ui_panel", {0, centre}, {1140, 990 - k_top_bar_bottom},
+                                 pk::Color::rgb(0x1E2233));
+    const float row = 910 - centre;  // the contents' line, centred in the part on screen
+    make_image(rt, bar, "Rim", "ui_white", {0, k_top_bar_bottom - centre + 2}, {1140, 4}, pk::Color::rgb(0x3A4160));
+    m.Tx_Wave = make_text(rt, bar, "Tx_Wave", "0 wave", {-350, row}, 52, {300, 80}).get<pk::Text>();
+    make_image(rt, bar, "GoldIcon", "icon_gold", {-60, row}, {70, 70});
+    m.Tx_IngameGold = make_text(rt, bar, "Tx_IngameGold", "1000", {90, row}, 56, {240, 80}, pk::Color::rgb(0xFFC83D))
                           .get<pk::Text>();
-    pk::Object& pause = make_button(rt, bar, "Pause_Bttn", "", {460, 0}, {100, 90}, false, [&m] { m.Pause_Pop_On(); });
-    make_image(rt, pause, "Icon", "icon_pause", {0, 0}, {56, 56});
+    // At least 24 units clear of the screen's right and top edges (rounded phone corners).
+    pk::Object& pause = make_button(rt, bar, "Pause_Bttn", "", {460, 898 - centre}, {84, 72}, false, [&m] { m.Pause_Pop_On(); });
+    make_image(rt, pause, "Icon", "icon_pause", {0, 0}, {48, 48});
     m.TopUI_List.push_back(&bar);
 }
 
@@ -218,18 +257,19 @@ void build_banners(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
 }
 
 void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monster_Ctr& spawner) {
-    pk::Object& create = make_button(rt, canvas, "CreateDice", "", {-435, -700}, {200, 140}, true, [&m] { m.CreateBoard(); });
-    make_text(rt, create, "Label", "DICE", {0, 28}, 44, {190, 60});
-    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {20, -30}, 44, {160, 60}, pk::Color::rgb(0xFFC83D))
+    // Both side buttons keep 24 units from the screen's edges.
+    pk::Object& create = make_button(rt, canvas, "CreateDice", "", {-424, -700}, {184, 136}, true, [&m] { m.CreateBoard(); });
+    make_text(rt, create, "Label", "DICE", {0, 28}, 44, {170, 60});
+    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {18, -30}, 44, {130, 60}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
-    make_image(rt, create, "GoldIcon", "icon_gold", {-60, -30}, {48, 48});
+    make_image(rt, create, "GoldIcon", "icon_gold", {-56, -30}, {46, 46});
     m.CreateDice = create.get<pk::Button>();
 
-    pk::Object& next = make_button(rt, canvas, "NextBttn", "", {435, -700}, {200, 140}, false, [&m] { m.StartWave(); });
-    pk::Object& fill = make_image(rt, next, "NextTimer", "ui_gauge_fill", {0, -58}, {180, 16}, pk::Color::rgb(0xFFC83D));
+    pk::Object& next = make_button(rt, canvas, "NextBttn", "", {424, -700}, {184, 136}, false, [&m] { m.StartWave(); });
+    pk::Object& fill = make_image(rt, next, "NextTimer", "ui_gauge_fill", {0, -54}, {164, 16}, pk::Color::rgb(0xFFC83D));
     fill.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
-    make_text(rt, next, "Label", "NEXT", {0, 28}, 44, {190, 60});
-    pk::Text* plus = make_text(rt, next, "AdditionGold", "+50", {0, -22}, 44, {190, 60}, pk::Color::rgb(0xFFC83D))
+    make_text(rt, next, "Label", "NEXT", {0, 28}, 44, {170, 60});
+    pk::Text* plus = make_text(rt, next, "AdditionGold", "+50", {0, -20}, 44, {170, 60}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
     spawner.NextBttn = &next;
     spawner.NextTimer = fill.get<pk::Image>();
@@ -251,20 +291,57 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
     });
 }
 
-void build_tutorial_overlays(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
-    static constexpr const char* k_steps[] = {
-        "Tap DICE to summon a die",
-        "Drag a die onto a twin to merge",
-        "The bar fires every die it passes",
-    };
-    for (const char* step : k_steps) {
-        pk::Object& o = rt.create("Tutorial", &canvas, false);
-        o.local_position = {0, 150, 0};
-        make_image(rt, o, "Panel", "ui_panel", {0, 0}, {900, 200}, pk::Color::rgb(0x1E2233, 0.9f));
-        make_text(rt, o, "Text", step, {0, 0}, 54, {860, 160});
-        m.Tutorial.push_back(&o);
-    }
-    make_button(rt, canvas, "Tutorial_Skip", "Skip", {420, 780}, {180, 90}, false, [&m] { m.Tutorial_Skip(); });
+// What makes the fight readable and tense: the wizard's hit-point figure and hit flash, the boss
+// banner and bar, the locked skills' hint. Built last on the HUD canvas, so it draws above the
+// rest of the HUD (and under the pop-ups, which have their own canvas).
+void build_feel(pk::Runtime& rt, pk::Object& canvas, WizardPlayer& wizard, Monster_Ctr& spawner, UI_Ingame& hud) {
+    pk::Object& banner = rt.create("Boss_Banner", &canvas);
+    banner.local_position = {0, 430, 0};
+    make_image(rt, banner, "Back", "ui_banner", {0, 0}, {760, 190}, pk::Color::rgb(0x5A1020, 0.92f));
+    pk::Text& title = *make_text(rt, banner, "Tx_Boss", "BOSS", {0, 8}, 130, {700, 170}, pk::Color::rgb(0xFF5A36))
+                           .get<pk::Text>();
+    title.outline = pk::Color::rgb(0x0E1018);
+    title.outline_width = 0.08f;
+    banner.add<pk::Animator>([](pk::Animator& a) {
+        auto& show = a.add_state("show", 0.4f);
+        show.pulse = 0.18f;
+    });
+
+    pk::Object& boss_bar = rt.create("Boss_Bar", &canvas);
+    boss_bar.local_position = {0, k_top_bar_bottom - 44, 0};
+    make_image(rt, boss_bar, "Back", "ui_gauge_bg", {0, 0}, {780, 40});
+    pk::Object& fill = make_image(rt, boss_bar, "Fill", "ui_gauge_fill", {0, 0}, {770, 30}, pk::Color::rgb(0xFF5A36));
+    fill.get<pk::Image>()->fill_method = pk::FillMethod::Horizontal;
+    pk::Text& boss_label = *make_text(rt, boss_bar, "Tx_BossBar", "BOSS", {0, 0}, 28, {760, 36}).get<pk::Text>();
+    boss_label.outline = pk::Color::rgb(0x0E1018);
+    boss_label.outline_width = 0.12f;
+
+    pk::Object& hint = rt.create("Lock_Hint", &canvas);
+    make_image(rt, hint, "Back", "ui_panel", {0, 0}, {400, 120}, pk::Color::rgb(0x1E2233, 0.95f));
+    pk::Text& hint_text = *make_text(rt, hint, "Tx_Lock_Hint", "", {0, 0}, 32, {380, 110}).get<pk::Text>();
+
+    pk::Object& vignette = make_image(rt, canvas, "Hit_Vignette", "fx_vignette", {0, 0}, {pk::k_canvas_width, pk::k_canvas_height},
+                                      pk::Color::rgb(0xFF2A2A, 0));
+
+    pk::Object& o = rt.create("BattleFeel", &canvas);
+    BattleFeel& feel = o.add<BattleFeel>([&](BattleFeel& f) {
+        f.wizard = &wizard;
+        if (pk::Object* bar = wizard.object().find("HpBack")) {
+            f.hp_bar = bar;
+            if (pk::Object* t = bar->find("Tx_Hp")) f.hp_text = t->get<pk::Text>();
+        }
+        f.hit_vignette = vignette.get<pk::Image>();
+        f.spawner = &spawner;
+        f.boss_banner = &banner;
+        f.boss_bar = &boss_bar;
+        f.boss_fill = fill.get<pk::Image>();
+        f.boss_enter_y = k_top_bar_bottom * pk::k_canvas_to_world;
+        f.hud = &hud;
+        f.lock_hint = &hint;
+        f.lock_hint_text = &hint_text;
+    });
+    for (auto [body, skill] : {std::pair{hud.FireSkill_Body, 0}, std::pair{hud.IceSkill_Body, 1}})
+        if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, skill] { feel.skill_tap(skill); });
 }
 
 }  // namespace
@@ -279,10 +356,15 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
 
     // The field in world units.
     pk::Object& field = rt.create("GameLayer");
-    world_image(rt, field, "Background", look.background, {}, {k_field_width, 20});
-    world_image(rt, field, "Sky", "fx_glow", {0, 6, 0}, {k_field_width * 1.6f, 12}, {look.top.r, look.top.g, look.top.b, 0.3f});
+    for (pk::Object* ground : {&world_image(rt, field, "Background", look.background, {}, {k_field_width, 20}),
+                               &world_image(rt, field, "Sky", "fx_glow", {0, 6, 0}, {k_field_width * 1.6f, 12},
+                                            {look.top.r, look.top.g, look.top.b, 0.3f})}) {
+        pk::Image* image = ground->get<pk::Image>();
+        image->override_sorting = true;
+        image->sorting_order = k_background_sorting_order;
+    }
     build_lines(rt, field);
-    Monster_Ctr& spawner = build_spawner(rt, field, kind, world);
+    Monster_Ctr& spawner = build_spawner(rt, field, kind, world, m);
     WizardPlayer& wizard = build_wizard(rt, field);
     pk::Object& particle_layer = rt.create("Ingame_Particle", &field);
     for (int i = 0; i < 6; ++i) {
@@ -290,7 +372,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
         p.local_position = pk::canvas_to_world({-450 + 180 * float(i), -880});
         m.Pt_Upgrad[size_t(i)] = &particles(p, pk::Color::rgb(0xFFF1A8), false, 0, 24);
     }
-    board::build_camera_shake(rt, field);
+    attacks::build_camera_shake(rt, field);
     AttackSceneConfig attack_config;
     attack_config.cast_point = k_wizard_at + pk::Vec3{0, 0.1f, 0};
     attack_config.camera = &field;
@@ -311,12 +393,13 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     build_banners(rt, hud, m);
     build_buttons(rt, hud, m, spawner);
     Borad_Ctr& board_ctr = board::build_board(rt, hud, k_hud_order);
-    Bar_Ctr& bars = board::build_bars(rt, hud, board_ctr);
-    board::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
+    Bar_Ctr& bars = attacks::build_bars(rt, hud, board_ctr);
+    attacks::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
     UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
-    if (kind == Kind::tutorial) build_tutorial_overlays(rt, hud, m);
+    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m, board_ctr);
+    build_feel(rt, hud, wizard, spawner, upgrades);
 
     pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
     battle::build_popups(rt, pops, m, kind);

@@ -1,4 +1,4 @@
-// The page frames and the hub's pop-ups, toasts, tutorial overlays and quit pop-up.
+// The page frames and the hub's pop-ups, toasts and quit pop-up.
 #include <string>
 
 #include "platform/modal.h"
@@ -90,29 +90,6 @@ void build_toasts(Screen& s) {
         *n.field = toast.handle();
     }
     if (pk::Object* loading = hub.LoadingAds_Pop.get()) loading->add<LoadingAds_Pop>();
-}
-
-// Hints, not blockers: each sits where its step is (the play button on the title page, the
-// ability tile of the bar, the ability page) and lets every tap through.
-void build_tutorials(Screen& s) {
-    struct Hint {
-        const char* text;
-        const char* bubble;
-        pk::Object* parent;
-        pk::Vec2 at;
-    };
-    pk::Object* bar = s.ui.find("BottomBar");
-    const Hint hints[] = {{"Tap PLAY to learn the basics", "ui_bubble_middle", s.pages[Layer_Title], {0, -340}},
-                          {"New: abilities!\nOpen the ability page", "ui_bubble_right", bar ? bar : &s.canvas, {-10, 270}},
-                          {"Learn your first ability", "ui_bubble_middle", s.pages[Layer_Ability], {0, -380}}};
-    int i = 0;
-    for (const Hint& h : hints) {
-        pk::Object& hint = make_image(s.rt, *h.parent, "Tutorial_" + std::to_string(i), h.bubble, h.at, {600, 300});
-        make_text(s.rt, hint, "Text", h.text, {0, 30}, 40, {540, 150}, pk::Color::rgb(0x1E2233));
-        hint.set_active(false);
-        s.hub.Tutorials.push_back(hint.handle());
-        ++i;
-    }
 }
 
 void build_quit_pop(Screen& s) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "attacks/skill_ctr.h"
 #include "audio/sound_managers.h"
 #include "battle/ingame_manager.h"
 #include "battle/monster.h"
@@ -37,7 +38,8 @@ constexpr float k_frame = 1.f / 60.f;
 bool showing(const pk::Object* o) { return o && o->active_self(); }
 
 // What the battle did, read from the game after every frame: the record's purchase count, the
-// merge cue on the audio record, the controller's shot listener and the monsters' hit points.
+// merge cue on the audio record, the projectiles the shot dispatcher launches and the monsters'
+// hit points.
 class BattleTally {
 public:
     int dice_bought = 0;
@@ -48,9 +50,10 @@ public:
     void observe(pk::Runtime& rt, Ingame_Manager& m) {
         if (m_watched != &m) {
             m_watched = &m;
-            m.shot_listener = [this](int element, int) {
-                if (element >= 0 && element < int(shots.size())) ++shots[size_t(element)];
-            };
+            if (m.Skill_Ctr)
+                m.Skill_Ctr->launch_listener = [this](int element, int) {
+                    if (element >= 0 && element < int(shots.size())) ++shots[size_t(element)];
+                };
         }
         count_purchases();
         count_merges(rt);

@@ -223,6 +223,19 @@ void Game_Manager::Tutorial_Skip() {
     rt().load_screen(k_main_screen);
 }
 
+void Game_Manager::Tutorial_Ability_Page() {
+    Data_Manager* d = data();
+    if (!d || d->Tutorial_Use) return;
+    Tutorial_Off();
+    if (d->GameGold >= d->Ability_Price) {
+        SetTutorial(2);
+        return;
+    }
+    d->Tutorial_Use = true;
+    d->SaveTutorial();
+    EmptyGold_Pop_On();
+}
+
 // ---- time and battle helpers
 
 void Game_Manager::SlowTime() {

@@ -157,6 +157,10 @@ public:
     void SetTutorial(int idx);
     void Tutorial_Off();
     void Tutorial_Skip();
+    // The ability page opened during the tutorial: overlay 2 points at the first level-up. A
+    // purse that cannot pay for it would leave the player in the tutorial for good (its
+    // battles pay nothing), so the tutorial ends there as a skip would.
+    void Tutorial_Ability_Page();
 
     // ---- time, battle helpers
     void SlowTime();

@@ -78,10 +78,7 @@ void MainLayer::change(Layer_State state, bool button) {
     if (state == Layer_Ability) {
         Data_Manager* d = Data_Manager::_Inst;
         if (d && !d->Tutorial_Use)
-            if (Game_Manager* hub = Game_Manager::_Inst) {
-                hub->Tutorial_Off();
-                hub->SetTutorial(2);
-            }
+            if (Game_Manager* hub = Game_Manager::_Inst) hub->Tutorial_Ability_Page();
         if (AbilityHooks* ability = Ability.get()) ability->CheckGold();
     }
 }

@@ -5,7 +5,7 @@
 #include "attacks/beziercurve.h"
 #include "attacks/beziertest.h"
 #include "attacks/camera_effect.h"
-#include "attacks/shake_object.h"
+#include "board/shake_object.h"
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/runtime.h"

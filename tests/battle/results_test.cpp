@@ -40,6 +40,29 @@ TEST(Wizard, AHitFromTenToMinusThirtyShowsMinusFortyAndOffersTheContinueOnce) {
     EXPECT_FALSE(b.visible("Lose_Pop"));
 }
 
+TEST(Wizard, ANegativeHitNeverLiftsTheWizardAboveItsMaximum) {
+    struct Case {
+        float hp, hit, expected;
+    };
+    for (const Case c : {Case{495, -20, 500}, Case{500, -20, 500}, Case{100, -20, 120}, Case{100, 20, 80}}) {
+        auto b = BattleFixture::world(1);
+        b.step();
+        ASSERT_FLOAT_EQ(b.wizard()._TotalHp, 500);
+        b.wizard()._Hp = c.hp;
+        b.wizard().GetDamage(c.hit);
+        EXPECT_FLOAT_EQ(b.wizard()._Hp, c.expected) << c.hp << " hit by " << c.hit;
+    }
+    // A monster whose attack heals stands on the line without lifting a full wizard.
+    auto b = BattleFixture::world(1);
+    b.step();
+    b.start_first_wave();
+    b.set_stat_row(0, 0, 100000, -50, 2.0f);
+    Monster& m = b.spawn_at(0, {0, 2.5f, 0});
+    ASSERT_TRUE(b.run_until([&] { return m._State == State_Att && m._Arrival; }, 30));
+    b.run(5);
+    EXPECT_FLOAT_EQ(b.wizard()._Hp, 500);
+}
+
 TEST(Wizard, HealsAndHitsShowTheirNumbers) {
     auto b = BattleFixture::world(1);
     b.step();

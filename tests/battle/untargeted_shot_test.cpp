@@ -3,7 +3,7 @@
 
 #include "attacks/projectile.h"
 #include "attacks/skill_ctr.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "support/battle_fixture.h"
 
 using pk_test::BattleFixture;

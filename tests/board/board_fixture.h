@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "attacks/bar_ctr.h"
+#include "attacks/bar_scene.h"
 #include "attacks/horizontal_bar.h"
 #include "attacks/vertical_bar.h"
 #include "board/board.h"
@@ -74,13 +75,13 @@ public:
         data.SetDicePrice();
         canvas = &pk::make_canvas(rt, "Canvas", 100);
         board = &board::build_board(rt, *canvas, 100);
-        bars = &board::build_bars(rt, *canvas, *board);
+        bars = &attacks::build_bars(rt, *canvas, *board);
         pk::Object& host = rt.create("Ingame_Manager");
         battle = &host.add<RecordingBattle>([&](RecordingBattle& b) {
             b.board = board;
             b.bars = bars;
         });
-        board::link_battle(*board, *bars, pk::Handle<DiceBattleHooks>(battle, host.id()));
+        attacks::link_battle(*board, *bars, pk::Handle<DiceBattleHooks>(battle, host.id()));
         rt.wake_pending();
         rt.step();  // the board's first frame builds its slots
     }

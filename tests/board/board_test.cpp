@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "attacks/shake_object.h"
 #include "board/board_fixture.h"
+#include "board/shake_object.h"
 #include "platform/animator.h"
 #include "platform/sprites.h"
 
@@ -62,7 +62,10 @@ TEST_P(DropOnDie, MergesOnlyEqualDiceOtherwiseReturnsHome) {
 INSTANTIATE_TEST_SUITE_P(Board, DropOnDie,
                          ::testing::Values(DropCase{"FireOnFire", SKILL_FIRE, 2, SKILL_FIRE, 2, true},
                                            DropCase{"IceOnFire", SKILL_WATER, 2, SKILL_FIRE, 2, false},
-                                           DropCase{"OtherLevel", SKILL_FIRE, 2, SKILL_FIRE, 3, false}),
+                                           DropCase{"OtherLevel", SKILL_FIRE, 2, SKILL_FIRE, 3, false},
+                                           DropCase{"FiveOnFiveMakesTheTopLevel", SKILL_LAND, 5, SKILL_LAND, 5, true},
+                                           // Level 7 would have no shot: the drop is refused.
+                                           DropCase{"SixOnSix", SKILL_POSION, 6, SKILL_POSION, 6, false}),
                          [](const ::testing::TestParamInfo<DropCase>& p) { return std::string(p.param.name); });
 
 TEST(BoardDrag, MergingIntoALockedDieIsAllowed) {

@@ -86,6 +86,11 @@ struct HubSpy : pk::Component, HubHooks {
     Log* log = nullptr;
     void SetGameGold() override { log->push_back("hub.SetGameGold"); }
     void SetGameDia() override { log->push_back("hub.SetGameDia"); }
+    void Loading_Pop_On() override { log->push_back("hub.Loading_Pop_On"); }
+    void Loading_Pop_Off() override { log->push_back("hub.Loading_Pop_Off"); }
+    void RateUs_Pop_On() override { log->push_back("hub.RateUs_Pop_On"); }
+    void Show_Is() override { log->push_back("hub.Show_Is"); }
+    void Ability_LevelUp_Pop_Off() override { log->push_back("hub.Ability_LevelUp_Pop_Off"); }
 };
 
 // Behaves like the real inventory where the store is concerned: every addition sorts the list
@@ -132,6 +137,7 @@ struct RulesSpy : RecordRules {
     Log* log = nullptr;
     void SetInPassivePrice(Data_Manager&) override { log->push_back("SetInPassivePrice"); }
     void SetRuneValue(Data_Manager&) override { log->push_back("SetRuneValue"); }
+    void CheckSpecialRune(Data_Manager&) override { log->push_back("CheckSpecialRune"); }
 };
 
 template <class Interface, class Spy>

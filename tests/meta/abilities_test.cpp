@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "attacks/element_values.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "meta/ability_ctr.h"

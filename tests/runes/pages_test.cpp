@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "attacks/element_values.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "rune_screen_fixture.h"
 
 using pk_test::RuneScreen;

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "attacks/element_values.h"
-#include "attacks/skill_element.h"
+#include "board/skill_element.h"
 #include "data/data_manager.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"

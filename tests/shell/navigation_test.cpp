@@ -2,6 +2,8 @@
 // tutorial gate, and lists that keep vertical drags.
 #include <gtest/gtest.h>
 
+#include "data/data_saver.h"
+#include "data/screen_index.h"
 #include "platform/object.h"
 #include "shell/scroll_rect_snap.h"
 #include "support/main_fixture.h"
@@ -113,8 +115,18 @@ TEST(PageRow, InputIsIgnoredWhileMainTouchIsFalse) {
     EXPECT_NEAR(row_x(main), 0, 0.01f);  // the row did not follow the finger either
 }
 
-TEST(PageRow, SwipesWaitForTheTutorialButButtonsDoNot) {
+TEST(PageRow, SwipesWaitForTheTutorialAndButtonsFollowItsOverlays) {
     MainFixture main({.tutorial_done = false});
+    main.settle();
+    swipe(main, -400);
+    main.run(0.6f);
+    EXPECT_EQ(main.layer()._State, Layer_Title);
+    main.press("Ability_Bttn");  // overlay 0 points at Play: the bar waits
+    main.run(0.6f);
+    EXPECT_EQ(main.layer()._State, Layer_Title);
+    DataSaver::TUtorial_Idx = 1;  // back from the tutorial battle: overlay 1 opens the ability tile
+    main.rt().load_screen(k_main_screen);
+    main.step();
     main.settle();
     swipe(main, -400);
     main.run(0.6f);

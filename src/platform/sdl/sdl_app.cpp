@@ -42,7 +42,7 @@ Vec2 to_canvas(const Viewport& vp, float x, float y) {
 
 }  // namespace
 
-bool save_screenshot(Runtime& rt, const art::Atlas& atlas, int width, int height, const std::string& path, std::string& error) {
+bool save_screenshot(Runtime& rt, const TextureAtlas& atlas, int width, int height, const std::string& path, std::string& error) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) { error = SDL_GetError(); return false; }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -61,7 +61,7 @@ bool save_screenshot(Runtime& rt, const art::Atlas& atlas, int width, int height
     return ok;
 }
 
-int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& opt) {
+int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log_line(std::string("no display (") + SDL_GetError() + "): running without a visible window");

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "art/atlas.h"
 #include "platform/runtime.h"
+#include "platform/texture_atlas.h"
 
 namespace pk::sdl {
 
@@ -23,9 +23,9 @@ struct WindowOptions {
 
 // Opens the window (falling back to a software renderer, and to SDL's dummy video driver when
 // there is no display), runs frames until quit, returns the process exit code.
-int run_window(Runtime& rt, const art::Atlas& atlas, const WindowOptions& options);
+int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& options);
 
 // Draws the runtime's current frame into an offscreen surface and writes it as PNG.
-bool save_screenshot(Runtime& rt, const art::Atlas& atlas, int width, int height, const std::string& path, std::string& error);
+bool save_screenshot(Runtime& rt, const TextureAtlas& atlas, int width, int height, const std::string& path, std::string& error);
 
 }  // namespace pk::sdl

@@ -52,10 +52,10 @@ Viewport fit_portrait(int target_w, int target_h) {
 }
 
 size_t Drawer::TextKeyHash::operator()(const TextKey& k) const {
-    return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ (k.bold ? 0x9e37 : 0) ^ (k.outline ? 0x7f4a : 0);
+    return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ (k.bold ? 0x9e37 : 0) ^ (size_t(k.outline) * 0x7f4a);
 }
 
-Drawer::Drawer(SDL_Renderer* renderer, const art::Atlas& atlas) : m_renderer(renderer), m_atlas(atlas) {
+Drawer::Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas) : m_renderer(renderer), m_atlas(atlas) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_line(std::string("text disabled: ") + TTF_GetError());
     m_font_regular_path = find_font("DejaVuSans.ttf");
     m_font_bold_path = find_font("DejaVuSans-Bold.ttf");
@@ -223,25 +223,26 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
         }
 }
 
-TTF_Font* Drawer::font(int px_size, bool bold, bool outline) {
-    int key = px_size * 4 + (bold ? 2 : 0) + (outline ? 1 : 0);
+TTF_Font* Drawer::font(int px_size, bool bold, int outline_px) {
+    outline_px = std::clamp(outline_px, 0, 63);
+    int key = (px_size * 64 + outline_px) * 2 + (bold ? 1 : 0);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second;
     const std::string& path = bold ? m_font_bold_path : m_font_regular_path;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px_size);
-    if (f && outline) TTF_SetFontOutline(f, std::max(1, px_size / 14));
+    if (f && outline_px > 0) TTF_SetFontOutline(f, outline_px);
     m_fonts[key] = f;
     return f;
 }
 
-const Drawer::TextTexture* Drawer::text_texture(const std::string& s, int px_size, bool bold, bool outline) {
-    TextKey key{s, px_size, bold, outline};
+const Drawer::TextTexture* Drawer::text_texture(const std::string& s, int px_size, bool bold, int outline_px) {
+    TextKey key{s, px_size, bold, outline_px};
     auto it = m_texts.find(key);
     if (it != m_texts.end()) {
         it->second.last_used = m_frame;
         return &it->second;
     }
-    TTF_Font* f = font(px_size, bold, outline);
+    TTF_Font* f = font(px_size, bold, outline_px);
     if (!f) return nullptr;
     SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surf) return nullptr;
@@ -288,10 +289,12 @@ void Drawer::draw_text(const DrawItem& item, const Text& text) {
     float rect_w = (lr.x1 - lr.x0) * scale.x * m_ppu;
     float cx = px(centre.x), cy = py(centre.y);
     float y = cy - total_h * 0.5f;
-    bool outline = text.outline.a > 0;
+    // The outline's thickness follows the glyphs' size (a fraction of it set on the text).
+    const float ratio = text.outline_width > 0 ? text.outline_width : 1.f / 14;
+    const int outline_px = text.outline.a > 0 ? std::max(1, int(std::lround(float(size_px) * ratio))) : 0;
     for (const auto& line : lines) {
         if (!line.empty()) {
-            const TextTexture* t = text_texture(line, size_px, text.bold, false);
+            const TextTexture* t = text_texture(line, size_px, text.bold, 0);
             if (t) {
                 float w = float(t->w), h = float(t->h);
                 // Text wider than its rect shrinks to fit, as a best-fit label would.
@@ -302,8 +305,8 @@ void Drawer::draw_text(const DrawItem& item, const Text& text) {
                         : text.align == TextAlign::Right ? cx + rect_w * 0.5f - w
                         : cx - w * 0.5f;
                 float ty = y + (line_h - h) * 0.5f;
-                if (outline) {
-                    if (const TextTexture* o = text_texture(line, size_px, text.bold, true)) {
+                if (outline_px > 0) {
+                    if (const TextTexture* o = text_texture(line, size_px, text.bold, outline_px)) {
                         float ow = float(o->w) * shrink, oh = float(o->h) * shrink;
                         SDL_FRect od{x - (ow - w) * 0.5f, ty - (oh - h) * 0.5f, ow, oh};
                         SDL_SetTextureColorMod(o->texture, to8(text.outline.r), to8(text.outline.g), to8(text.outline.b));

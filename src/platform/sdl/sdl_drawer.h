@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "art/atlas.h"
 #include "platform/draw.h"
+#include "platform/texture_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,7 +24,7 @@ Viewport fit_portrait(int target_w, int target_h);
 
 class Drawer {
 public:
-    Drawer(SDL_Renderer* renderer, const art::Atlas& atlas);
+    Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas);
     ~Drawer();
     Drawer(const Drawer&) = delete;
     Drawer& operator=(const Drawer&) = delete;
@@ -39,7 +39,7 @@ private:
         std::string text;
         int px;
         bool bold;
-        bool outline;
+        int outline;  // outline thickness in pixels, 0 for the fill
         bool operator==(const TextKey&) const = default;
     };
     struct TextKeyHash {
@@ -56,19 +56,19 @@ private:
     void draw_line(const DrawItem& item, const LineRenderer& line);
     void draw_particles(const DrawItem& item);
     void blit(int sprite, float cx, float cy, float w, float h, float angle_deg, Color c, bool flip = false);
-    const TextTexture* text_texture(const std::string& s, int px, bool bold, bool outline);
-    TTF_Font* font(int px, bool bold, bool outline);
+    const TextTexture* text_texture(const std::string& s, int px, bool bold, int outline_px);
+    TTF_Font* font(int px, bool bold, int outline_px);
     void evict_texts();
     float px(float world_x) const;
     float py(float world_y) const;
 
     SDL_Renderer* m_renderer;
-    const art::Atlas& m_atlas;
+    const TextureAtlas& m_atlas;
     SDL_Texture* m_atlas_texture = nullptr;
     std::vector<int> m_sprite_to_atlas;  // runtime sprite id -> atlas index (-2 unknown yet)
     int atlas_index(int sprite);
     std::unordered_map<TextKey, TextTexture, TextKeyHash> m_texts;
-    std::unordered_map<int, TTF_Font*> m_fonts;  // key: px * 4 + bold * 2 + outline
+    std::unordered_map<int, TTF_Font*> m_fonts;  // key: (px * 64 + outline px) * 2 + bold
     std::string m_font_regular_path, m_font_bold_path;
     Viewport m_vp;
     float m_ppu = 96;  // pixels per world unit

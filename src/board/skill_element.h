@@ -12,3 +12,6 @@ enum SKILL_ELEMENT : int {
 };
 
 inline constexpr int k_upgrade_elements = 6;  // fire .. poison: the elements with an upgrade
+
+// The highest die level: shots exist for levels 1 to 6, so two dice of this level never merge.
+inline constexpr int k_max_die_level = 6;

@@ -1,4 +1,4 @@
-#include "attacks/shake_object.h"
+#include "board/shake_object.h"
 
 #include "platform/object.h"
 #include "platform/runtime.h"

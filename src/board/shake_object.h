@@ -1,7 +1,7 @@
 #pragma once
-// Shakes: the battle camera (Camera_Effect) and one interface object, the board panel
-// (Shake_Object). Both jitter a transform around its rest position once per fixed step and
-// put it back exactly at rest when the duration runs out.
+// Shakes: the board panel (Shake_Object) and, on the same motion, the battle camera
+// (attacks/camera_effect.h). Both jitter a transform around its rest position once per fixed
+// step and put it back exactly at rest when the duration runs out.
 //
 // - A shake started while another runs goes alongside it; both spend the same duration, so
 //   the last start decides when the shaking ends.

@@ -1,0 +1,78 @@
+#include "board/board_feel.h"
+
+#include <cmath>
+
+#include "board/board.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace {
+
+bool holds_die(const Board* b) { return b && b->Use && !b->is_base() && b->object().active_in_hierarchy(); }
+
+void raise(Board& b, bool on, int order) {
+    for (pk::Graphic* g : {static_cast<pk::Graphic*>(b.face), static_cast<pk::Graphic*>(b.level_text)}) {
+        if (!g) continue;
+        g->override_sorting = on;
+        g->sorting_order = order + 1;
+    }
+}
+
+}  // namespace
+
+bool BoardFeel::glowing(int idx) const {
+    const pk::Object* g = idx >= 0 && idx < Borad_Ctr::k_slots ? m_glow[size_t(idx)] : nullptr;
+    return g && g->active_self();
+}
+
+void BoardFeel::update() {
+    if (!board) return;
+    const Board* held = nullptr;
+    for (int i = 0; i < Borad_Ctr::k_slots; ++i)
+        if (const Board* b = board->slot(i); holds_die(b) && b->Select) held = b;
+    const float real_dt = time().unscaled_delta;
+    for (int i = 0; i < Borad_Ctr::k_slots; ++i) {
+        Board* b = board->slot(i);
+        if (!b) continue;
+        pk::Object*& glow = m_glow[size_t(i)];
+        if (!glow) glow = b->object().find("MergeGlow");
+        // Merging into a locked die is allowed, so a locked partner glows too.
+        const bool partner = held && b != held && holds_die(b) && b->Level == held->Level && b->Skill_Element == held->Skill_Element;
+        if (glow && glow->active_self() != partner) glow->set_active(partner);
+        follow_release(i, *b, real_dt);
+    }
+}
+
+void BoardFeel::follow_release(int idx, Board& b, float real_dt) {
+    const size_t k = size_t(idx);
+    const bool here = holds_die(&b);
+    if (b.Select) {
+        m_held[k] = true;
+        m_returning[k] = false;  // the drag owns the lift now
+        m_over[k] = b.SelectIdx;
+        return;
+    }
+    if (m_held[k]) {
+        m_held[k] = false;
+        // Let go and still here: it did not merge, so it flies home. Over another die, that die
+        // refused it; a drag cut short (a lock, a pop-up opening) is no refusal.
+        if (here) {
+            m_returning[k] = true;
+            const bool cut_short = b.Lock || rt().is_modal_open();
+            if (m_over[k] >= 0 && m_over[k] != idx && !cut_short) m_shake[k] = k_shake_seconds;
+        }
+    }
+    if (m_returning[k]) {
+        const pk::Vec3 d = b.object().local_position - b.OriginPos;
+        const bool home = !here || d.x * d.x + d.y * d.y < 0.25f;
+        raise(b, !home, board->lift_sorting_order);
+        if (home) m_returning[k] = false;
+    }
+    if (m_shake[k] > 0) {
+        m_shake[k] = here ? std::max(0.f, m_shake[k] - real_dt) : 0.f;
+        const float left = m_shake[k] / k_shake_seconds;
+        b.object().rotation = std::sin((1 - left) * 6.2831853f * 2) * k_shake_degrees * left;
+    }
+}
