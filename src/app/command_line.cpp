@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "scenes/battle_demo.h"
+#include "scenes/publisher_scene.h"
 #include "scenes/main_demo.h"
 #include "scenes/rune_page_view.h"
 #include "scenes/sim_bots.h"
@@ -120,6 +121,7 @@ public:
 std::vector<std::string> screen_names() {
     std::vector<std::string> names = {"startup", "gallery"};
     for (std::string_view n : scenes::battle_demo_names()) names.emplace_back(n);
+    for (std::string_view n : scenes::publisher_demo_names()) names.emplace_back(n);
     for (const std::string& n : scenes::main_demo_names()) names.push_back(n);  // "main", "main-shop" ...
     for (std::string_view n : scenes::rune_demo_names()) names.emplace_back(n);  // the rune page's staged moments
     return names;
@@ -170,7 +172,25 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
                         pk::AdNetworkSettings probe;
                         return pk::parse_ad_settings(t, probe);
                     }, "SPEC"));
-    const std::vector<CLI::Option*> play_only = {battle, hard, screen, debug, sz, shot, headless, frames, play, record, quit, ads};
+    // Publisher services (a stand-in server on loopback in tests): https only, checked here so
+    // a plain-http address never reaches the network layer.
+    auto* pub = app.add_option("--publisher", p.publisher, "the publisher's server, https://HOST[:PORT]")
+                    ->type_name("URL")->group("Publisher")
+                    ->check(CLI::Validator([](std::string& t) -> std::string {
+                        const bool ok = t.starts_with("https://") && t.size() > 8 &&
+                                        t.find_first_of("/?#@ ", 8) == std::string::npos;
+                        return ok ? "" : "takes https://HOST[:PORT] with no path, not " + t;
+                    }, "URL"));
+    auto* ca = app.add_option("--ca", p.ca_file, "trust this CA certificate (PEM) for the publisher's server")
+                   ->check(CLI::ExistingFile)->needs(pub)->type_name("FILE")->group("Publisher");
+    auto* game_id = app.add_option("--game-id", p.game_id, "the game's id at the publisher (default -1: not set)")
+                        ->check(CLI::Range(-1, 2147483647))->type_name("N")->group("Publisher");
+    auto* region = app.add_option("--region", p.region, "the device's two-letter region (default KR)")
+                       ->type_name("CC")->group("Publisher");
+    auto* referrer = app.add_option("--referrer", p.referrer, "the install referrer the device reports")
+                         ->type_name("TEXT")->group("Publisher");
+    const std::vector<CLI::Option*> play_only = {battle, hard,     screen,  debug, sz,     shot,   headless, frames,
+                                                 play,   record,   quit,    pub,   ca,     game_id, region,  referrer, ads};
 
     scenes::SimOptions& sim = out.sim;
     auto* sim_cmd = app.add_subcommand("sim", "one battle as fast as the CPU allows, printed as one JSON line");

@@ -33,6 +33,12 @@ struct PlayOptions {
     std::string record;  // --record FILE
     pk::AdNetworkSettings ads;  // --ads: the simulated ad network of the window and headless runs
     std::string ads_text;       // as given, for a recording to carry
+    // The publisher services: server, its test CA, and the device facts the server sees.
+    std::string publisher;  // "https://host[:port]"; empty: no request leaves the machine
+    std::string ca_file;
+    int game_id = -1;
+    std::string region;     // empty: the device's
+    std::string referrer;
 };
 
 struct CommandLine {

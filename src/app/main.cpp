@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/startup.h"
@@ -16,6 +17,7 @@
 #include "data/table_check.h"
 #include "platform/ad_network_sim.h"
 #include "platform/files.h"
+#include "platform/https.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
@@ -26,6 +28,7 @@
 #include "platform/ui.h"
 #include "scenes/battle_demo.h"
 #include "scenes/gallery_screen.h"
+#include "scenes/publisher_scene.h"
 #include "scenes/main_demo.h"
 #include "scenes/rune_page_view.h"
 #include "scenes/sim.h"
@@ -59,6 +62,16 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
     // Players see ads from the simulated network; the bots and sim never do (they build their own runtime).
     services.ads = std::make_unique<pk::SimulatedAdNetwork>(opt.ads);
     g.rt = std::make_unique<pk::Runtime>(std::move(services));
+    // The publisher's settings: host and game id for the services, the CA for the network layer.
+    publisher::QuendalHttpConfig::HOST = opt.publisher;
+    publisher::Config::GAME_ID = opt.game_id;
+    if (!opt.ca_file.empty()) {
+        pk::HttpsSettings https = g.rt->https().settings();
+        https.ca_file = opt.ca_file;
+        g.rt->https().set_settings(https);
+    }
+    if (!opt.region.empty()) g.rt->device().region = opt.region;
+    g.rt->device().install_referrer = opt.referrer;
     scenes::register_screens(*g.rt, {.debug = opt.debug});
     scenes::register_gallery(*g.rt, g.atlas.names);
     if (std::getenv("PIPKEEP_TRACE_CLICKS")) {
@@ -99,6 +112,7 @@ bool boot_first_screen(pk::Runtime& rt, const Start& start) {
     int screen = -1;
     if (start.screen.empty() || start.screen == "startup") screen = scenes::k_startup_screen;
     else if (start.screen == "gallery") screen = scenes::k_gallery_screen;
+    else if ((screen = scenes::prepare_publisher_demo(rt, start.screen)) >= 0) {}
     else screen = scenes::prepare_battle_demo(rt, start.screen);
     if (screen < 0) screen = scenes::prepare_main_demo(rt, start.screen);  // "main", "main-shop" ...
     if (screen < 0) screen = scenes::prepare_rune_demo(rt, start.screen);  // runes, runes-info, runes-combine ...
@@ -132,10 +146,16 @@ int run_headless(const PlayOptions& opt) {
     Game g = make_game(opt, seed, false, !opt.screenshot.empty() || opt.screen == "gallery");
     pk::Runtime& rt = *g.rt;
     if (!boot_first_screen(rt, start_of(opt))) return 2;
+    // With a publisher server the frames keep real time, so its answers arrive within the run.
+    const bool paced = !opt.publisher.empty();
+    auto next = std::chrono::steady_clock::now();
     app::FrameTrace trace;
     for (int i = 0; i < opt.frames; ++i) {
         rt.tick(1.f / 60.f);
         trace.frame_shown(rt);
+        if (!paced) continue;
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
     }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);

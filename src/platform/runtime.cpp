@@ -5,6 +5,7 @@
 
 #include "platform/animator.h"
 #include "platform/files.h"
+#include "platform/https.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -39,9 +40,15 @@ Runtime::~Runtime() {
     // Tear down every object, persistent ones included, children before nothing else reads them.
     for (auto* r : std::vector<Object*>(m_roots)) r->destroy();
     flush();
+    m_https.reset();  // aborts transfers still running and joins the worker
     for (auto& s : m_sequences)
         if (s.handle) s.handle.destroy();
     if (g_current == this) g_current = nullptr;
+}
+
+Https& Runtime::https() {
+    if (!m_https) m_https = std::make_unique<Https>();
+    return *m_https;
 }
 
 // ---------------------------------------------------------------- objects
@@ -224,6 +231,7 @@ void Runtime::tick(float real_dt) {
     wake_pending();
 
     deliver_input();           // input first: this frame's presses act in this frame
+    if (m_https) m_https->deliver();  // network answers next: every phase of the frame sees them
     m_ads->advance(m_time.unscaled_time);  // ad events, like input, arrive before the frame's work
     run_fixed_steps(real_dt);  // fixed_update, then the trigger pass, then fixed-step waits
     run_updates();             // start() runs here, just before a component's first update

@@ -31,7 +31,7 @@
 namespace pk {
 
 class Advancing;
-class Http;
+class Https;
 
 // What the runtime hands to the game. Unset services get headless defaults.
 struct Services {
@@ -66,6 +66,8 @@ public:
     Input& input() { return m_input; }
     Tweens& tweens() { return m_tweens; }
     Triggers& triggers() { return m_triggers; }
+    // HTTPS GET; answers arrive at the start of a frame. Made on first use.
+    Https& https();
 
     // ---- time
     const Time& time() const { return m_time; }
@@ -197,6 +199,7 @@ private:
     Input m_input;
     Tweens m_tweens;
     Triggers m_triggers;
+    std::unique_ptr<Https> m_https;
     Time m_time;
     TimeHolds m_holds{m_time};
     ModalStack m_modals;

@@ -4,10 +4,12 @@
 // trigger pass). The same Image serves world sprites (sizes in world units) and UI images
 // (sizes in canvas units): only the transforms above them differ.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/image.h"
 #include "platform/math.h"
 
 namespace pk {
@@ -65,6 +67,8 @@ public:
     float fill_amount = 1;  // 0..1
     bool fill_from_end = false;  // horizontal: from the right; vertical: from the top
     bool flip_x = false;
+    // A picture made at run time (a downloaded promotion); drawn instead of the sprite when set.
+    std::shared_ptr<const Bitmap> texture;
     void set_sprite(std::string_view name);
 };
 

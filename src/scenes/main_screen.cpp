@@ -12,6 +12,7 @@
 #include "scenes/game_record.h"
 #include "scenes/main_pages.h"
 #include "scenes/main_parts.h"
+#include "scenes/publisher_scene.h"
 #include "scenes/widgets.h"
 #include "shell/game_manager.h"
 #include "shell/links.h"
@@ -113,6 +114,7 @@ void build_main(pk::Runtime& rt, const MainScreenOptions& options) {
     add_record(rt);
     ensure_sound_managers(rt);
     build_persistent(rt);
+    build_publisher_services(rt, {.debug = options.debug});  // once per run; the hub's Cross() starts it
 
     pk::Object& hub_object = pk::make_canvas(rt, "Game_Manager", k_hub_order);
     auto& hub = hub_object.add<Game_Manager>([&](Game_Manager& g) {

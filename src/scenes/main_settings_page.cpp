@@ -4,6 +4,8 @@
 
 #include "platform/object.h"
 #include "platform/sprites.h"
+#include "publisher/cross_promotion.h"
+#include "publisher/privacy.h"
 #include "scenes/main_parts.h"
 #include "scenes/widgets.h"
 #include "shell/game_manager.h"
@@ -71,7 +73,13 @@ void build_settings_page(Screen& s, pk::Object& page) {
         make_button(rt, content, l.name, l.label, {0, y}, {700, 130}, true, [&setting, open] { (setting.*open)(); });
         y -= 160;
     }
-    make_text(rt, content, "Version", "Pipkeep 1.0", {0, -300}, 36, {900, 50}, pk::Color::rgb(0x7C839C));
+    // Shown inside the European region only (the component hides it elsewhere): opens the
+    // privacy window again.
+    pk::Object& privacy = make_button(rt, content, "Privacy_Bttn", "Privacy policy", {0, -300}, {520, 96}, false, [] {
+        publisher::CrossPromotion::showPrivacyWindow(false);
+    });
+    privacy.add<publisher::PrivacyButton>();
+    make_text(rt, content, "Version", "Pipkeep 1.0", {0, -380}, 32, {900, 46}, pk::Color::rgb(0x7C839C));
     if (s.debug) build_debug_panel(s, content);
 }
 

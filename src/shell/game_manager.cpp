@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "publisher/cross_promotion.h"
 #include "shell/hub_pops.h"
 #include "shell/links.h"
 #include "shell/main_title.h"
@@ -254,8 +255,12 @@ void Game_Manager::CheckCreateRune() {
     DataSaver::CreateTimeRune = false;
 }
 
-// The publisher services are not running yet: nothing to hand over.
-void Game_Manager::Cross() { pk::log_line("[QUENDAL] E : publisher services are not running"); }
+// The publisher chain: the promotion shows once its data has loaded, after the privacy window
+// (which closes at once when already answered, and starts the session either way).
+void Game_Manager::Cross() {
+    publisher::CrossPromotion::addShowAdsToQueue();
+    publisher::CrossPromotion::showPrivacyWindow(true);
+}
 
 void Game_Manager::CreateDice_On() {
     pk::Button* b = CreateDice.get();

@@ -74,6 +74,7 @@ Drawer::Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas) : m_renderer(r
 
 Drawer::~Drawer() {
     for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.texture);
+    for (auto& [k, p] : m_pictures) SDL_DestroyTexture(p.texture);
     for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
     if (m_atlas_texture) SDL_DestroyTexture(m_atlas_texture);
 }
@@ -134,7 +135,37 @@ void Drawer::blit(int sprite, float cx, float cy, float w, float h, float angle,
     SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &dst, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
+void Drawer::draw_picture(const DrawItem& item, const Image& image) {
+    const Bitmap* bitmap = image.texture.get();
+    auto it = m_pictures.find(bitmap);
+    if (it == m_pictures.end() || it->second.bitmap.expired()) {
+        if (it != m_pictures.end()) SDL_DestroyTexture(it->second.texture);
+        SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                           bitmap->width, bitmap->height);
+        if (!t) return;
+        SDL_UpdateTexture(t, nullptr, bitmap->rgba.data(), bitmap->width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        it = m_pictures.insert_or_assign(bitmap, Picture{image.texture, t}).first;
+    }
+    Color c = mul(image.color, item.tint);
+    if (c.a <= 0.002f) return;
+    const Affine& m = item.world;
+    Vec2 scale = m.scale();
+    float angle = -std::atan2(m.b, m.a) * 180.f / 3.14159265f;
+    Rect lr = image.local_rect();
+    Vec3 centre = m.apply({(lr.x0 + lr.x1) * 0.5f, (lr.y0 + lr.y1) * 0.5f, 0});
+    float w = (lr.x1 - lr.x0) * scale.x * m_ppu, h = (lr.y1 - lr.y0) * scale.y * m_ppu;
+    SDL_FRect dst{px(centre.x) - w * 0.5f, py(centre.y) - h * 0.5f, w, h};
+    SDL_SetTextureColorMod(it->second.texture, to8(c.r), to8(c.g), to8(c.b));
+    SDL_SetTextureAlphaMod(it->second.texture, to8(c.a));
+    SDL_RenderCopyExF(m_renderer, it->second.texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+}
+
 void Drawer::draw_image(const DrawItem& item, const Image& image) {
+    if (image.texture && image.texture->width > 0) {
+        draw_picture(item, image);
+        return;
+    }
     int index = atlas_index(item.sprite);
     if (index < 0 || !m_atlas_texture) return;
     Color c = mul(image.color, item.tint);
@@ -258,6 +289,14 @@ const Drawer::TextTexture* Drawer::text_texture(const std::string& s, int px_siz
 }
 
 void Drawer::evict_texts() {
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (it->second.bitmap.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (m_frame - it->second.last_used > k_text_keep_frames) {
             SDL_DestroyTexture(it->second.texture);

@@ -3,6 +3,7 @@
 // nine-slice panels, fills, tints, particles and polylines. The window and the headless
 // screenshot share this code, so a screenshot shows exactly what a player sees.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,7 @@ private:
     };
 
     void draw_image(const DrawItem& item, const Image& image);
+    void draw_picture(const DrawItem& item, const Image& image);
     void draw_text(const DrawItem& item, const Text& text);
     void draw_line(const DrawItem& item, const LineRenderer& line);
     void draw_particles(const DrawItem& item);
@@ -68,6 +70,12 @@ private:
     std::vector<int> m_sprite_to_atlas;  // runtime sprite id -> atlas index (-2 unknown yet)
     int atlas_index(int sprite);
     std::unordered_map<TextKey, TextTexture, TextKeyHash> m_texts;
+    // Run-time pictures, keyed by their bitmap; dropped once the bitmap is gone.
+    struct Picture {
+        std::weak_ptr<const Bitmap> bitmap;
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<const Bitmap*, Picture> m_pictures;
     std::unordered_map<int, TTF_Font*> m_fonts;  // key: (px * 64 + outline px) * 2 + bold
     std::string m_font_regular_path, m_font_bold_path;
     Viewport m_vp;

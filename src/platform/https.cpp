@@ -1,0 +1,285 @@
+#include "platform/https.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace pk {
+
+namespace {
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+void global_init() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Job {
+    Https::Id id = 0;
+    HttpsBody kind = HttpsBody::Text;
+    HttpsSettings settings;
+    HttpsResponse response;
+    CURL* easy = nullptr;
+    size_t header_bytes = 0;
+    bool too_large = false;
+    bool headers_too_large = false;
+    char error_buffer[CURL_ERROR_SIZE] = {};
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+    auto& job = *static_cast<Job*>(user);
+    const size_t n = size * count;
+    if (job.response.body.size() + n > job.settings.max_body_bytes) {
+        job.too_large = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    job.response.body.append(data, n);
+    return n;
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+    auto& job = *static_cast<Job*>(user);
+    const size_t n = size * count;
+    job.header_bytes += n;
+    if (job.header_bytes > job.settings.max_header_bytes) {
+        job.headers_too_large = true;
+        return 0;
+    }
+    std::string_view line = trim(std::string_view(data, n));
+    if (line.starts_with("HTTP/")) {
+        // A new status line (after an interim 100) starts a fresh header set.
+        job.response.status_line = std::string(line);
+        job.response.headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        job.response.headers.emplace_back(std::string(trim(line.substr(0, colon))),
+                                          std::string(trim(line.substr(colon + 1))));
+    }
+    return n;
+}
+
+void configure(Job& job) {
+    CURL* e = job.easy;
+    const auto& s = job.settings;
+    curl_easy_setopt(e, CURLOPT_URL, job.response.url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.ca_file.c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s.connect_timeout_ms);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.total_timeout_ms);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.max_body_bytes));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "pipkeep");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &job);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.error_buffer);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
+}
+
+void finish(Job& job, CURLcode result) {
+    auto& r = job.response;
+    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &r.code);
+    if (job.too_large || result == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "body larger than " + std::to_string(job.settings.max_body_bytes) + " bytes";
+    } else if (job.headers_too_large) {
+        r.error = "headers larger than " + std::to_string(job.settings.max_header_bytes) + " bytes";
+    } else if (result != CURLE_OK) {
+        r.error = job.error_buffer[0] ? job.error_buffer : curl_easy_strerror(result);
+    }
+    if (!r.error.empty()) r.body.clear();
+    if (job.kind == HttpsBody::Image && r.error.empty()) {
+        if (r.code == 200) {
+            auto decoded = decode_png(reinterpret_cast<const uint8_t*>(r.body.data()), r.body.size(),
+                                      job.settings.image_limits);
+            if (auto* image = std::get_if<Bitmap>(&decoded)) r.image = std::move(*image);
+            else r.image_error = std::get<std::string>(decoded);
+        }
+        r.body.clear();
+        r.body.shrink_to_fit();
+    }
+}
+
+}  // namespace
+
+std::string HttpsResponse::header(std::string_view name) const {
+    if (iequals(name, "STATUS")) return status_line;
+    for (const auto& [key, value] : headers)
+        if (iequals(key, name)) return value;
+    return {};
+}
+
+// State shared by the main thread and the worker; the worker owns every curl handle.
+struct Https::Shared {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Job>> incoming;
+    std::vector<Id> cancels;
+    std::vector<HttpsResponse> done_responses;
+    std::vector<Id> done_ids;
+    bool stop = false;
+    bool cancel_everything = false;
+    CURLM* multi = nullptr;
+    std::thread worker;
+
+    void run();
+    void start() {
+        global_init();
+        multi = curl_multi_init();
+        worker = std::thread([this] { run(); });
+    }
+    void wake() {
+        if (multi) curl_multi_wakeup(multi);
+    }
+};
+
+void Https::Shared::run() {
+    std::map<Id, std::unique_ptr<Job>> running;
+    auto drop = [&](Id id) {
+        auto it = running.find(id);
+        if (it == running.end()) return;
+        curl_multi_remove_handle(multi, it->second->easy);
+        curl_easy_cleanup(it->second->easy);
+        running.erase(it);
+    };
+    for (;;) {
+        std::vector<std::unique_ptr<Job>> fresh;
+        std::vector<Id> cancelled;
+        bool everything = false;
+        {
+            std::lock_guard lock(mutex);
+            if (stop) break;
+            fresh.swap(incoming);
+            cancelled.swap(cancels);
+            everything = std::exchange(cancel_everything, false);
+        }
+        if (everything)
+            while (!running.empty()) drop(running.begin()->first);
+        for (Id id : cancelled) drop(id);
+        for (auto& job : fresh) {
+            if (std::find(cancelled.begin(), cancelled.end(), job->id) != cancelled.end()) continue;
+            job->easy = curl_easy_init();
+            configure(*job);
+            curl_multi_add_handle(multi, job->easy);
+            running.emplace(job->id, std::move(job));
+        }
+        int still = 0;
+        curl_multi_perform(multi, &still);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Job* job = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+            if (!job) continue;
+            finish(*job, msg->data.result);
+            {
+                std::lock_guard lock(mutex);
+                done_ids.push_back(job->id);
+                done_responses.push_back(std::move(job->response));
+            }
+            drop(job->id);
+        }
+        curl_multi_poll(multi, nullptr, 0, 250, nullptr);
+    }
+    while (!running.empty()) drop(running.begin()->first);
+}
+
+Https::Https(HttpsSettings settings) : m_shared(std::make_shared<Shared>()), m_settings(std::move(settings)) {}
+
+Https::~Https() {
+    if (!m_shared->multi) return;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->stop = true;
+    }
+    m_shared->wake();
+    m_shared->worker.join();
+    curl_multi_cleanup(m_shared->multi);
+}
+
+void Https::set_settings(HttpsSettings settings) { m_settings = std::move(settings); }
+
+Https::Id Https::get(std::string url, HttpsBody kind, Callback callback) {
+    const Id id = m_next_id++;
+    m_callbacks.emplace_back(id, std::move(callback));
+    auto job = std::make_unique<Job>();
+    job->id = id;
+    job->kind = kind;
+    job->settings = m_settings;
+    job->response.url = std::move(url);
+    const bool https = job->response.url.size() > 8 && iequals(job->response.url.substr(0, 8), "https://");
+    std::lock_guard lock(m_shared->mutex);
+    if (!https) {
+        HttpsResponse refused;
+        refused.url = job->response.url;
+        refused.error = "refused: not an https address";
+        m_shared->done_ids.push_back(id);
+        m_shared->done_responses.push_back(std::move(refused));
+        return id;
+    }
+    if (!m_shared->multi) m_shared->start();
+    m_shared->incoming.push_back(std::move(job));
+    ++m_sent;
+    m_shared->wake();
+    return id;
+}
+
+void Https::cancel(Id id) {
+    auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(), [id](const auto& c) { return c.first == id; });
+    if (it == m_callbacks.end()) return;
+    m_callbacks.erase(it);
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->cancels.push_back(id);
+    m_shared->wake();
+}
+
+void Https::cancel_all() {
+    m_callbacks.clear();
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->incoming.clear();
+    m_shared->cancel_everything = true;
+    m_shared->done_ids.clear();
+    m_shared->done_responses.clear();
+    m_shared->wake();
+}
+
+void Https::deliver() {
+    std::vector<Id> ids;
+    std::vector<HttpsResponse> responses;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (m_shared->done_ids.empty()) return;
+        ids.swap(m_shared->done_ids);
+        responses.swap(m_shared->done_responses);
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(),
+                               [&](const auto& c) { return c.first == ids[i]; });
+        if (it == m_callbacks.end()) continue;  // cancelled meanwhile
+        Callback callback = std::move(it->second);
+        m_callbacks.erase(it);
+        if (callback) callback(responses[i]);
+    }
+}
+
+}  // namespace pk

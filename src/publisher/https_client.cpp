@@ -1,0 +1,159 @@
+#include "publisher/https_client.h"
+
+#include "platform/runtime.h"
+#include "publisher/config.h"
+#include "publisher/json_read.h"
+#include "publisher/logger.h"
+#include "publisher/util.h"
+
+namespace publisher {
+
+std::string HttpsClient::resolve(std::string_view path) { return QuendalHttpConfig::HOST + std::string(path); }
+
+void HttpsClient::addResource(std::string& target, std::string_view value) {
+    target += QuendalHttpConfig::SLASH;
+    target += percent_encode(value);
+}
+
+void HttpsClient::addResource(std::string& target, int value) { addResource(target, std::to_string(value)); }
+
+std::string HttpsClient::resourceIdOf(std::string_view address) {
+    const auto slash = address.rfind('/');
+    return std::string(slash == std::string_view::npos ? address : address.substr(slash + 1));
+}
+
+std::string HttpsClient::getStatusCode(const pk::HttpsResponse& response) {
+    return response.header(QuendalHttpConfig::RES_STATUS);
+}
+
+bool HttpsClient::isRequestError(const pk::HttpsResponse& response) { return !response.error.empty(); }
+bool HttpsClient::isStatus200OK(const pk::HttpsResponse& response) { return response.code == 200; }
+bool HttpsClient::isStatus301MovedPermanently(const pk::HttpsResponse& response) { return response.code == 301; }
+bool HttpsClient::isStatus302MovedTemporarily(const pk::HttpsResponse& response) { return response.code == 302; }
+
+std::string HttpsClient::getLocation(const pk::HttpsResponse& response) {
+    return response.header(QuendalHttpConfig::RES_LOCATION);
+}
+
+std::string HttpsClient::finalRedirectionUrlOf(std::string_view address) {
+    const auto comma = address.rfind(',');
+    return std::string(comma == std::string_view::npos ? address : address.substr(comma + 1));
+}
+
+void HttpsClient::sendGETRequest(std::string address, bool isResponseJson) {
+    url = std::move(address);
+    startGET(isResponseJson);
+}
+
+void HttpsClient::cancel() {
+    if (m_request == 0) return;
+    rt().https().cancel(m_request);
+    m_request = 0;
+}
+
+void HttpsClient::startGET(bool isResponseJson) {
+    cancel();
+    auto self = handle_as<HttpsClient>();
+    m_request = rt().https().get(url, pk::HttpsBody::Text, [self, isResponseJson](pk::HttpsResponse& response) {
+        if (auto* client = self.get()) client->on_get(response, isResponseJson);
+    });
+}
+
+void HttpsClient::sendTextureRequest(std::string address) {
+    cancel();
+    auto self = handle_as<HttpsClient>();
+    m_request = rt().https().get(std::move(address), pk::HttpsBody::Image, [self](pk::HttpsResponse& response) {
+        if (auto* client = self.get()) client->on_texture(response);
+    });
+}
+
+void HttpsClient::on_get(pk::HttpsResponse& response, bool isResponseJson) {
+    m_request = 0;
+    if (isRequestError(response)) {
+        Logger::error("Https GET request FAIL : " + response.error);
+        onGETResponseFail();
+        return;
+    }
+    if (!isStatus200OK(response)) {
+        Logger::error("Https GET response FAIL " + getStatusCode(response));
+        onGETResponseFail();
+        return;
+    }
+    if (!isResponseJson) {
+        onGETResponseSuccess();
+        return;
+    }
+    auto json = parse_json_object(response.body);
+    if (!json) {
+        Logger::error("Https GET response FAIL : the body is not a JSON object (" + response.url + ")");
+        onGETResponseFail();
+        return;
+    }
+    onGETResponseSuccess(*json);
+}
+
+void HttpsClient::on_texture(pk::HttpsResponse& response) {
+    m_request = 0;
+    if (isRequestError(response)) {
+        Logger::error("Https Texture request FAIL : " + response.error);
+        onTextureResponseFail();
+        return;
+    }
+    if (!isStatus200OK(response)) {
+        Logger::error("Https Texture response FAIL " + getStatusCode(response));
+        onTextureResponseFail();
+        return;
+    }
+    if (!response.image) {
+        Logger::error("Https Texture response FAIL : " + response.image_error);
+        onTextureResponseFail();
+        return;
+    }
+    onTextureResponseSuccess(*response.image);
+}
+
+void HttpsClient::onTextureResponseSuccess(const pk::Bitmap&) {
+    if (onTextureResponse) onTextureResponse(true);
+}
+void HttpsClient::onTextureResponseFail() {
+    if (onTextureResponse) onTextureResponse(false);
+}
+void HttpsClient::onGETResponseSuccess() {
+    if (onGETResponse) onGETResponse(true);
+}
+void HttpsClient::onGETResponseSuccess(const nlohmann::json&) {
+    if (onGETResponse) onGETResponse(true);
+}
+void HttpsClient::onGETResponseFail() {
+    if (onGETResponse) onGETResponse(false);
+}
+
+Parameter& Parameter::addParamater(std::string_view key, std::string_view text) {
+    url += isFirstParameter ? QuendalHttpConfig::QUERY_STRING : QuendalHttpConfig::AND;
+    isFirstParameter = false;
+    url += key;
+    url += QuendalHttpConfig::EQUAL;
+    url += percent_encode(text);
+    return *this;
+}
+
+Parameter& Parameter::addParamater(std::string_view key, int value) {
+    return addParamater(key, std::string_view(std::to_string(value)));
+}
+
+Parameter& Parameter::addParamater(std::string_view key, const std::vector<std::string>& texts) {
+    // Each item is encoded on its own so the separating commas stay commas.
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) joined += QuendalHttpConfig::COMMA;
+        joined += percent_encode(texts[i]);
+    }
+    url += isFirstParameter ? QuendalHttpConfig::QUERY_STRING : QuendalHttpConfig::AND;
+    isFirstParameter = false;
+    url += key;
+    url += QuendalHttpConfig::EQUAL;
+    url += joined;
+    return *this;
+}
+
+}  // namespace publisher

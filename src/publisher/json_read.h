@@ -1,0 +1,27 @@
+#pragma once
+// Reading server JSON defensively: a body nested deeper than 32 levels is refused before the
+// parser sees it (copying or printing a deep value recurses once per level), and every key
+// that is missing, of another type or out of range reads as missing.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace publisher {
+
+constexpr int k_max_json_depth = 32;
+
+// Deepest nesting of arrays and objects in a JSON text (strings skipped).
+int json_depth(std::string_view text);
+// The body as a JSON object, or nullopt (invalid, not an object, too deep).
+std::optional<nlohmann::json> parse_json_object(std::string_view body);
+
+// A number truncated towards zero when it fits 32 bits.
+std::optional<int32_t> json_int(const nlohmann::json& object, std::string_view key);
+std::optional<std::string> json_string(const nlohmann::json& object, std::string_view key);
+const nlohmann::json* json_array(const nlohmann::json& object, std::string_view key);
+const nlohmann::json* json_object(const nlohmann::json& object, std::string_view key);
+
+}  // namespace publisher

@@ -1,0 +1,35 @@
+#pragma once
+// The publisher services' objects: one persistent tree per run (the first one built is kept),
+// holding the service components, the cross-promotion window, the privacy windows and the
+// forced-update window, all on a canvas drawn above the game.
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "publisher/config.h"
+
+namespace scenes {
+
+struct PublisherSetup {
+    publisher::Company company = publisher::Company::Quendal;
+    bool debug = false;  // adds the debug Deleter (inactive until its button is pressed)
+};
+
+// Builds the tree on first call; later calls return the existing root.
+pk::Object& build_publisher_services(pk::Runtime& rt, const PublisherSetup& setup = {});
+
+// The hub's publisher start (its Cross()): queue the promotion to show once loaded, then the
+// privacy window as the first screen (it closes at once when already answered and starts the
+// session). Does nothing but log when the services were never built.
+void start_publisher_chain();
+
+// A badge icon under `parent` at `at` (canvas units), 150 x 150.
+pk::Object& make_badge(pk::Runtime& rt, pk::Object& parent, pk::Vec2 at);
+
+// Screens showing the publisher windows with local pictures, for looking at them.
+// Names: publisher-image, publisher-slide, publisher-badge, privacy, privacy-wait, privacy-instructions.
+// Returns the screen index to boot, or -1 for another name.
+int prepare_publisher_demo(pk::Runtime& rt, std::string_view name);
+std::vector<std::string_view> publisher_demo_names();
+
+}  // namespace scenes
