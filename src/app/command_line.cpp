@@ -163,6 +163,15 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
                        ->type_name("FILE")->excludes(headless)->group("Window");
     auto* quit = app.add_option("--quit-after", p.quit_after, "close the window by itself after SECONDS (tests)")->type_name("SECONDS")
                      ->check(finite_seconds(86400))->excludes(headless)->group("Window");
+    std::string ads_text;
+    auto* ads = app.add_option("--ads", ads_text,
+                               "the simulated ad network: fill=0.8,load=1.5,fail=0.1,expire=600,"
+                               "reward=before|after:2|never|twice (default fill=1,load=1,reward=before)")
+                    ->type_name("SPEC")
+                    ->check(CLI::Validator([](std::string& t) -> std::string {
+                        pk::AdNetworkSettings probe;
+                        return pk::parse_ad_settings(t, probe);
+                    }, "SPEC"));
     // Publisher services (a stand-in server on loopback in tests): https only, checked here so
     // a plain-http address never reaches the network layer.
     auto* pub = app.add_option("--publisher", p.publisher, "the publisher's server, https://HOST[:PORT]")
@@ -181,7 +190,7 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     auto* referrer = app.add_option("--referrer", p.referrer, "the install referrer the device reports")
                          ->type_name("TEXT")->group("Publisher");
     const std::vector<CLI::Option*> play_only = {battle, hard,     screen,  debug, sz,     shot,   headless, frames,
-                                                 play,   record,   quit,    pub,   ca,     game_id, region,  referrer};
+                                                 play,   record,   quit,    pub,   ca,     game_id, region,  referrer, ads};
 
     scenes::SimOptions& sim = out.sim;
     auto* sim_cmd = app.add_subcommand("sim", "one battle as fast as the CPU allows, printed as one JSON line");
@@ -223,6 +232,10 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
 
     p.seed_given = seed->count() > 0 || sim_seed->count() > 0 || career_seed->count() > 0;
     p.size_given = sz->count() > 0;
+    if (ads->count() > 0) {
+        pk::parse_ad_settings(ads_text, p.ads);
+        p.ads_text = ads_text;
+    }
     if (p.size_given) read_size(size, p.width, p.height);
     if (sim_cmd->parsed()) {
         out.command = Command::sim;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+
+#include "platform/ad_network_sim.h"
 #include <vector>
 
 #include "scenes/career.h"
@@ -30,6 +32,8 @@ struct PlayOptions {
     bool debug = false;
     std::string play;    // --play FILE
     std::string record;  // --record FILE
+    pk::AdNetworkSettings ads;  // --ads: the simulated ad network of the window and headless runs
+    std::string ads_text;       // as given, for a recording to carry
     // The publisher services: server, its test CA, and the device facts the server sees.
     std::string publisher;  // "https://host[:port]"; empty: no request leaves the machine
     std::string ca_file;

@@ -15,6 +15,7 @@
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
 #include "data/table_check.h"
+#include "platform/ad_network_sim.h"
 #include "platform/files.h"
 #include "platform/https.h"
 #include "platform/log.h"
@@ -59,6 +60,8 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
         services.files = std::make_unique<pk::Files>(data_dir(opt.data_dir));
     }
     if (windowed) services.audio = std::make_unique<pk::sdl::SdlAudio>();
+    // Players see ads from the simulated network; the bots and sim never do (they build their own runtime).
+    services.ads = std::make_unique<pk::SimulatedAdNetwork>(opt.ads);
     g.rt = std::make_unique<pk::Runtime>(std::move(services));
     // The publisher's settings: host and game id for the services, the CA for the network layer.
     publisher::QuendalHttpConfig::HOST = opt.publisher;
@@ -193,8 +196,10 @@ int run_play(const PlayOptions& opt) {
     // The command line wins over the script's own start and seed.
     Start start = opt.screen.empty() && opt.battle_world == 0 ? Start{script.screen, script.battle, script.hard} : start_of(opt);
     uint64_t seed = opt.seed_given ? opt.seed : script.seed ? *script.seed : clock_seed();
+    PlayOptions with_ads = opt;
+    if (opt.ads_text.empty() && !script.ads.empty()) pk::parse_ad_settings(script.ads, with_ads.ads);
     // The atlas always: a replay draws and resolves sprites exactly as the window did.
-    Game g = make_game(opt, seed, false, true);
+    Game g = make_game(with_ads, seed, false, true);
     pk::Runtime& rt = *g.rt;
     pk::ScriptPlayer player(rt, script, {[&](const std::string& path, std::string& e) { return screenshot(g, opt, path, e); }});
     player.prepare();
@@ -238,6 +243,7 @@ int run_windowed(const PlayOptions& opt) {
         header.screen = opt.screen;
         header.battle = opt.battle_world;
         header.hard = opt.hard;
+        header.ads = opt.ads_text;
         recorder.begin(*g.rt, header);
         w.on_input = [&](const pk::InputEvent& e) { recorder.input(*g.rt, e); };
         w.on_frame = [&](float dt) { recorder.frame(*g.rt, dt); };

@@ -48,7 +48,8 @@ struct Layer {
 Layer layer_of(const Object& o, Layer layer) {
     if (auto* toast = o.get<Toast>(); toast && toast->enabled()) return {k_toast_sorting, true, true};
     if (auto* modal = o.get<Modal>(); modal && modal->enabled()) {
-        if (int depth = modal->depth(); depth >= 0) return {k_modal_sorting + 10 * depth, true, layer.click_through};
+        if (int depth = modal->depth(); depth >= 0)
+            return {std::max(modal->sorting_floor, k_modal_sorting + 10 * depth), true, layer.click_through};
     }
     if (layer.fixed) return layer;
     if (auto* canvas = o.get<Canvas>()) layer.sort = canvas->sorting_order;

@@ -36,6 +36,8 @@ public:
     std::function<void()> on_back;  // the back key while this is the top modal; empty: nothing
     std::string time_hold;          // held while open, with this reason; empty: time runs
     float time_hold_scale = 0;
+    // Draw layer at least this high: an ad shows above even the loading cover.
+    int sorting_floor = 0;
 
     void on_enable() override;
     void on_disable() override;

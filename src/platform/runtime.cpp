@@ -22,10 +22,12 @@ Runtime::Runtime(Services services)
     : m_random(std::move(services.random)),
       m_prefs(std::move(services.prefs)),
       m_audio(std::move(services.audio)),
-      m_files(std::move(services.files)) {
+      m_files(std::move(services.files)),
+      m_ads(std::move(services.ads)) {
     if (!m_random) m_random = std::make_unique<SeededRandom>(1);
     if (!m_prefs) m_prefs = make_memory_prefs();
     if (!m_audio) m_audio = std::make_unique<AudioBackend>();
+    if (!m_ads) m_ads = std::make_unique<NoAdNetwork>();
     // A full battle keeps a few hundred delayed calls and sequences alive (three timed returns
     // per monster, poison ticks, shot bursts): room for all of them up front, so frames never grow these.
     m_invocations.reserve(1024);
@@ -230,6 +232,7 @@ void Runtime::tick(float real_dt) {
 
     deliver_input();           // input first: this frame's presses act in this frame
     if (m_https) m_https->deliver();  // network answers next: every phase of the frame sees them
+    m_ads->advance(m_time.unscaled_time);  // ad events, like input, arrive before the frame's work
     run_fixed_steps(real_dt);  // fixed_update, then the trigger pass, then fixed-step waits
     run_updates();             // start() runs here, just before a component's first update
     advance_timers();          // sequences, delayed calls, tweens, animators: after update

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ad_network.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -38,6 +39,7 @@ struct Services {
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<AudioBackend> audio;
     std::unique_ptr<Files> files;
+    std::unique_ptr<AdNetwork> ads;  // none: no ad ever loads
 };
 
 class Runtime {
@@ -57,6 +59,8 @@ public:
     void set_prefs(std::unique_ptr<Prefs> p) { m_prefs = std::move(p); }
     AudioBackend& audio() { return *m_audio; }
     Files* files() { return m_files.get(); }
+    AdNetwork& ads() { return *m_ads; }
+    void set_ads(std::unique_ptr<AdNetwork> a) { m_ads = a ? std::move(a) : std::make_unique<NoAdNetwork>(); }
     UtcClock& clock() { return m_clock; }
     Device& device() { return m_device; }
     Input& input() { return m_input; }
@@ -189,6 +193,7 @@ private:
     std::unique_ptr<Prefs> m_prefs;
     std::unique_ptr<AudioBackend> m_audio;
     std::unique_ptr<Files> m_files;
+    std::unique_ptr<AdNetwork> m_ads;
     UtcClock m_clock;
     Device m_device;
     Input m_input;

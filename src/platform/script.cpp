@@ -1,5 +1,7 @@
 #include "platform/script.h"
 
+#include "platform/ad_network_sim.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -99,6 +101,14 @@ bool parse_header(const Words& w, std::string_view line, Script& out, std::strin
     if (key == "hard") {
         if (w.words.size() != 1) return fail(error, "hard takes nothing after it");
         out.hard = true;
+        return true;
+    }
+    if (key == "ads") {
+        if (w.words.size() != 2) return fail(error, "ads takes one SPEC such as fill=0.8,reward=after:2");
+        AdNetworkSettings probe;
+        if (std::string bad = parse_ad_settings(w.words[1], probe); !bad.empty()) return fail(error, bad);
+        if (!once(!out.ads.empty())) return false;
+        out.ads = w.words[1];
         return true;
     }
     return fail(error, "unknown line \"" + std::string(trim(line)) + "\" (steps start with \"at T\")");

@@ -29,6 +29,7 @@ void ScriptRecorder::begin(Runtime& rt, const Script& start) {
     if (!start.screen.empty()) m_out << "screen " << start.screen << "\n";
     if (start.battle) m_out << "battle " << start.battle << "\n";
     if (start.hard) m_out << "hard\n";
+    if (!start.ads.empty()) m_out << "ads " << start.ads << "\n";
 }
 
 void ScriptRecorder::write(const Step& s) { m_out << format_step(s) << "\n"; }

@@ -48,6 +48,12 @@ public:
     enum class Status : int32_t { INIT = 0, LOAD_SUCCESS = 1, LOAD_FAIL = 2, SHOW = 3, HIDE = 4, DESTROY = 5 };
     static constexpr std::string_view PREF_AGREEMENT = "GDPRAgreement";
     static inline bool hasAgreed = true;
+    // Told whenever the privacy answer is set (the ad service's location support follows it).
+    static inline std::function<void()> onAgreementChanged;
+    static void setAgreed(bool agreed) {
+        hasAgreed = agreed;
+        if (onAgreementChanged) onAgreementChanged();
+    }
     static inline pk::Handle<CrossPromotion> instance;
 
     Company company = Company::Quendal;

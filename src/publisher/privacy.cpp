@@ -115,7 +115,7 @@ void PrivacyPopup::parseData(const nlohmann::json& json) {
 
 void PrivacyPopup::playShowWindow() {
     cancel_invoke();
-    CrossPromotion::hasAgreed = true;
+    CrossPromotion::setAgreed(true);
     m_shown = true;
     if (windowRoot) windowRoot->set_active(true);
     if (scrollView) scrollView->set_normalized_position(1);
@@ -142,7 +142,7 @@ void PrivacyPopup::queryAdvertisingId() {
 
 void PrivacyPopup::checkTrackability() {
     if (UUIDLoader::isTrackingEnabled) {
-        CrossPromotion::hasAgreed = true;
+        CrossPromotion::setAgreed(true);
         invokeHide();
         return;
     }
@@ -154,7 +154,7 @@ void PrivacyPopup::showWaitWindow() {
     if (waitPopupGO) waitPopupGO->set_active(true);
     if (showWaitFrameScaleTweener) showWaitFrameScaleTweener->open();
     if (showFrameScaleTweener) showFrameScaleTweener->playReverse();
-    CrossPromotion::hasAgreed = false;
+    CrossPromotion::setAgreed(false);
 }
 
 void PrivacyPopup::showFrameWindow() {

@@ -13,6 +13,7 @@ void reset_run_state() {
     UUIDLoader::isTrackingEnabled = false;
     PromotionData::reset();
     CrossPromotion::hasAgreed = true;
+    CrossPromotion::onAgreementChanged = nullptr;
     CrossPromotion::instance.reset();
     SessionLifeCycle::instance.reset();
     TrackingEventBridge::instance.reset();

@@ -86,33 +86,30 @@ void Rune_Page::InitPage() {
 }
 
 void Rune_Page::Tab_1_On() {
-    if (!main_touch() || info_tab()) return;
-    EffectSound_1_Manager::cue(Effect1Cue::Sound_RunePageTab);
-    InitPage();
-    if (RuneCtr) {
-        RuneCtr->All_Off();
-        RuneCtr->ReturnHide();
-    }
-    _PageType = Rune_Page_1;
-    show(Tab, true);
+    if (!begin_page_tab(Rune_Page_1)) return;
     if (Tab_1_Page) Tab_1_Page->CheckFull();
     page_tab(Rune_Page_1);
     show_only(object_of(Tab_1_Page));
 }
 
 void Rune_Page::Tab_2_On() {
-    if (!main_touch() || info_tab()) return;
+    if (!begin_page_tab(Rune_Page_2)) return;
+    if (Tab_2_Page) Tab_2_Page->CheckFull();
+    page_tab(Rune_Page_2);
+    show_only(object_of(Tab_2_Page));
+}
+
+bool Rune_Page::begin_page_tab(Page_Type type) {
+    if (!main_touch() || info_tab()) return false;
     EffectSound_1_Manager::cue(Effect1Cue::Sound_RunePageTab);
     InitPage();
     if (RuneCtr) {
         RuneCtr->All_Off();
         RuneCtr->ReturnHide();
     }
-    _PageType = Rune_Page_2;
+    _PageType = type;
     show(Tab, true);
-    if (Tab_2_Page) Tab_2_Page->CheckFull();
-    page_tab(Rune_Page_2);
-    show_only(object_of(Tab_2_Page));
+    return true;
 }
 
 void Rune_Page::Tab_3_On() {

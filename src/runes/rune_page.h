@@ -64,4 +64,6 @@ public:
 private:
     void show_only(pk::Object* page);
     void page_tab(Page_Type type);
+    // The shared start of the two page tabs; false when menu input is closed.
+    bool begin_page_tab(Page_Type type);
 };

@@ -4,6 +4,8 @@
 // to the hub. Pages and pop-ups are built in main_*.cpp.
 #include "scenes/main_screen.h"
 
+#include "ads/ad_communicator.h"
+#include "publisher/cross_promotion.h"
 #include "audio/sound_managers.h"
 #include "data/screen_index.h"
 #include "platform/object.h"
@@ -48,6 +50,15 @@ void build_persistent(pk::Runtime& rt) {
     pk::Object& holder = rt.create("Manger");
     holder.add<Manger>();
     holder.add<Social_Manager>();
+
+    // The ad service starts with the game, so its first videos are loaded before anyone asks;
+    // its location support follows the player's privacy answer, now and whenever it changes.
+    AdCommunicator& ads = AdCommunicator::Instance(rt);
+    ads.privacy_agreed = [] { return publisher::CrossPromotion::hasAgreed; };
+    ads.privacy_changed();
+    publisher::CrossPromotion::onAgreementChanged = [] {
+        if (AdCommunicator* a = AdCommunicator::sInstance) a->privacy_changed();
+    };
 }
 
 pk::Object& make_anchor(pk::Runtime& rt, pk::Object& parent, const char* name) {

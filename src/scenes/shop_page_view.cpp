@@ -45,8 +45,9 @@ BoxCard box_card(pk::Runtime& rt, pk::Object& root, const char* name, const char
     make_image(rt, card, "Picture", picture, {0, 60}, {260, 260});
     pk::Object& bttn = make_button(rt, card, std::string(name) + "_Bttn", "", {0, -160}, {360, 120}, true, std::move(open));
     pk::Image& icon = *make_image(rt, bttn, "PriceIcon", price_icon, {-110, 0}, {64, 64}).get<pk::Image>();
-    pk::Text* price = text_of(make_text(rt, bttn, "Tx_Buy", "", {30, 0}, 48, {220, 64}));
-    pk::Text* time = text_of(make_text(rt, card, "Tx_Time", " ", {0, -260}, 34, {440, 48}, k_secondary_text));
+    const std::string box = std::string(name) == "NormalBox" ? "Normal" : "Primium";
+    pk::Text* price = text_of(make_text(rt, bttn, "Tx_" + box + "_Buy", "", {30, 0}, 48, {220, 64}));
+    pk::Text* time = text_of(make_text(rt, card, "Tx_" + box + "Time", " ", {0, -260}, 34, {440, 48}, k_secondary_text));
     return {&icon, price, time};
 }
 

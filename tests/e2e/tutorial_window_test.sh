@@ -8,33 +8,13 @@ game=$1
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/window_lib.sh"
+start_xvfb
 
-PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 150 \
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --ads fill=0 --quit-after 150 \
     --screenshot "$work/shot.png" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
 
-wait_for() {
-    local line=$1 count=${2:-1}
-    for _ in $(seq 600); do
-        [ "$(grep -c "^$line\$" "$work/game.log" || true)" -ge "$count" ] && return 0
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "FAIL: the game never logged '$line' ($count)"; cat "$work/game.log"; exit 1
-}
-# Canvas (x, y) to the 600 x 1000 window: a 562 x 1000 9:16 area from x = 19, y down.
-click() {
-    local wx wy
-    wx=$(python3 -c "print(round(19 + ($1 + 540) * 1000 / 1920))")
-    wy=$(python3 -c "print(round((960 - $2) * 1000 / 1920))")
-    xdotool mousemove --window "$wid" "$wx" "$wy" click 1
-}
 cover=2.6  # the loading cover lifts 2 s after each screen starts
 sweep=7.5  # one tutorial sweep of the bar takes 6.5 s
 

@@ -10,38 +10,13 @@ game=$1
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# Xvfb picks a free display itself, so several runs on one machine never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
-# The X, GL and D-Bus client libraries keep allocations until exit; our own leaks are caught by
-# the unit tests, so leak checking is off for this one process.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/window_lib.sh"
+start_xvfb
 
-PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --quit-after 90 \
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --ads fill=0 --quit-after 90 \
     --screenshot "$work/shot.png" --record "$work/session.txt" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
 
-# Waits until the game has logged `line` `count` times (screen loads are logged by the trace).
-wait_for() {
-    local line=$1 count=${2:-1}
-    for _ in $(seq 600); do
-        [ "$(grep -c "^$line\$" "$work/game.log" || true)" -ge "$count" ] && return 0
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "FAIL: the game never logged '$line' ($count)"; cat "$work/game.log"; exit 1
-}
-# A click at canvas (x, y): the 600 x 1000 window shows a 562 x 1000 9:16 area from x = 19, at
-# 1000 / 1920 window pixels per canvas unit, y down from the top.
-click() {
-    local wx wy
-    wx=$(python3 -c "print(round(19 + ($1 + 540) * 1000 / 1920))")
-    wy=$(python3 -c "print(round((960 - $2) * 1000 / 1920))")
-    xdotool mousemove --window "$wid" "$wx" "$wy" click 1
-}
 cover=2.6  # the loading cover lifts 2 s after each screen starts
 
 wid=$(timeout 90 xdotool search --sync --name '^Pipkeep$' | head -n 1)

@@ -152,6 +152,12 @@ TEST(AbilityPage, TheWeightedDrawPicksTheFirstRunningSumAtOrAboveTheRoll) {
     }
 }
 
+TEST(AbilityPage, ThePriceLabelGroupsThousands) {
+    AbilityPage f(0, [](pk::Prefs& p) { p.set_int("Ability_Count", 8); });
+    EXPECT_EQ(f.record().Ability_Price, 1070);
+    EXPECT_EQ(f.page->Ability_Price->text, "1,070");
+}
+
 TEST(AbilityPage, ExhaustedWeightsLeaveTheControlUnpressableAndTheGoldUntouched) {
     AbilityPage f(100000, [](pk::Prefs& p) {
         for (int i = 0; i < 12; ++i) {

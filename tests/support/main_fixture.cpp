@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/data_saver.h"
+#include "platform/ad_network_sim.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "scenes/startup_screen.h"
@@ -16,6 +17,11 @@ MainFixture::MainFixture(Setup setup) {
     pk::Services services;
     if (!setup.store.empty()) services.prefs = pk::open_sqlite_prefs(setup.store).prefs;
     services.random = std::make_unique<pk::SeededRandom>(7);
+    if (!setup.ads.empty()) {
+        pk::AdNetworkSettings ads;
+        EXPECT_EQ(pk::parse_ad_settings(setup.ads, ads), "");
+        services.ads = std::make_unique<pk::SimulatedAdNetwork>(ads);
+    }
     m_rt = std::make_unique<pk::Runtime>(std::move(services));
     m_rt->device().screen_width = setup.screen_width;
     m_rt->device().screen_height = setup.screen_height;

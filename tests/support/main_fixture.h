@@ -24,6 +24,7 @@ public:
         int screen_width = 1080, screen_height = 1920;
         bool tutorial_done = true;    // stored before the start, as a returning player has it
         bool debug = false;           // --debug
+        std::string ads;              // the simulated ad network's settings (as --ads); empty: no ads
     };
     MainFixture() : MainFixture(Setup{}) {}
     explicit MainFixture(Setup setup);
