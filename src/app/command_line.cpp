@@ -167,11 +167,11 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     auto* ads = app.add_option("--ads", ads_text,
                                "the simulated ad network: fill=0.8,load=1.5,fail=0.1,expire=600,"
                                "reward=before|after:2|never|twice (default fill=1,load=1,reward=before)")
-                    ->type_name("SPEC")
+                    ->type_name("SETTINGS")
                     ->check(CLI::Validator([](std::string& t) -> std::string {
                         pk::AdNetworkSettings probe;
                         return pk::parse_ad_settings(t, probe);
-                    }, "SPEC"));
+                    }, "SETTINGS"));
     // Publisher services (a stand-in server on loopback in tests): https only, checked here so
     // a plain-http address never reaches the network layer.
     auto* pub = app.add_option("--publisher", p.publisher, "the publisher's server, https://HOST[:PORT]")

@@ -104,7 +104,7 @@ bool parse_header(const Words& w, std::string_view line, Script& out, std::strin
         return true;
     }
     if (key == "ads") {
-        if (w.words.size() != 2) return fail(error, "ads takes one SPEC such as fill=0.8,reward=after:2");
+        if (w.words.size() != 2) return fail(error, "ads takes one list of settings such as fill=0.8,reward=after:2");
         AdNetworkSettings probe;
         if (std::string bad = parse_ad_settings(w.words[1], probe); !bad.empty()) return fail(error, bad);
         if (!once(!out.ads.empty())) return false;

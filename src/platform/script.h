@@ -2,7 +2,7 @@
 // The scripted player's text format, shared by hand-written scripts and window recordings.
 //
 // - Header lines come first: `seed S`, `clock YYYY-MM-DD HH:MM:SS` (the UTC clock at start),
-//   `screen NAME`, `battle W`, `hard`, `ads SPEC`.
+//   `screen NAME`, `battle W`, `hard`, `ads SETTINGS`.
 // - Then one step a line, `at T WHAT ...`, with T in seconds of unscaled time since start and
 //   never earlier than the step before. `#` starts a comment line; blank lines are skipped.
 // - Steps for people: press, tap, drag, key back, screenshot, expect-screen, expect-text,

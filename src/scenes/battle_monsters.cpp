@@ -32,7 +32,7 @@ constexpr float k_die_length = 0.4f;
 
 int sprite(const std::string& name) { return pk::sprite_id(name); }
 
-struct BodySpec {
+struct BodyShape {
     std::string prefix;  // "mon_forest_normal_" ...
     float size;
     bool bomb = false;
@@ -41,17 +41,17 @@ struct BodySpec {
     float att_cycle = k_att_cycle;
 };
 
-void add_body_states(pk::Animator& a, const BodySpec& body_spec) {
-    const int walk0 = sprite(body_spec.prefix + "walk0"), walk1 = sprite(body_spec.prefix + "walk1"), att = sprite(body_spec.prefix + "att");
+void add_body_states(pk::Animator& a, const BodyShape& shape) {
+    const int walk0 = sprite(shape.prefix + "walk0"), walk1 = sprite(shape.prefix + "walk1"), att = sprite(shape.prefix + "att");
     a.initial = "walk";
     a.add_state("walk", k_walk_cycle, true).frames = {walk0, walk1};
-    auto& attack = a.add_state("att", body_spec.att_cycle, true);
+    auto& attack = a.add_state("att", shape.att_cycle, true);
     attack.frames = {walk0, att};
-    attack.events.push_back({k_att_hit_frame * body_spec.att_cycle / k_att_cycle, body_spec.bomb ? "BombMonsterAtt" : "AttTiming"});
+    attack.events.push_back({k_att_hit_frame * shape.att_cycle / k_att_cycle, shape.bomb ? "BombMonsterAtt" : "AttTiming"});
     auto& hit = a.add_state("hit", k_hit_length);
     hit.frames = {walk0};
     hit.pulse = 0.08f;
-    for (auto [name, event] : {std::pair{"skill_1", body_spec.skill_1}, std::pair{"skill_2", body_spec.skill_2}}) {
+    for (auto [name, event] : {std::pair{"skill_1", shape.skill_1}, std::pair{"skill_2", shape.skill_2}}) {
         auto& s = a.add_state(name, k_skill_length);
         s.frames = {att};
         s.pulse = 0.12f;
@@ -64,32 +64,32 @@ void add_body_states(pk::Animator& a, const BodySpec& body_spec) {
 }
 
 // One monster tree: root (trigger, Monster), body, freeze overlay, hit-point bar.
-pk::Object& build_monster(pk::Runtime& rt, pk::Object* parent, const std::string& name, const BodySpec& body_spec,
+pk::Object& build_monster(pk::Runtime& rt, pk::Object* parent, const std::string& name, const BodyShape& shape,
                           MONSTER_TYPE type, bool active) {
     pk::Object& root = rt.create(name, parent, active);
     root.tag = "Monster";
-    root.add<pk::TriggerArea>([&](pk::TriggerArea& t) { t.radius = body_spec.size * 0.4f; });
+    root.add<pk::TriggerArea>([&](pk::TriggerArea& t) { t.radius = shape.size * 0.4f; });
 
     pk::Object& shadow = rt.create("Shadow", &root);
-    shadow.local_position = {0, -body_spec.size * 0.45f, 0};
+    shadow.local_position = {0, -shape.size * 0.45f, 0};
     shadow.add<pk::Image>([&](pk::Image& i) {
         i.set_sprite("mon_shadow");
-        i.size = {body_spec.size * 0.9f, body_spec.size * 0.3f};
+        i.size = {shape.size * 0.9f, shape.size * 0.3f};
     });
 
     pk::Object& body = rt.create("Body", &root);
     body.add<pk::Image>([&](pk::Image& i) {
-        i.sprite = sprite(body_spec.prefix + "walk0");
-        i.size = {body_spec.size, body_spec.size};
+        i.sprite = sprite(shape.prefix + "walk0");
+        i.size = {shape.size, shape.size};
     });
-    body.add<pk::Animator>([&](pk::Animator& a) { add_body_states(a, body_spec); });
+    body.add<pk::Animator>([&](pk::Animator& a) { add_body_states(a, shape); });
     body.add<MonsterAnimation>();
     body.add<SpriteFade>();
 
     pk::Object& freeze = rt.create("Freaze", &root, false);
     freeze.add<pk::Image>([&](pk::Image& i) {
         i.set_sprite("fx_freeze");
-        i.size = {body_spec.size * 1.1f, body_spec.size * 1.1f};
+        i.size = {shape.size * 1.1f, shape.size * 1.1f};
     });
     auto& freeze_ani = freeze.add<pk::Animator>([](pk::Animator& a) {
         a.add_state("freeze", 0.3f).pulse = 0.1f;
@@ -97,16 +97,16 @@ pk::Object& build_monster(pk::Runtime& rt, pk::Object* parent, const std::string
     });
 
     pk::Object& bar_bg = rt.create("HpBar", &root);
-    bar_bg.local_position = {0, body_spec.size * 0.62f, 0};
+    bar_bg.local_position = {0, shape.size * 0.62f, 0};
     bar_bg.add<pk::Image>([&](pk::Image& i) {
         i.set_sprite("hp_bar_bg");
-        i.size = {body_spec.size * 0.8f, 0.14f};
+        i.size = {shape.size * 0.8f, 0.14f};
     });
     pk::Object& bar = rt.create("Hp_Bar", &bar_bg);
-    bar.local_position = {-body_spec.size * 0.4f, 0, 0};
+    bar.local_position = {-shape.size * 0.4f, 0, 0};
     bar.add<pk::Image>([&](pk::Image& i) {
         i.set_sprite("hp_bar_fill");
-        i.size = {body_spec.size * 0.8f, 0.12f};
+        i.size = {shape.size * 0.8f, 0.12f};
         i.pivot = {0, 0.5f};  // shrinks towards its left end
         i.color = pk::Color::rgb(0xFF5A36);
     });
@@ -127,8 +127,8 @@ pk::Object& build_monster(pk::Runtime& rt, pk::Object* parent, const std::string
         l.whole = &whole;
         l.body = &body_tint;
         l.freeze_ani = &freeze_ani;
-        l.reveal_top = k_top_bar_bottom * pk::k_canvas_to_world + body_spec.size * 0.5f;
-        l.reveal_length = body_spec.size;
+        l.reveal_top = k_top_bar_bottom * pk::k_canvas_to_world + shape.size * 0.5f;
+        l.reveal_length = shape.size;
     });
     return root;
 }
@@ -159,8 +159,8 @@ BossSkills boss_skills(int world) {
 
 MonsterTemplate monster_template(int world, int kind) {
     return [world, kind](pk::Runtime& rt, pk::Object* parent) -> pk::Object& {
-        BodySpec body_spec{prefix(world, kind), k_kind_size[kind], kind == 3};
-        return build_monster(rt, parent, std::string("Monster_") + k_kind_keys[kind], body_spec, MONSTER_TYPE(kind + 1), false);
+        BodyShape shape{prefix(world, kind), k_kind_size[kind], kind == 3};
+        return build_monster(rt, parent, std::string("Monster_") + k_kind_keys[kind], shape, MONSTER_TYPE(kind + 1), false);
     };
 }
 
@@ -168,15 +168,15 @@ MonsterTemplate boss_template(int world, bool final_boss) {
     return [world, final_boss](pk::Runtime& rt, pk::Object* parent) -> pk::Object& {
         const int kind = final_boss ? 6 : 5;
         const BossSkills skills = boss_skills(world);
-        BodySpec body_spec{prefix(world, kind), k_kind_size[kind], false, skills.skill_1, skills.skill_2, k_boss_att_cycle};
-        return build_monster(rt, parent, final_boss ? "Final_Boss" : "Mid_Boss", body_spec,
+        BodyShape shape{prefix(world, kind), k_kind_size[kind], false, skills.skill_1, skills.skill_2, k_boss_att_cycle};
+        return build_monster(rt, parent, final_boss ? "Final_Boss" : "Mid_Boss", shape,
                              final_boss ? TYPE_FINALBOSS : TYPE_MIDBOSS, false);
     };
 }
 
 pk::Object& build_bonus_monster(pk::Runtime& rt, pk::Object& parent) {
-    BodySpec body_spec{"mon_bonus_", 3.0f};
-    pk::Object& o = build_monster(rt, &parent, "Bonus_Monster", body_spec, TYPE_BONUS, true);
+    BodyShape shape{"mon_bonus_", 3.0f};
+    pk::Object& o = build_monster(rt, &parent, "Bonus_Monster", shape, TYPE_BONUS, true);
     o.local_position = {0, 5, 0};
     if (auto* m = o.get<Monster>()) {
         // Every aimed shot books expected damage on it: enough for any 30 s bonus stage.
@@ -187,8 +187,8 @@ pk::Object& build_bonus_monster(pk::Runtime& rt, pk::Object& parent) {
 }
 
 pk::Object& build_tutorial_monster(pk::Runtime& rt, pk::Object& parent) {
-    BodySpec body_spec{"mon_tutorial_", 1.3f};
-    pk::Object& o = build_monster(rt, &parent, "Tutorial_Monster", body_spec, TYPE_TUTORIAL, false);
+    BodyShape shape{"mon_tutorial_", 1.3f};
+    pk::Object& o = build_monster(rt, &parent, "Tutorial_Monster", shape, TYPE_TUTORIAL, false);
     o.local_position = {0, 4, 0};
     if (auto* m = o.get<Monster>()) {
         m->_ExpectHp = m->_Hp = m->_TotalHP = 1e9f;

@@ -48,27 +48,27 @@ constexpr float k_pop_on = 0.25f, k_pop_off = 0.15f;
 constexpr float k_toast_seconds = 1.6f;
 }  // namespace
 
-Popup make_popup(pk::Runtime& rt, pk::Object& canvas, PopupSpec spec) {
-    pk::Object& root = pk::make_modal(rt, canvas, spec.name, pk::sprite_id("ui_white"));
+Popup make_popup(pk::Runtime& rt, pk::Object& canvas, PopupLayout layout) {
+    pk::Object& root = pk::make_modal(rt, canvas, layout.name, pk::sprite_id("ui_white"));
     auto* modal = root.get<pk::Modal>();
-    modal->on_back = std::move(spec.on_back);
-    modal->time_hold = std::move(spec.time_hold);
+    modal->on_back = std::move(layout.on_back);
+    modal->time_hold = std::move(layout.time_hold);
     pk::Object& panel = rt.create("Panel", &root);
     panel.add<pk::Image>([&](pk::Image& i) {
         i.set_sprite("ui_panel");
-        i.size = spec.size;
+        i.size = layout.size;
         i.raycast_target = true;
     });
-    if (spec.animated) {
+    if (layout.animated) {
         panel.add<pk::Animator>([&](pk::Animator& a) {
             a.unscaled = true;  // pop-ups show while the battle is frozen
             a.add_state("Pop_On", k_pop_on);
-            a.add_state("Pop_Off", k_pop_off).events.push_back({k_pop_off, spec.closing_event});
+            a.add_state("Pop_Off", k_pop_off).events.push_back({k_pop_off, layout.closing_event});
         });
         panel.add<Pop_Up>();
     }
-    if (!spec.title.empty())
-        make_text(rt, panel, "Title", spec.title, {0, spec.size.y * 0.5f - 90}, 84, {spec.size.x - 60, 110});
+    if (!layout.title.empty())
+        make_text(rt, panel, "Title", layout.title, {0, layout.size.y * 0.5f - 90}, 84, {layout.size.x - 60, 110});
     return {root, panel};
 }
 

@@ -20,7 +20,7 @@ pk::Object& make_image(pk::Runtime& rt, pk::Object& parent, std::string name, st
 // dim backdrop that blocks the pointer) and its panel, named "Panel", with the title on it.
 // animated: the panel has "Pop_On" / "Pop_Off" on unscaled time and the shell's Pop_Up; the end
 // of "Pop_Off" sends closing_event to the panel. Without it the builder adds its own animator.
-struct PopupSpec {
+struct PopupLayout {
     std::string name;
     std::string title;  // empty: none
     pk::Vec2 size{760, 620};
@@ -33,7 +33,7 @@ struct Popup {
     pk::Object& root;   // show / hide this
     pk::Object& panel;  // the content goes here
 };
-Popup make_popup(pk::Runtime& rt, pk::Object& canvas, PopupSpec spec);
+Popup make_popup(pk::Runtime& rt, pk::Object& canvas, PopupLayout layout);
 
 // A click-through notice (a toast) at `at`: show it with its Toast's show(); it plays "noadd"
 // (unscaled) and hides itself at the end.
