@@ -210,6 +210,8 @@ public:
     static int ability_price(int count);
     // The derived value of ability idx at `level` (0: not owned), in single precision.
     static float ability_value(int idx, int level);
+    // The record's derived value of ability idx (Ability_1_SpotDice .. Ability_12_BarSpeed).
+    float derived_ability(int idx) const;
 
     // ---- tables and waves
     static Table Read(const std::string& file);

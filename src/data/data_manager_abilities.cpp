@@ -86,3 +86,11 @@ void Data_Manager::AddAbilityCount() {
     Check_AbilityPrice();
     SaveAbility();
 }
+
+float Data_Manager::derived_ability(int idx) const {
+    const float values[k_ability_count] = {Ability_1_SpotDice, Ability_2_NextBonus, Ability_3_GetHp, Ability_4_TotalHp,
+                                           Ability_5_Critical, Ability_6_TotalAtt, Ability_7_StartGoldBouns,
+                                           Ability_8_KillBonus, Ability_9_MpSpeed, Ability_10_Meteo, Ability_11_IceAge,
+                                           Ability_12_BarSpeed};
+    return idx >= 0 && idx < k_ability_count ? values[idx] : 0;
+}

@@ -96,12 +96,12 @@ std::string ability_bubble_text(int idx, float v) {
 
 namespace {
 
-float derived_value(const Data_Manager& d, int idx) {
-    const float values[12] = {d.Ability_1_SpotDice, d.Ability_2_NextBonus, d.Ability_3_GetHp,  d.Ability_4_TotalHp,
-                              d.Ability_5_Critical, d.Ability_6_TotalAtt,  d.Ability_7_StartGoldBouns,
-                              d.Ability_8_KillBonus, d.Ability_9_MpSpeed,  d.Ability_10_Meteo, d.Ability_11_IceAge,
-                              d.Ability_12_BarSpeed};
-    return idx >= 0 && idx < 12 ? values[idx] : 0;
+// Running sums of the pick weights, on a copy: the record keeps the raw weights.
+std::array<long long, 12> running_weights(const Data_Manager& d) {
+    std::array<long long, 12> sums{};
+    long long running = 0;
+    for (size_t i = 0; i < sums.size(); ++i) sums[i] = running += d.Ability_Weight[i];
+    return sums;
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void Ability_Pop::SetPop(Ability_Type type) {
     if (!d) return;
     const int idx = int(type);
     if (idx < 0 || idx >= 12) return;
-    const float v = derived_value(*d, idx);
+    const float v = d->derived_ability(idx);
     const float r = d->Ability_Rate[size_t(idx)];
     if (Icon) Icon->sprite = Ability_IconImage[size_t(idx)];
     set_text(Icon_Name, ability_pop_name(idx));
@@ -192,19 +192,13 @@ bool Ability_Ctr::CanPick() const {
     const Data_Manager* d = Data_Manager::_Inst;
     if (!d) return false;
     if (!d->Ability_Lock[Ability_Meteor]) return d->Ability_Level[Ability_Meteor] < Data_Manager::k_ability_max_level;
-    std::array<long long, 12> sums{};
-    long long running = 0;
-    for (size_t i = 0; i < 12; ++i) sums[i] = running += d->Ability_Weight[i];
-    return sums[11] >= 1;
+    return running_weights(*d)[11] >= 1;
 }
 
 int Ability_Ctr::RandomWeight() {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d) return -1;
-    // Running sums on a copy: the record's weights stay the raw ones for the next draw.
-    std::array<long long, 12> sums{};
-    long long running = 0;
-    for (size_t i = 0; i < 12; ++i) sums[i] = running += d->Ability_Weight[i];
+    const std::array<long long, 12> sums = running_weights(*d);
     if (sums[11] < 1 || sums[11] >= INT_MAX) return -1;
     const int a = rt().random().range(1, int(sums[11]) + 1);
     for (int i = 0; i < 12; ++i) {
@@ -256,7 +250,7 @@ void Ability_Ctr::Select_Explantion(int idx) {
     Ability_Explantion->object().set_active(true);
     cue(Effect1Cue::Sound_Bubble);
     set_text(Tx_Explantion_Name, ability_bubble_name(idx));
-    set_text(Tx_Explantion, ability_bubble_text(idx, derived_value(*d, idx)));
+    set_text(Tx_Explantion, ability_bubble_text(idx, d->derived_ability(idx)));
     Ability_Explantion->object().local_position = {100.f * float(idx % 3) - 100.f, 300.f - 200.f * float(idx / 3), 0};
     const int column = idx % 3;
     Ability_Explantion->sprite = Speak_Bubble[column == 0 ? 0 : column == 1 ? 2 : 1];

@@ -66,11 +66,7 @@ TEST(AbilityValues, SinglePrecisionInTheWrittenOrder) {
         d.Ability_Lock[size_t(c.idx)] = c.level > 0;
         d.Ability_Level[size_t(c.idx)] = c.level;
         d.SetAbility();
-        const float v[12] = {d.Ability_1_SpotDice, d.Ability_2_NextBonus, d.Ability_3_GetHp,  d.Ability_4_TotalHp,
-                             d.Ability_5_Critical, d.Ability_6_TotalAtt,  d.Ability_7_StartGoldBouns,
-                             d.Ability_8_KillBonus, d.Ability_9_MpSpeed,  d.Ability_10_Meteo, d.Ability_11_IceAge,
-                             d.Ability_12_BarSpeed};
-        EXPECT_EQ(general_number(v[c.idx]), general_number(c.value)) << "ability " << c.idx << " level " << c.level;
+        EXPECT_EQ(general_number(d.derived_ability(c.idx)), general_number(c.value)) << "ability " << c.idx << " level " << c.level;
     }
 }
 
