@@ -1,18 +1,12 @@
 #include "platform/object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/log.h"
 #include "platform/runtime.h"
 
 namespace pk {
-
-Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, z + o.z};
-}
 
 Affine Affine::inverse() const {
     float det = a * d - b * c;
@@ -23,8 +17,6 @@ Affine Affine::inverse() const {
     r.ty = -(r.b * tx + r.d * ty);
     return r;
 }
-
-Vec2 Affine::scale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
 
 Object::Object(Runtime& rt, std::string n) : name(std::move(n)), m_rt(rt), m_id(detail::slots().acquire()) {}
 
@@ -125,25 +117,6 @@ Object* Object::find_in_descendants(std::string_view n) const {
     for (auto* c : m_children)
         if (auto* f = c->find_in_descendants(n)) return f;
     return nullptr;
-}
-
-Affine Object::local_matrix() const {
-    // Compared bit for bit: -0 has a sine of its own.
-    if (std::bit_cast<uint32_t>(rotation) != std::bit_cast<uint32_t>(m_cached_rotation)) {
-        float rad = rotation * 3.14159265358979f / 180.f;
-        m_cached_cos = std::cos(rad);
-        m_cached_sin = std::sin(rad);
-        m_cached_rotation = rotation;
-    }
-    const float cs = m_cached_cos, sn = m_cached_sin;
-    return {cs * local_scale.x, sn * local_scale.x, -sn * local_scale.y, cs * local_scale.y,
-            local_position.x,   local_position.y,   local_position.z};
-}
-
-Affine Object::world_matrix() const {
-    Affine m = local_matrix();
-    for (const Object* p = m_parent; p; p = p->m_parent) m = p->local_matrix() * m;
-    return m;
 }
 
 Vec3 Object::world_position() const {

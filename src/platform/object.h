@@ -1,5 +1,7 @@
 #pragma once
 // Objects: a name, a tag, an active flag, a transform, children and components.
+#include <bit>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,9 +20,12 @@ struct Affine {
     float z = 0;
     Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + z}; }
     Vec2 apply_vector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine operator*(const Affine& o) const;
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, z + o.z};
+    }
     Affine inverse() const;
-    Vec2 scale() const;  // lengths of the basis vectors
+    Vec2 scale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }  // lengths of the basis vectors
 };
 
 class Object {
@@ -59,6 +64,7 @@ public:
     Object* find(std::string_view path) const;
     Object* find_in_descendants(std::string_view name) const;
 
+    // Inline: the trigger pass takes one per area and ancestor at every fixed step.
     Affine local_matrix() const;
     Affine world_matrix() const;
     Vec3 world_position() const;
@@ -104,6 +110,25 @@ private:
     bool m_woken = false;
     bool m_destroy_pending = false;
 };
+
+inline Affine Object::local_matrix() const {
+    // Compared bit for bit: -0 has a sine of its own.
+    if (std::bit_cast<uint32_t>(rotation) != std::bit_cast<uint32_t>(m_cached_rotation)) {
+        float rad = rotation * 3.14159265358979f / 180.f;
+        m_cached_cos = std::cos(rad);
+        m_cached_sin = std::sin(rad);
+        m_cached_rotation = rotation;
+    }
+    const float cs = m_cached_cos, sn = m_cached_sin;
+    return {cs * local_scale.x, sn * local_scale.x, -sn * local_scale.y, cs * local_scale.y,
+            local_position.x,   local_position.y,   local_position.z};
+}
+
+inline Affine Object::world_matrix() const {
+    Affine m = local_matrix();
+    for (const Object* p = m_parent; p; p = p->m_parent) m = p->local_matrix() * m;
+    return m;
+}
 
 template <class T, class Init>
 T& Object::add(Init&& init) {

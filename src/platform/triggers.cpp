@@ -1,7 +1,13 @@
 #include "platform/triggers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -9,8 +15,12 @@
 namespace pk {
 
 namespace {
-constexpr int k_max_cells_per_axis = 128;
 constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
+constexpr uint32_t k_none = UINT32_MAX;
+constexpr uint64_t k_gone = UINT64_MAX;  // a hole in creation order
+constexpr uint32_t k_fresh = 0x80000000u;  // a Known pair made this pass: its index among the new
+constexpr size_t k_lanes = 4;
+constexpr float k_inf = std::numeric_limits<float>::infinity();
 
 uint64_t pair_key(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -59,18 +69,21 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
-    m_entries.reserve(1024);
-    m_cell_rect.reserve(1024);
-    m_cell_start.reserve(4096);
-    m_cell_fill.reserve(4096);
-    m_cell_items.reserve(4096);
-    m_now.reserve(4096);
-    m_fresh.reserve(4096);
-    m_pairs.reserve(4096);
-    m_next_pairs.reserve(4096);
-    m_events.reserve(4096);
-    m_seen.reserve(4096);
-    m_table.reserve(8192);
+    for (auto* v : {&m_live_slots, &m_rank_slot, &m_order, &m_sw_rank, &m_sw_owner, &m_count_lo, &m_count_hi}) v->reserve(4096);
+    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
+    m_sw_circle.reserve(4096);
+    m_taken.reserve(4096);
+    for (auto* v : {&m_found, &m_found_by_hi}) v->resize(8192);
+    m_now.reserve(8192);
+    m_bounds.reserve(4096);
+    m_keys.reserve(4096);
+    m_known.reserve(8192);
+    m_next_known.reserve(8192);
+    m_created.reserve(16384);
+    m_event_bits.reserve(16384 / 64);
+    m_event_kind.reserve(16384);
+    m_events.reserve(16384);
+    m_remap.reserve(16384);
 }
 
 void Triggers::add(TriggerArea* a) {
@@ -83,6 +96,8 @@ void Triggers::add(TriggerArea* a) {
     } else {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
+        m_slot_rank.push_back(k_none);
+        m_slot_stay.push_back(0);
     }
     a->m_serial = slot;
     a->m_registered = true;
@@ -91,35 +106,32 @@ void Triggers::add(TriggerArea* a) {
 }
 
 void Triggers::set_live(TriggerArea& a, bool live) {
-    if (!a.m_registered) return;
-    const bool listed = a.m_live_index != UINT32_MAX;
-    if (live == listed) return;
-    if (live) {
-        a.m_live_index = uint32_t(m_live_slots.size());
-        m_live_slots.push_back(a.m_serial);
-        return;
-    }
-    // The order of the live areas does not matter: pairs are keyed by slot, new ones sorted.
-    const uint32_t at = a.m_live_index;
-    m_live_slots[at] = m_live_slots.back();
-    m_areas[m_live_slots[at]]->m_live_index = at;
-    m_live_slots.pop_back();
-    a.m_live_index = UINT32_MAX;
+    if (!a.m_registered || live == a.m_in_live) return;
+    a.m_in_live = live;
+    // Kept in slot order: the pass ranks areas by slot, so its pairs sort by key for free.
+    auto at = std::lower_bound(m_live_slots.begin(), m_live_slots.end(), a.m_serial);
+    if (live) m_live_slots.insert(at, a.m_serial);
+    else if (at != m_live_slots.end() && *at == a.m_serial) m_live_slots.erase(at);
 }
 
 void Triggers::current_pairs(std::vector<uint64_t>& out) const {
     out.clear();
-    for (const Pair& p : m_pairs) out.push_back(p.key);
-    std::sort(out.begin(), out.end());
+    for (const Known& k : m_known) out.push_back(k.key);
 }
 
 void Triggers::remove(TriggerArea* a) {
     if (!a->m_registered) return;
-    uint32_t slot = a->m_serial;
-    // Exits go out now, while the leaving area's object can still be read.
-    for (size_t i = 0; i < m_pairs.size(); ++i) {
-        uint32_t lo = uint32_t(m_pairs[i].key >> 32), hi = uint32_t(m_pairs[i].key);
-        if (lo != slot && hi != slot) continue;
+    const uint32_t slot = a->m_serial;
+    auto involves = [slot](uint64_t key) { return uint32_t(key >> 32) == slot || uint32_t(key) == slot; };
+    // Exits go out now, in creation order, while the leaving area's object can still be read.
+    bool paired = false;
+    for (size_t i = 0; i < m_created.size(); ++i) {
+        const uint64_t key = m_created[i];
+        if (key == k_gone || !involves(key)) continue;
+        m_created[i] = k_gone;
+        ++m_holes;
+        paired = true;
+        const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
         TriggerArea* other = m_areas[lo == slot ? hi : lo];
         if (other && other->object().active_in_hierarchy()) {
             ++stats.exits;
@@ -130,7 +142,7 @@ void Triggers::remove(TriggerArea* a) {
             }
         }
     }
-    std::erase_if(m_pairs, [&](const Pair& p) { return uint32_t(p.key >> 32) == slot || uint32_t(p.key) == slot; });
+    if (paired) std::erase_if(m_known, [&](const Known& k) { return involves(k.key); });
     set_live(*a, false);
     m_areas[slot] = nullptr;
     m_free_slots.push_back(slot);
@@ -138,87 +150,228 @@ void Triggers::remove(TriggerArea* a) {
     --m_live;
 }
 
+void Triggers::squeeze_created() {
+    m_remap.resize(m_created.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < m_created.size(); ++i) {
+        m_remap[i] = uint32_t(kept);
+        if (m_created[i] != k_gone) m_created[kept++] = m_created[i];
+    }
+    m_created.resize(kept);
+    m_holes = 0;
+    for (Known& k : m_known) k.created = m_remap[k.created];
+}
+
 void Triggers::gather() {
-    m_entries.clear();
+    for (uint32_t slot : m_rank_slot) m_slot_rank[slot] = k_none;  // the last pass's ranks
+    const size_t live = m_live_slots.size();
+    m_rank_slot.resize(live);
+    m_bounds.resize(live);
+    size_t n = 0;
     for (uint32_t slot : m_live_slots) {
         TriggerArea* a = m_areas[slot];
-        if (!a->is_active_and_enabled()) continue;  // its object waits for a deferred destroy
-        m_entries.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
+        const Object& o = a->object();
+        if (o.destroyed()) continue;  // live, but waiting for its deferred destroy
+        const TriggerArea::Bounds b = a->world_bounds();
+        // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
+        if (std::isnan(b.min_x) || std::isnan(b.min_y) || std::isnan(b.max_x) || std::isnan(b.max_y)) continue;
+        m_slot_rank[slot] = uint32_t(n);
+        m_slot_stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
+        m_rank_slot[n] = slot;
+        m_bounds[n] = b;
+        ++n;
+    }
+    m_rank_slot.resize(n);
+    m_bounds.resize(n);
+}
+
+void Triggers::order_sweep() {
+    const size_t n = m_rank_slot.size();
+    // Sweep along the axis on which the areas are spread wider: fewer of them overlap there.
+    // Switching costs one full sort, so the other axis must be clearly better.
+    double sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
+    for (const auto& b : m_bounds) {
+        sum_x += b.cx; sq_x += double(b.cx) * b.cx;
+        sum_y += b.cy; sq_y += double(b.cy) * b.cy;
+    }
+    const double var_x = sq_x - sum_x * sum_x / double(n), var_y = sq_y - sum_y * sum_y / double(n);
+    if ((m_axis == 0 ? var_y : var_x) > 1.5 * (m_axis == 0 ? var_x : var_y)) m_axis ^= 1;
+    const bool on_x = m_axis == 0;
+
+    // The last pass's order first, then the areas that joined since; an insertion sort then
+    // moves only what moved.
+    m_taken.assign(n, 0);
+    m_keys.clear();
+    for (uint32_t slot : m_order) {
+        const uint32_t r = m_slot_rank[slot];
+        if (r == k_none || m_taken[r]) continue;
+        m_taken[r] = 1;
+        m_keys.push_back({on_x ? m_bounds[r].min_x : m_bounds[r].min_y, r});
+    }
+    for (uint32_t r = 0; r < n; ++r)
+        if (!m_taken[r]) m_keys.push_back({on_x ? m_bounds[r].min_x : m_bounds[r].min_y, r});
+    for (size_t i = 1; i < n; ++i) {
+        const SweepKey k = m_keys[i];
+        size_t j = i;
+        for (; j > 0 && k.min < m_keys[j - 1].min; --j) m_keys[j] = m_keys[j - 1];
+        m_keys[j] = k;
+    }
+
+    m_order.resize(n);
+    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + k_lanes);
+    m_sw_circle.resize(n + k_lanes);
+    m_sw_owner.resize(n + k_lanes);
+    m_sw_rank.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t r = m_keys[i].rank;
+        const uint32_t slot = m_rank_slot[r];
+        const TriggerArea* area = m_areas[slot];
+        const auto& b = m_bounds[r];
+        m_order[i] = slot;
+        m_sw_rank[i] = r;
+        m_sw_circle[i] = area->shape == TriggerArea::Shape::Circle ? -1 : 0;
+        m_sw_owner[i] = area->object().id().index;
+        m_lo_a[i] = on_x ? b.min_x : b.min_y;
+        m_hi_a[i] = on_x ? b.max_x : b.max_y;
+        m_lo_b[i] = on_x ? b.min_y : b.min_x;
+        m_hi_b[i] = on_x ? b.max_y : b.max_x;
+        m_c_a[i] = on_x ? b.cx : b.cy;
+        m_c_b[i] = on_x ? b.cy : b.cx;
+        m_r[i] = b.r;
+    }
+    // Padding starts after everything ends, so a scan stops there.
+    for (size_t i = n; i < n + k_lanes; ++i) {
+        m_lo_a[i] = k_inf;
+        m_hi_a[i] = m_lo_b[i] = m_hi_b[i] = -k_inf;
+        m_c_a[i] = m_c_b[i] = m_r[i] = 0;
+        m_sw_circle[i] = 0;
+        m_sw_owner[i] = k_none;
+    }
+}
+
+bool Triggers::shapes_meet(uint32_t p, uint32_t q) const {
+    // The shape test of bounds_overlap, on the sweep's arrays and axes (the sums of squares
+    // come out the same whichever axis comes first).
+    if (m_sw_owner[p] == m_sw_owner[q]) return false;
+    if (m_sw_circle[p] && m_sw_circle[q]) {
+        const float da = m_c_a[p] - m_c_a[q], db = m_c_b[p] - m_c_b[q], rr = m_r[p] + m_r[q];
+        return da * da + db * db < rr * rr;
+    }
+    if (!m_sw_circle[p] && !m_sw_circle[q]) return true;
+    const uint32_t c = m_sw_circle[p] ? p : q, b = m_sw_circle[p] ? q : p;
+    const float na = std::clamp(m_c_a[c], m_lo_a[b], m_hi_a[b]), nb = std::clamp(m_c_b[c], m_lo_b[b], m_hi_b[b]);
+    const float da = m_c_a[c] - na, db = m_c_b[c] - nb;
+    return da * da + db * db < m_r[c] * m_r[c];
+}
+
+void Triggers::sweep() {
+    // Boxes overlap when each starts before the other ends, on both axes (the strict test of
+    // bounds_overlap). Sorted on axis a, the scan from i stops at the first area that starts
+    // after i ends. Four lanes at a time get the box test, the owner test and, for two circles,
+    // the circle test; a circle against a box is rare enough to test one by one. Pairs are
+    // written without a branch: a lane that misses is overwritten by the next.
+    const size_t n = m_sw_rank.size();
+    const float *lo_a = m_lo_a.data(), *hi_a = m_hi_a.data(), *lo_b = m_lo_b.data(), *hi_b = m_hi_b.data();
+    size_t count = 0;
+    uint64_t* out = m_found.data();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const uint64_t from = uint64_t(i) << 32;
+#if defined(__SSE2__)
+        const float *c_a = m_c_a.data(), *c_b = m_c_b.data(), *radius = m_r.data();
+        const int32_t* circle = m_sw_circle.data();
+        const uint32_t* owner = m_sw_owner.data();
+        const __m128 a0 = _mm_set1_ps(lo_a[i]), a1 = _mm_set1_ps(hi_a[i]);
+        const __m128 b0 = _mm_set1_ps(lo_b[i]), b1 = _mm_set1_ps(hi_b[i]);
+        const __m128 ca = _mm_set1_ps(c_a[i]), cb = _mm_set1_ps(c_b[i]), r = _mm_set1_ps(radius[i]);
+        const __m128i own = _mm_set1_epi32(int32_t(owner[i])), round = _mm_set1_epi32(circle[i]);
+        for (size_t j = i + 1;; j += k_lanes) {
+            if (count + k_lanes > m_found.size()) {
+                m_found.resize(2 * m_found.size());
+                out = m_found.data();
+            }
+            const __m128 starts = _mm_cmplt_ps(_mm_loadu_ps(lo_a + j), a1);
+            __m128 box = _mm_and_ps(starts, _mm_cmplt_ps(a0, _mm_loadu_ps(hi_a + j)));
+            box = _mm_and_ps(box, _mm_cmplt_ps(_mm_loadu_ps(lo_b + j), b1));
+            box = _mm_and_ps(box, _mm_cmplt_ps(b0, _mm_loadu_ps(hi_b + j)));
+            const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + j)), own);
+            box = _mm_andnot_ps(_mm_castsi128_ps(same), box);
+            const __m128i round_j = _mm_loadu_si128(reinterpret_cast<const __m128i*>(circle + j));
+            const __m128 da = _mm_sub_ps(ca, _mm_loadu_ps(c_a + j)), db = _mm_sub_ps(cb, _mm_loadu_ps(c_b + j));
+            const __m128 rr = _mm_add_ps(r, _mm_loadu_ps(radius + j));
+            const __m128 close = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(da, da), _mm_mul_ps(db, db)), _mm_mul_ps(rr, rr));
+            const __m128 both_round = _mm_castsi128_ps(_mm_and_si128(round, round_j));
+            const __m128 both_square = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_or_si128(round, round_j), _mm_setzero_si128()));
+            const __m128 mixed = _mm_castsi128_ps(_mm_xor_si128(round, round_j));
+            unsigned bits = unsigned(_mm_movemask_ps(_mm_and_ps(box, _mm_or_ps(_mm_and_ps(both_round, close), both_square))));
+            for (unsigned m = unsigned(_mm_movemask_ps(_mm_and_ps(box, mixed))); m; m &= m - 1) {
+                const unsigned k = unsigned(std::countr_zero(m));
+                if (shapes_meet(uint32_t(i), uint32_t(j + k))) bits |= 1u << k;
+            }
+            for (size_t k = 0; k < k_lanes; ++k) {
+                out[count] = from | (j + k);
+                count += (bits >> k) & 1;
+            }
+            if (_mm_movemask_ps(starts) != 0xF) break;
+        }
+#else
+        for (size_t j = i + 1; lo_a[j] < hi_a[i]; ++j) {
+            if (!(lo_a[i] < hi_a[j] && lo_b[j] < hi_b[i] && lo_b[i] < hi_b[j])) continue;
+            if (!shapes_meet(uint32_t(i), uint32_t(j))) continue;
+            if (count == m_found.size()) {
+                m_found.resize(2 * m_found.size());
+                out = m_found.data();
+            }
+            out[count++] = from | j;
+        }
+#endif
+    }
+    m_found_count = count;
+}
+
+void Triggers::sort_found(std::vector<uint64_t>& out) {
+    // Radix sort on ranks: by the higher, then (stably) by the lower, which also turns ranks
+    // into slots.
+    const size_t n = m_rank_slot.size(), count = m_found_count;
+    m_count_lo.assign(n + 1, 0);
+    m_count_hi.assign(n + 1, 0);
+    uint64_t* found = m_found.data();
+    const uint32_t* sw_rank = m_sw_rank.data();
+    uint32_t *count_lo = m_count_lo.data(), *count_hi = m_count_hi.data();
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t p = sw_rank[found[k] >> 32], q = sw_rank[uint32_t(found[k])];
+        const uint32_t lo = std::min(p, q), hi = std::max(p, q);
+        found[k] = (uint64_t(lo) << 32) | hi;
+        ++count_lo[lo + 1];
+        ++count_hi[hi + 1];
+    }
+    for (size_t r = 1; r <= n; ++r) {
+        count_lo[r] += count_lo[r - 1];
+        count_hi[r] += count_hi[r - 1];
+    }
+    if (m_found_by_hi.size() < count) m_found_by_hi.resize(count);
+    uint64_t* by_hi = m_found_by_hi.data();
+    for (size_t k = 0; k < count; ++k) by_hi[count_hi[uint32_t(found[k])]++] = found[k];
+    out.resize(count);
+    const uint32_t* rank_slot = m_rank_slot.data();
+    uint64_t* sorted = out.data();
+    for (size_t k = 0; k < count; ++k) {
+        const uint64_t f = by_hi[k];
+        sorted[count_lo[f >> 32]++] = (uint64_t(rank_slot[f >> 32]) << 32) | rank_slot[uint32_t(f)];
     }
 }
 
 void Triggers::find_pairs(std::vector<uint64_t>& out) {
     out.clear();
-    const size_t n = m_entries.size();
-    if (n < 2) return;
-    float min_x = m_entries[0].b.min_x, min_y = m_entries[0].b.min_y;
-    float max_x = m_entries[0].b.max_x, max_y = m_entries[0].b.max_y;
-    for (const auto& e : m_entries) {
-        min_x = std::min(min_x, e.b.min_x); min_y = std::min(min_y, e.b.min_y);
-        max_x = std::max(max_x, e.b.max_x); max_y = std::max(max_y, e.b.max_y);
-    }
-    float cell = cell_size;
-    float extent = std::max(max_x - min_x, max_y - min_y);
-    if (extent / cell > float(k_max_cells_per_axis)) cell = extent / float(k_max_cells_per_axis);
-    const float inv = 1.f / cell;
-    const int w = std::max(1, int((max_x - min_x) * inv) + 1);
-    const int h = std::max(1, int((max_y - min_y) * inv) + 1);
-    auto cell_x = [&](float x) { return std::clamp(int((x - min_x) * inv), 0, w - 1); };
-    auto cell_y = [&](float y) { return std::clamp(int((y - min_y) * inv), 0, h - 1); };
-
-    // Counting sort of the areas into row-major cells: a query row is then one contiguous span.
-    m_cell_start.assign(size_t(w) * size_t(h) + 1, 0);
-    m_cell_rect.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const auto& b = m_entries[i].b;
-        CellRect r{cell_x(b.min_x), cell_y(b.min_y), cell_x(b.max_x), cell_y(b.max_y)};
-        m_cell_rect[i] = r;
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) ++m_cell_start[size_t(y) * size_t(w) + size_t(x) + 1];
-    }
-    for (size_t c = 1; c < m_cell_start.size(); ++c) m_cell_start[c] += m_cell_start[c - 1];
-    m_cell_items.resize(m_cell_start.back());
-    m_cell_fill.assign(m_cell_start.begin(), m_cell_start.end() - 1);
-    for (size_t i = 0; i < n; ++i) {
-        const CellRect& r = m_cell_rect[i];
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) {
-                uint32_t pos = m_cell_fill[size_t(y) * size_t(w) + size_t(x)]++;
-                const auto& b = m_entries[i].b;
-                m_cell_items[pos] = {b.min_x, b.min_y, b.max_x, b.max_y, uint32_t(i), int16_t(x), int16_t(r.x0), int16_t(r.y0)};
-            }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const CellRect& r = m_cell_rect[i];
-        const auto& bi = m_entries[i].b;
-        const bool ci = m_entries[i].circle;
-        const Object* oi = m_entries[i].owner;
-        for (int y = r.y0; y <= r.y1; ++y) {
-            uint32_t begin = m_cell_start[size_t(y) * size_t(w) + size_t(r.x0)];
-            uint32_t end = m_cell_start[size_t(y) * size_t(w) + size_t(r.x1) + 1];
-            for (uint32_t pos = begin; pos < end; ++pos) {
-                // The cell holds each item's bounds: most candidates are turned down without
-                // reading their entry.
-                const CellItem& item = m_cell_items[pos];
-                if (item.max_x <= bi.min_x || bi.max_x <= item.min_x || item.max_y <= bi.min_y || bi.max_y <= item.min_y) continue;
-                const uint32_t j = item.index;
-                if (j <= i) continue;
-                // Report a pair only in the first cell the two share, so it is found once.
-                if (item.cell_x != std::max(r.x0, int(item.x0)) || y != std::max(r.y0, int(item.y0))) continue;
-                const Entry& ej = m_entries[j];
-                if (ej.owner == oi) continue;  // areas of one object never pair
-                if (!bounds_overlap(bi, ej.b, ci, ej.circle)) continue;
-                out.push_back(pair_key(m_entries[i].slot, m_entries[j].slot));
-            }
-        }
-    }
+    if (m_rank_slot.size() < 2) return;
+    order_sweep();
+    sweep();
+    sort_found(out);
 }
 
 std::vector<uint64_t> Triggers::grid_pairs() {
     gather();
     std::vector<uint64_t> out;
     find_pairs(out);
-    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -259,16 +412,12 @@ void Triggers::brute_force_pairs(std::vector<uint64_t>& out) {
     std::sort(out.begin(), out.end());
 }
 
-bool Triggers::listens_for_stay(uint32_t slot) const {
-    const TriggerArea* a = slot < m_areas.size() ? m_areas[slot] : nullptr;
-    return a && (a->object().trigger_listeners() & Component::k_skip_stay);
-}
-
 void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     const uint8_t skip = kind == k_enter ? Component::k_skip_enter : kind == k_stay ? Component::k_skip_stay : Component::k_skip_exit;
     auto deliver = [kind, skip](TriggerArea* self, TriggerArea* other) {
         Object& o = self->object();
-        if (!o.active_in_hierarchy()) return;
+        if (!o.active_in_hierarchy() || !(o.trigger_listeners() & skip)) return;
+        // A callback may add components or deactivate the object: both are read afresh.
         for (size_t k = 0; k < o.components().size(); ++k) {
             Component* c = o.components()[k].get();
             if ((c->trigger_skip() & skip) || !c->is_active_and_enabled()) continue;
@@ -281,60 +430,59 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     deliver(b, a);
 }
 
+void Triggers::mark(uint32_t created, int kind) {
+    m_event_bits[created >> 6] |= uint64_t(1) << (created & 63);
+    m_event_kind[created] = uint8_t(kind);
+}
+
 void Triggers::pass() {
     gather();
     find_pairs(m_now);
-    // m_pairs is kept in creation order: old pairs stay or exit in that order, new pairs enter
-    // after them in key order; only the new ones are sorted, not every pair of the pass.
-    m_events.clear();
-    m_next_pairs.clear();
-    m_seen.assign(m_now.size(), 0);
-    // Open-addressed table of this pass's pairs: a lookup per old pair instead of a search.
-    int bits = 4;
-    while ((size_t(1) << bits) < m_now.size() * 2) ++bits;
-    const size_t cap = size_t(1) << bits, mask = cap - 1;
-    m_table.assign(cap, UINT32_MAX);
-    auto slot_of = [bits](uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits)); };
-    for (size_t j = 0; j < m_now.size(); ++j) {
-        size_t h = slot_of(m_now[j]);
-        while (m_table[h] != UINT32_MAX) h = (h + 1) & mask;
-        m_table[h] = uint32_t(j);
-    }
-    for (const Pair& p : m_pairs) {
-        size_t h = slot_of(p.key);
-        uint32_t found = UINT32_MAX;
-        for (; m_table[h] != UINT32_MAX; h = (h + 1) & mask)
-            if (m_now[m_table[h]] == p.key) { found = m_table[h]; break; }
-        bool kept = found != UINT32_MAX;
-        const uint32_t lo = uint32_t(p.key >> 32), hi = uint32_t(p.key);
-        if (!kept) m_events.push_back({p.created, lo, hi, k_exit});
-        else {
-            m_seen[found] = 1;
-            m_next_pairs.push_back(p);
+    if (m_holes > 1024 && m_holes > m_known.size()) squeeze_created();
+    // Merge with the last pass's pairs (both sorted by key): which stay, which end, which are
+    // new. New pairs join creation order in key order, after every old one.
+    m_next_known.clear();
+    const size_t before = m_created.size();
+    m_event_bits.assign((before + m_now.size() + 63) / 64, 0);
+    m_event_kind.resize(before + m_now.size());
+    const Known* old = m_known.data();
+    const Known* old_end = old + m_known.size();
+    for (uint64_t key : m_now) {
+        for (; old != old_end && old->key < key; ++old) mark(old->created, k_exit);
+        if (old != old_end && old->key == key) {
+            m_next_known.push_back(*old);
             // A stay nobody on either side listens for is counted, not delivered.
-            if (listens_for_stay(lo) || listens_for_stay(hi)) m_events.push_back({p.created, lo, hi, k_stay});
+            if (m_slot_stay[uint32_t(key >> 32)] | m_slot_stay[uint32_t(key)]) mark(old->created, k_stay);
             else ++stats.stays;
+            ++old;
+        } else {
+            const uint32_t created = uint32_t(m_created.size());
+            m_created.push_back(key);
+            m_next_known.push_back({key, created});
+            mark(created, k_enter);
         }
     }
-    m_fresh.clear();
-    for (size_t j = 0; j < m_now.size(); ++j)
-        if (!m_seen[j]) m_fresh.push_back(m_now[j]);
-    std::sort(m_fresh.begin(), m_fresh.end());
-    for (uint64_t key : m_fresh) {
-        uint32_t created = m_next_created++;
-        m_next_pairs.push_back({key, created});
-        m_events.push_back({created, uint32_t(key >> 32), uint32_t(key), k_enter});
-    }
-    m_pairs.swap(m_next_pairs);
-    for (size_t k = 0; k < m_events.size(); ++k) {
-        const Event& e = m_events[k];
-        TriggerArea* a = e.a < m_areas.size() ? m_areas[e.a] : nullptr;
-        TriggerArea* b = e.b < m_areas.size() ? m_areas[e.b] : nullptr;
+    for (; old != old_end; ++old) mark(old->created, k_exit);
+    m_known.swap(m_next_known);
+    // The events in creation order: old pairs stay or exit, then new pairs enter.
+    m_events.clear();
+    for (size_t w = 0; w < m_event_bits.size(); ++w)
+        for (uint64_t bits = m_event_bits[w]; bits; bits &= bits - 1)
+            m_events.push_back(uint32_t(w * 64 + size_t(std::countr_zero(bits))));
+    for (uint32_t created : m_events) {
+        const uint64_t key = m_created[created];
+        const int kind = m_event_kind[created];
+        if (kind == k_exit) {
+            m_created[created] = k_gone;
+            ++m_holes;
+        }
+        TriggerArea* a = m_areas[uint32_t(key >> 32)];
+        TriggerArea* b = m_areas[uint32_t(key)];
         if (!a || !b) continue;
-        if (e.kind == k_enter) ++stats.enters;
-        else if (e.kind == k_stay) ++stats.stays;
+        if (kind == k_enter) ++stats.enters;
+        else if (kind == k_stay) ++stats.stays;
         else ++stats.exits;
-        dispatch(a, b, e.kind);
+        dispatch(a, b, kind);
     }
 }
 

@@ -3,9 +3,13 @@
 //
 // - An area is a circle or an axis-aligned box on an object, taken from the object's world
 //   transform at the moment of the pass; it counts only while enabled and active.
-// - The pass finds overlapping pairs with a uniform grid (each query row scanned as one span),
-//   sorts them, and diffs against the previous pass: enter, stay and exit are dispatched after
-//   the pairs are known, in pair creation order.
+// - Broad phase: sort and sweep. The live areas' bounds are laid out in flat arrays in the
+//   order of the last pass's sweep, an insertion sort restores the order on the sweep axis
+//   (areas move little between passes, so it moves little), and each area is tested, four at
+//   a time, against those that start before it ends. Only those candidates get a shape test.
+// - The pass's pairs come out sorted by key (areas ranked by slot, a counting sort on the lower
+//   one) and are merged linearly with the last pass's sorted pairs; enter, stay and exit are
+//   dispatched after the pairs are known, in pair creation order.
 // - A destroyed area sends exit to the other side at once, while its object can still be read.
 #include <cstdint>
 #include <string>
@@ -41,13 +45,14 @@ public:
 private:
     friend class Triggers;
     uint32_t m_serial = 0;
-    uint32_t m_live_index = UINT32_MAX;  // position among the live areas of the pass
     bool m_registered = false;
+    bool m_in_live = false;  // among the live areas of the pass
 };
 
 class Triggers {
 public:
     Triggers();
+    // Kept for callers of the uniform grid this pass used to run; the sweep needs no cell size.
     float cell_size = 2.0f;
 
     void add(TriggerArea* a);
@@ -60,43 +65,68 @@ public:
     void current_pairs(std::vector<uint64_t>& out) const;
     // Brute force into `out`, reusing the scratch of earlier calls (no allocation once warm).
     void brute_force_pairs(std::vector<uint64_t>& out);
-    size_t pair_count() const { return m_pairs.size(); }
+    size_t pair_count() const { return m_known.size(); }
     size_t area_count() const { return m_live; }
     // Pairs found by brute force over the same areas (tests compare the two).
     std::vector<uint64_t> brute_force_pairs() const;
+    // Pairs found by the broad and narrow phase over the areas as they stand, sorted.
     std::vector<uint64_t> grid_pairs();
 
     struct Stats { uint64_t enters = 0, stays = 0, exits = 0; };
     Stats stats;
 
 private:
-    struct Pair { uint64_t key; uint32_t created; };
     struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; };
+    // A pair as of the last pass: its key and its place in creation order (m_created).
+    struct Known { uint64_t key; uint32_t created; };
+    struct SweepKey { float min; uint32_t rank; };
     void gather();
     void find_pairs(std::vector<uint64_t>& out);
+    void order_sweep();
+    void sweep();
+    bool shapes_meet(uint32_t p, uint32_t q) const;
+    void sort_found(std::vector<uint64_t>& out);
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
-    bool listens_for_stay(uint32_t slot) const;
+    void mark(uint32_t created, int kind);
 
     std::vector<TriggerArea*> m_areas;   // by serial slot; null when removed
     std::vector<uint32_t> m_free_slots;
     size_t m_live = 0;
-    std::vector<uint32_t> m_live_slots;  // registered areas that are enabled on active objects
+    std::vector<uint32_t> m_live_slots;  // live areas (enabled, on active objects), by slot
     std::vector<Entry> m_brute;          // scratch of brute_force_pairs(out)
-    std::vector<Entry> m_entries;        // active this pass
-    struct CellRect { int x0, y0, x1, y1; };
-    std::vector<CellRect> m_cell_rect;
-    // An area in one of its cells: its bounds, its entry, the cell's column and the area's
-    // first cell (where its pairs are reported).
-    struct CellItem { float min_x, min_y, max_x, max_y; uint32_t index; int16_t cell_x, x0, y0; };
-    std::vector<uint32_t> m_cell_start, m_cell_fill;
-    std::vector<CellItem> m_cell_items;
-    std::vector<uint64_t> m_now, m_fresh;
-    std::vector<Pair> m_pairs, m_next_pairs;
-    struct Event { uint32_t created; uint32_t a, b; int kind; };
-    std::vector<Event> m_events;
-    std::vector<uint8_t> m_seen;
-    std::vector<uint32_t> m_table;
-    uint32_t m_next_created = 1;
+
+    // This pass's areas by rank (their order among the live slots): ranks ascend with slots,
+    // so pairs sorted by rank are sorted by key.
+    std::vector<uint32_t> m_slot_rank;   // by slot; k_none unless gathered this pass
+    std::vector<uint8_t> m_slot_stay;    // by slot: its object listens for stays
+    std::vector<uint32_t> m_rank_slot;
+    std::vector<TriggerArea::Bounds> m_bounds;
+    std::vector<uint8_t> m_taken;
+
+    // The sweep: slots in the last pass's order, the sort keys, and the areas in sweep order
+    // (axis a is swept, axis b tested), padded so four lanes can always be read.
+    int m_axis = 1;
+    std::vector<uint32_t> m_order;
+    std::vector<SweepKey> m_keys;
+    std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
+    std::vector<int32_t> m_sw_circle;    // -1 for a circle, 0 for a box
+    std::vector<uint32_t> m_sw_owner;    // the object's slot: areas of one object never pair
+    std::vector<uint32_t> m_sw_rank;
+    std::vector<uint64_t> m_found, m_found_by_hi;  // pairs that overlap: sweep indices, then ranks
+    size_t m_found_count = 0;
+    std::vector<uint32_t> m_count_lo, m_count_hi;
+
+    std::vector<uint64_t> m_now;
+    std::vector<Known> m_known, m_next_known;  // sorted by key
+    // Pair keys in creation order, with holes (k_gone) where pairs ended; squeezed when the
+    // holes outnumber the pairs. A bit per entry marks this pass's events, read back in order.
+    std::vector<uint64_t> m_created;
+    size_t m_holes = 0;
+    std::vector<uint64_t> m_event_bits;
+    std::vector<uint8_t> m_event_kind;
+    std::vector<uint32_t> m_events;            // creation indices, in order
+    std::vector<uint32_t> m_remap;
+    void squeeze_created();
 };
 
 }  // namespace pk
