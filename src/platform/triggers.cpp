@@ -69,14 +69,15 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
-    for (auto* v : {&m_live_slots, &m_rank_slot, &m_order, &m_sw_rank, &m_sw_owner, &m_count_lo, &m_count_hi}) v->reserve(4096);
+    for (auto* v : {&m_live_slots, &m_rank_slot, &m_owner, &m_sw_rank, &m_sw_owner, &m_count_lo, &m_count_hi}) v->reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
+    m_circle.reserve(4096);
     m_sw_circle.reserve(4096);
-    m_taken.reserve(4096);
     for (auto* v : {&m_found, &m_found_by_hi}) v->resize(8192);
     m_now.reserve(8192);
     m_bounds.reserve(4096);
-    m_keys.reserve(4096);
+    m_sort_keys.reserve(4096);
+    m_sort_scratch.reserve(4096);
     m_known.reserve(8192);
     m_next_known.reserve(8192);
     m_created.reserve(16384);
@@ -167,9 +168,12 @@ void Triggers::gather() {
     const size_t live = m_live_slots.size();
     m_rank_slot.resize(live);
     m_bounds.resize(live);
+    m_circle.resize(live);
+    m_owner.resize(live);
     size_t n = 0;
+    double sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
     for (uint32_t slot : m_live_slots) {
-        TriggerArea* a = m_areas[slot];
+        const TriggerArea* a = m_areas[slot];
         const Object& o = a->object();
         if (o.destroyed()) continue;  // live, but waiting for its deferred destroy
         const TriggerArea::Bounds b = a->world_bounds();
@@ -179,58 +183,51 @@ void Triggers::gather() {
         m_slot_stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         m_rank_slot[n] = slot;
         m_bounds[n] = b;
+        m_circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
+        m_owner[n] = o.id().index;
         ++n;
+        sum_x += b.cx; sq_x += double(b.cx) * b.cx;
+        sum_y += b.cy; sq_y += double(b.cy) * b.cy;
     }
     m_rank_slot.resize(n);
     m_bounds.resize(n);
+    m_circle.resize(n);
+    m_owner.resize(n);
+    // Sweeping along the axis the areas spread wider on leaves fewer of them overlapping there.
+    m_spread_on_x = sq_x - sum_x * sum_x / double(n) > sq_y - sum_y * sum_y / double(n);
 }
 
 void Triggers::order_sweep() {
     const size_t n = m_rank_slot.size();
-    // Sweep along the axis on which the areas are spread wider: fewer of them overlap there.
-    // Switching costs one full sort, so the other axis must be clearly better.
-    double sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
-    for (const auto& b : m_bounds) {
-        sum_x += b.cx; sq_x += double(b.cx) * b.cx;
-        sum_y += b.cy; sq_y += double(b.cy) * b.cy;
+    const bool on_x = m_spread_on_x;
+    // Radix sort of the starts on the sweep axis (as integers that order like the floats),
+    // each with its rank below; a digit every key shares is skipped.
+    m_sort_keys.resize(n);
+    m_sort_scratch.resize(n);
+    for (uint32_t r = 0; r < n; ++r) {
+        const uint32_t bits = std::bit_cast<uint32_t>(on_x ? m_bounds[r].min_x : m_bounds[r].min_y);
+        const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        m_sort_keys[r] = (uint64_t(ordered) << 32) | r;
     }
-    const double var_x = sq_x - sum_x * sum_x / double(n), var_y = sq_y - sum_y * sum_y / double(n);
-    if ((m_axis == 0 ? var_y : var_x) > 1.5 * (m_axis == 0 ? var_x : var_y)) m_axis ^= 1;
-    const bool on_x = m_axis == 0;
-
-    // The last pass's order first, then the areas that joined since; an insertion sort then
-    // moves only what moved.
-    m_taken.assign(n, 0);
-    m_keys.clear();
-    for (uint32_t slot : m_order) {
-        const uint32_t r = m_slot_rank[slot];
-        if (r == k_none || m_taken[r]) continue;
-        m_taken[r] = 1;
-        m_keys.push_back({on_x ? m_bounds[r].min_x : m_bounds[r].min_y, r});
-    }
-    for (uint32_t r = 0; r < n; ++r)
-        if (!m_taken[r]) m_keys.push_back({on_x ? m_bounds[r].min_x : m_bounds[r].min_y, r});
-    for (size_t i = 1; i < n; ++i) {
-        const SweepKey k = m_keys[i];
-        size_t j = i;
-        for (; j > 0 && k.min < m_keys[j - 1].min; --j) m_keys[j] = m_keys[j - 1];
-        m_keys[j] = k;
+    for (int shift = 32; shift < 64; shift += 8) {
+        uint32_t start[257] = {};
+        for (uint64_t k : m_sort_keys) ++start[((k >> shift) & 0xFF) + 1];
+        if (start[((m_sort_keys[0] >> shift) & 0xFF) + 1] == n) continue;
+        for (size_t b = 1; b < 257; ++b) start[b] += start[b - 1];
+        for (uint64_t k : m_sort_keys) m_sort_scratch[start[(k >> shift) & 0xFF]++] = k;
+        m_sort_keys.swap(m_sort_scratch);
     }
 
-    m_order.resize(n);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + k_lanes);
     m_sw_circle.resize(n + k_lanes);
     m_sw_owner.resize(n + k_lanes);
     m_sw_rank.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t r = m_keys[i].rank;
-        const uint32_t slot = m_rank_slot[r];
-        const TriggerArea* area = m_areas[slot];
+        const uint32_t r = uint32_t(m_sort_keys[i]);
         const auto& b = m_bounds[r];
-        m_order[i] = slot;
         m_sw_rank[i] = r;
-        m_sw_circle[i] = area->shape == TriggerArea::Shape::Circle ? -1 : 0;
-        m_sw_owner[i] = area->object().id().index;
+        m_sw_circle[i] = m_circle[r];
+        m_sw_owner[i] = m_owner[r];
         m_lo_a[i] = on_x ? b.min_x : b.min_y;
         m_hi_a[i] = on_x ? b.max_x : b.max_y;
         m_lo_b[i] = on_x ? b.min_y : b.min_x;
@@ -430,45 +427,53 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     deliver(b, a);
 }
 
-void Triggers::mark(uint32_t created, int kind) {
-    m_event_bits[created >> 6] |= uint64_t(1) << (created & 63);
-    m_event_kind[created] = uint8_t(kind);
-}
-
 void Triggers::pass() {
     gather();
     find_pairs(m_now);
     if (m_holes > 1024 && m_holes > m_known.size()) squeeze_created();
     // Merge with the last pass's pairs (both sorted by key): which stay, which end, which are
     // new. New pairs join creation order in key order, after every old one.
-    m_next_known.clear();
-    const size_t before = m_created.size();
-    m_event_bits.assign((before + m_now.size() + 63) / 64, 0);
-    m_event_kind.resize(before + m_now.size());
+    const size_t before = m_created.size(), now = m_now.size();
+    m_event_bits.assign((before + now + 63) / 64, 0);
+    m_event_kind.resize(before + now);
+    m_created.resize(before + now);
+    m_next_known.resize(now);  // every pair found is kept or new
+    uint64_t* bits = m_event_bits.data();
+    uint8_t* kinds = m_event_kind.data();
+    uint64_t* created_keys = m_created.data();
+    const uint8_t* stay = m_slot_stay.data();
+    Known* next = m_next_known.data();
+    auto mark = [bits, kinds](uint32_t created, int kind) {
+        bits[created >> 6] |= uint64_t(1) << (created & 63);
+        kinds[created] = uint8_t(kind);
+    };
     const Known* old = m_known.data();
-    const Known* old_end = old + m_known.size();
-    for (uint64_t key : m_now) {
+    const Known* const old_end = old + m_known.size();
+    uint32_t made = uint32_t(before);
+    uint64_t quiet_stays = 0;
+    for (const uint64_t key : m_now) {
         for (; old != old_end && old->key < key; ++old) mark(old->created, k_exit);
         if (old != old_end && old->key == key) {
-            m_next_known.push_back(*old);
+            *next++ = *old;
             // A stay nobody on either side listens for is counted, not delivered.
-            if (m_slot_stay[uint32_t(key >> 32)] | m_slot_stay[uint32_t(key)]) mark(old->created, k_stay);
-            else ++stats.stays;
+            if (stay[uint32_t(key >> 32)] | stay[uint32_t(key)]) mark(old->created, k_stay);
+            else ++quiet_stays;
             ++old;
         } else {
-            const uint32_t created = uint32_t(m_created.size());
-            m_created.push_back(key);
-            m_next_known.push_back({key, created});
-            mark(created, k_enter);
+            created_keys[made] = key;
+            *next++ = {key, made};
+            mark(made++, k_enter);
         }
     }
     for (; old != old_end; ++old) mark(old->created, k_exit);
+    stats.stays += quiet_stays;
+    m_created.resize(made);
     m_known.swap(m_next_known);
     // The events in creation order: old pairs stay or exit, then new pairs enter.
     m_events.clear();
     for (size_t w = 0; w < m_event_bits.size(); ++w)
-        for (uint64_t bits = m_event_bits[w]; bits; bits &= bits - 1)
-            m_events.push_back(uint32_t(w * 64 + size_t(std::countr_zero(bits))));
+        for (uint64_t word = m_event_bits[w]; word; word &= word - 1)
+            m_events.push_back(uint32_t(w * 64 + size_t(std::countr_zero(word))));
     for (uint32_t created : m_events) {
         const uint64_t key = m_created[created];
         const int kind = m_event_kind[created];

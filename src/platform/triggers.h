@@ -3,10 +3,9 @@
 //
 // - An area is a circle or an axis-aligned box on an object, taken from the object's world
 //   transform at the moment of the pass; it counts only while enabled and active.
-// - Broad phase: sort and sweep. The live areas' bounds are laid out in flat arrays in the
-//   order of the last pass's sweep, an insertion sort restores the order on the sweep axis
-//   (areas move little between passes, so it moves little), and each area is tested, four at
-//   a time, against those that start before it ends. Only those candidates get a shape test.
+// - Broad phase: sort and sweep. The live areas are radix-sorted on the axis they spread
+//   wider along and laid out in flat arrays in that order; each area is tested, four at a
+//   time, against those that start before it ends: box, owner and shape test in one go.
 // - The pass's pairs come out sorted by key (areas ranked by slot, a counting sort on the lower
 //   one) and are merged linearly with the last pass's sorted pairs; enter, stay and exit are
 //   dispatched after the pairs are known, in pair creation order.
@@ -79,7 +78,6 @@ private:
     struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; };
     // A pair as of the last pass: its key and its place in creation order (m_created).
     struct Known { uint64_t key; uint32_t created; };
-    struct SweepKey { float min; uint32_t rank; };
     void gather();
     void find_pairs(std::vector<uint64_t>& out);
     void order_sweep();
@@ -87,7 +85,6 @@ private:
     bool shapes_meet(uint32_t p, uint32_t q) const;
     void sort_found(std::vector<uint64_t>& out);
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
-    void mark(uint32_t created, int kind);
 
     std::vector<TriggerArea*> m_areas;   // by serial slot; null when removed
     std::vector<uint32_t> m_free_slots;
@@ -101,13 +98,13 @@ private:
     std::vector<uint8_t> m_slot_stay;    // by slot: its object listens for stays
     std::vector<uint32_t> m_rank_slot;
     std::vector<TriggerArea::Bounds> m_bounds;
-    std::vector<uint8_t> m_taken;
+    std::vector<int32_t> m_circle;       // -1 for a circle, 0 for a box
+    std::vector<uint32_t> m_owner;       // the object's slot: areas of one object never pair
+    bool m_spread_on_x = false;          // the centres spread wider along x than along y
 
-    // The sweep: slots in the last pass's order, the sort keys, and the areas in sweep order
-    // (axis a is swept, axis b tested), padded so four lanes can always be read.
-    int m_axis = 1;
-    std::vector<uint32_t> m_order;
-    std::vector<SweepKey> m_keys;
+    // The sweep: the areas in sweep order (axis a is swept, axis b tested), padded so four
+    // lanes can always be read, and the ranks they came from.
+    std::vector<uint64_t> m_sort_keys, m_sort_scratch;
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;    // -1 for a circle, 0 for a box
     std::vector<uint32_t> m_sw_owner;    // the object's slot: areas of one object never pair
