@@ -17,14 +17,33 @@ namespace pk {
 namespace {
 constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
 constexpr uint32_t k_none = UINT32_MAX;
-constexpr uint64_t k_gone = UINT64_MAX;  // a hole in creation order
 constexpr uint32_t k_fresh = 0x80000000u;  // a Known pair made this pass: its index among the new
 constexpr size_t k_lanes = 4;
 constexpr float k_inf = std::numeric_limits<float>::infinity();
 
 uint64_t pair_key(uint32_t a, uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (uint64_t(a) << 32) | b;
+    return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+}
+
+// Sorts `keys` on their bits [from, to) with a byte-wise LSD radix sort: one counting pass for
+// every byte, and a byte all keys share is skipped. `scratch` is resized to match.
+void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int from, int to) {
+    constexpr int k_max_digits = 8;
+    const size_t n = keys.size();
+    const int digits = std::min((to - from + 7) / 8, k_max_digits);
+    if (n < 2 || digits <= 0) return;
+    scratch.resize(n);
+    uint32_t start[k_max_digits][257] = {};
+    for (const uint64_t key : keys)
+        for (int d = 0; d < digits; ++d) ++start[d][((key >> (from + 8 * d)) & 0xFF) + 1];
+    for (int d = 0; d < digits; ++d) {
+        const int shift = from + 8 * d;
+        uint32_t* at = start[d];
+        if (at[((keys[0] >> shift) & 0xFF) + 1] == n) continue;
+        for (size_t b = 1; b < 257; ++b) at[b] += at[b - 1];
+        for (const uint64_t key : keys) scratch[at[(key >> shift) & 0xFF]++] = key;
+        keys.swap(scratch);
+    }
 }
 
 bool bounds_overlap(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q, bool p_circle, bool q_circle) {
@@ -40,6 +59,18 @@ bool bounds_overlap(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q, 
     float dx = c.cx - nx, dy = c.cy - ny;
     return dx * dx + dy * dy < c.r * c.r;
 }
+
+// An area's world bounds, given its object's world matrix.
+TriggerArea::Bounds bounds_in(const TriggerArea& a, const Affine& m) {
+    Vec3 c = m.apply(Vec3{a.offset.x, a.offset.y, 0});
+    Vec2 s = m.scale();
+    if (a.shape == TriggerArea::Shape::Circle) {
+        float r = a.radius * std::max(std::abs(s.x), std::abs(s.y));
+        return {c.x - r, c.y - r, c.x + r, c.y + r, c.x, c.y, r};
+    }
+    float hw = 0.5f * a.size.x * std::abs(s.x), hh = 0.5f * a.size.y * std::abs(s.y);
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh, c.x, c.y, 0};
+}
 }  // namespace
 
 // ---------------------------------------------------------------- TriggerArea
@@ -48,17 +79,7 @@ void TriggerArea::awake() { rt().triggers().add(this); }
 
 void TriggerArea::on_destroy() { rt().triggers().remove(this); }
 
-TriggerArea::Bounds TriggerArea::world_bounds() const {
-    Affine m = object().world_matrix();
-    Vec3 c = m.apply(Vec3{offset.x, offset.y, 0});
-    Vec2 s = m.scale();
-    if (shape == Shape::Circle) {
-        float r = radius * std::max(std::abs(s.x), std::abs(s.y));
-        return {c.x - r, c.y - r, c.x + r, c.y + r, c.x, c.y, r};
-    }
-    float hw = 0.5f * size.x * std::abs(s.x), hh = 0.5f * size.y * std::abs(s.y);
-    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh, c.x, c.y, 0};
-}
+TriggerArea::Bounds TriggerArea::world_bounds() const { return bounds_in(*this, object().world_matrix()); }
 
 bool TriggerArea::overlaps(const TriggerArea& other) const {
     return bounds_overlap(world_bounds(), other.world_bounds(), shape == Shape::Circle, other.shape == Shape::Circle);
@@ -69,22 +90,15 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
-    for (auto* v : {&m_live_slots, &m_rank_slot, &m_owner, &m_sw_rank, &m_sw_owner, &m_count_lo, &m_count_hi}) v->reserve(4096);
+    for (auto* v : {&m_live_slots, &m_entry_slot, &m_owner, &m_sw_owner, &m_sw_slot}) v->reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
-    m_circle.reserve(4096);
-    m_sw_circle.reserve(4096);
-    for (auto* v : {&m_found, &m_found_by_hi}) v->resize(8192);
-    m_now.reserve(8192);
+    for (auto* v : {&m_circle, &m_sw_circle}) v->reserve(4096);
     m_bounds.reserve(4096);
     m_sort_keys.reserve(4096);
     m_sort_scratch.reserve(4096);
-    m_known.reserve(8192);
-    m_next_known.reserve(8192);
-    m_created.reserve(16384);
-    m_event_bits.reserve(16384 / 64);
-    m_event_kind.reserve(16384);
+    m_found.resize(8192);
+    for (auto* v : {&m_created, &m_fresh, &m_fresh_scratch}) v->reserve(8192);
     m_events.reserve(16384);
-    m_remap.reserve(16384);
 }
 
 void Triggers::add(TriggerArea* a) {
@@ -97,8 +111,10 @@ void Triggers::add(TriggerArea* a) {
     } else {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
-        m_slot_rank.push_back(k_none);
         m_slot_stay.push_back(0);
+        // Room for the pairs of the new slot with every lower one.
+        const size_t pairs = size_t(slot + 1) * slot / 2;
+        if (m_pair_bits.size() * 64 < pairs) m_pair_bits.resize(std::max(2 * m_pair_bits.size(), (pairs + 63) / 64), 0);
     }
     a->m_serial = slot;
     a->m_registered = true;
@@ -107,32 +123,50 @@ void Triggers::add(TriggerArea* a) {
 }
 
 void Triggers::set_live(TriggerArea& a, bool live) {
-    if (!a.m_registered || live == a.m_in_live) return;
-    a.m_in_live = live;
-    // Kept in slot order: the pass ranks areas by slot, so its pairs sort by key for free.
-    auto at = std::lower_bound(m_live_slots.begin(), m_live_slots.end(), a.m_serial);
-    if (live) m_live_slots.insert(at, a.m_serial);
-    else if (at != m_live_slots.end() && *at == a.m_serial) m_live_slots.erase(at);
+    if (!a.m_registered) return;
+    const bool listed = a.m_live_index != UINT32_MAX;
+    if (live == listed) return;
+    if (live) {
+        a.m_live_index = uint32_t(m_live_slots.size());
+        m_live_slots.push_back(a.m_serial);
+        return;
+    }
+    // The order of the live areas does not matter: the sweep sorts them, new pairs are sorted.
+    const uint32_t at = a.m_live_index;
+    m_live_slots[at] = m_live_slots.back();
+    m_areas[m_live_slots[at]]->m_live_index = at;
+    m_live_slots.pop_back();
+    a.m_live_index = UINT32_MAX;
 }
 
 void Triggers::current_pairs(std::vector<uint64_t>& out) const {
-    out.clear();
-    for (const Known& k : m_known) out.push_back(k.key);
+    out.assign(m_created.begin(), m_created.end());
+    std::sort(out.begin(), out.end());
+}
+
+bool Triggers::flip(uint64_t key) {
+    const uint64_t lo = key >> 32, hi = uint32_t(key);
+    const uint64_t bit = hi * (hi - 1) / 2 + lo;
+    uint64_t& word = m_pair_bits[bit >> 6];
+    const uint64_t mask = uint64_t(1) << (bit & 63);
+    const bool was = (word & mask) != 0;
+    word ^= mask;
+    return was;
 }
 
 void Triggers::remove(TriggerArea* a) {
     if (!a->m_registered) return;
     const uint32_t slot = a->m_serial;
-    auto involves = [slot](uint64_t key) { return uint32_t(key >> 32) == slot || uint32_t(key) == slot; };
     // Exits go out now, in creation order, while the leaving area's object can still be read.
-    bool paired = false;
+    size_t kept = 0;
     for (size_t i = 0; i < m_created.size(); ++i) {
         const uint64_t key = m_created[i];
-        if (key == k_gone || !involves(key)) continue;
-        m_created[i] = k_gone;
-        ++m_holes;
-        paired = true;
         const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
+        if (lo != slot && hi != slot) {
+            m_created[kept++] = key;
+            continue;
+        }
+        flip(key);
         TriggerArea* other = m_areas[lo == slot ? hi : lo];
         if (other && other->object().active_in_hierarchy()) {
             ++stats.exits;
@@ -143,7 +177,7 @@ void Triggers::remove(TriggerArea* a) {
             }
         }
     }
-    if (paired) std::erase_if(m_known, [&](const Known& k) { return involves(k.key); });
+    m_created.resize(kept);
     set_live(*a, false);
     m_areas[slot] = nullptr;
     m_free_slots.push_back(slot);
@@ -151,22 +185,9 @@ void Triggers::remove(TriggerArea* a) {
     --m_live;
 }
 
-void Triggers::squeeze_created() {
-    m_remap.resize(m_created.size());
-    size_t kept = 0;
-    for (size_t i = 0; i < m_created.size(); ++i) {
-        m_remap[i] = uint32_t(kept);
-        if (m_created[i] != k_gone) m_created[kept++] = m_created[i];
-    }
-    m_created.resize(kept);
-    m_holes = 0;
-    for (Known& k : m_known) k.created = m_remap[k.created];
-}
-
 void Triggers::gather() {
-    for (uint32_t slot : m_rank_slot) m_slot_rank[slot] = k_none;  // the last pass's ranks
     const size_t live = m_live_slots.size();
-    m_rank_slot.resize(live);
+    m_entry_slot.resize(live);
     m_bounds.resize(live);
     m_circle.resize(live);
     m_owner.resize(live);
@@ -176,12 +197,11 @@ void Triggers::gather() {
         const TriggerArea* a = m_areas[slot];
         const Object& o = a->object();
         if (o.destroyed()) continue;  // live, but waiting for its deferred destroy
-        const TriggerArea::Bounds b = a->world_bounds();
+        const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
         // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
         if (std::isnan(b.min_x) || std::isnan(b.min_y) || std::isnan(b.max_x) || std::isnan(b.max_y)) continue;
-        m_slot_rank[slot] = uint32_t(n);
         m_slot_stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
-        m_rank_slot[n] = slot;
+        m_entry_slot[n] = slot;
         m_bounds[n] = b;
         m_circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
         m_owner[n] = o.id().index;
@@ -189,7 +209,7 @@ void Triggers::gather() {
         sum_x += b.cx; sq_x += double(b.cx) * b.cx;
         sum_y += b.cy; sq_y += double(b.cy) * b.cy;
     }
-    m_rank_slot.resize(n);
+    m_entry_slot.resize(n);
     m_bounds.resize(n);
     m_circle.resize(n);
     m_owner.resize(n);
@@ -198,36 +218,28 @@ void Triggers::gather() {
 }
 
 void Triggers::order_sweep() {
-    const size_t n = m_rank_slot.size();
+    const size_t n = m_entry_slot.size();
     const bool on_x = m_spread_on_x;
     // Radix sort of the starts on the sweep axis (as integers that order like the floats),
-    // each with its rank below; a digit every key shares is skipped.
+    // each with its entry below.
     m_sort_keys.resize(n);
-    m_sort_scratch.resize(n);
-    for (uint32_t r = 0; r < n; ++r) {
-        const uint32_t bits = std::bit_cast<uint32_t>(on_x ? m_bounds[r].min_x : m_bounds[r].min_y);
+    for (uint32_t e = 0; e < n; ++e) {
+        const uint32_t bits = std::bit_cast<uint32_t>(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
         const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-        m_sort_keys[r] = (uint64_t(ordered) << 32) | r;
+        m_sort_keys[e] = (uint64_t(ordered) << 32) | e;
     }
-    for (int shift = 32; shift < 64; shift += 8) {
-        uint32_t start[257] = {};
-        for (uint64_t k : m_sort_keys) ++start[((k >> shift) & 0xFF) + 1];
-        if (start[((m_sort_keys[0] >> shift) & 0xFF) + 1] == n) continue;
-        for (size_t b = 1; b < 257; ++b) start[b] += start[b - 1];
-        for (uint64_t k : m_sort_keys) m_sort_scratch[start[(k >> shift) & 0xFF]++] = k;
-        m_sort_keys.swap(m_sort_scratch);
-    }
+    radix_sort(m_sort_keys, m_sort_scratch, 32, 64);
 
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + k_lanes);
     m_sw_circle.resize(n + k_lanes);
     m_sw_owner.resize(n + k_lanes);
-    m_sw_rank.resize(n);
+    m_sw_slot.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t r = uint32_t(m_sort_keys[i]);
-        const auto& b = m_bounds[r];
-        m_sw_rank[i] = r;
-        m_sw_circle[i] = m_circle[r];
-        m_sw_owner[i] = m_owner[r];
+        const uint32_t e = uint32_t(m_sort_keys[i]);
+        const auto& b = m_bounds[e];
+        m_sw_slot[i] = m_entry_slot[e];
+        m_sw_circle[i] = m_circle[e];
+        m_sw_owner[i] = m_owner[e];
         m_lo_a[i] = on_x ? b.min_x : b.min_y;
         m_hi_a[i] = on_x ? b.max_x : b.max_y;
         m_lo_b[i] = on_x ? b.min_y : b.min_x;
@@ -265,13 +277,19 @@ void Triggers::sweep() {
     // Boxes overlap when each starts before the other ends, on both axes (the strict test of
     // bounds_overlap). Sorted on axis a, the scan from i stops at the first area that starts
     // after i ends. Four lanes at a time get the box test, the owner test and, for two circles,
-    // the circle test; a circle against a box is rare enough to test one by one. Pairs are
-    // written without a branch: a lane that misses is overwritten by the next.
-    const size_t n = m_sw_rank.size();
+    // the circle test; a circle and a box pass on their bounds here and get their own test when
+    // the pairs are read (for_each_pair). Pairs are written without a branch: a lane that misses
+    // is overwritten by the next.
+    const size_t n = m_sw_slot.size();
     const float *lo_a = m_lo_a.data(), *hi_a = m_hi_a.data(), *lo_b = m_lo_b.data(), *hi_b = m_hi_b.data();
     size_t count = 0;
     uint64_t* out = m_found.data();
     for (size_t i = 0; i + 1 < n; ++i) {
+        // Room for every later area (and a block's spill), so the scan needs no check.
+        if (count + (n - i) + k_lanes > m_found.size()) {
+            m_found.resize(2 * m_found.size() + n + k_lanes);
+            out = m_found.data();
+        }
         const uint64_t from = uint64_t(i) << 32;
 #if defined(__SSE2__)
         const float *c_a = m_c_a.data(), *c_b = m_c_b.data(), *radius = m_r.data();
@@ -282,10 +300,6 @@ void Triggers::sweep() {
         const __m128 ca = _mm_set1_ps(c_a[i]), cb = _mm_set1_ps(c_b[i]), r = _mm_set1_ps(radius[i]);
         const __m128i own = _mm_set1_epi32(int32_t(owner[i])), round = _mm_set1_epi32(circle[i]);
         for (size_t j = i + 1;; j += k_lanes) {
-            if (count + k_lanes > m_found.size()) {
-                m_found.resize(2 * m_found.size());
-                out = m_found.data();
-            }
             const __m128 starts = _mm_cmplt_ps(_mm_loadu_ps(lo_a + j), a1);
             __m128 box = _mm_and_ps(starts, _mm_cmplt_ps(a0, _mm_loadu_ps(hi_a + j)));
             box = _mm_and_ps(box, _mm_cmplt_ps(_mm_loadu_ps(lo_b + j), b1));
@@ -296,28 +310,24 @@ void Triggers::sweep() {
             const __m128 da = _mm_sub_ps(ca, _mm_loadu_ps(c_a + j)), db = _mm_sub_ps(cb, _mm_loadu_ps(c_b + j));
             const __m128 rr = _mm_add_ps(r, _mm_loadu_ps(radius + j));
             const __m128 close = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(da, da), _mm_mul_ps(db, db)), _mm_mul_ps(rr, rr));
-            const __m128 both_round = _mm_castsi128_ps(_mm_and_si128(round, round_j));
-            const __m128 both_square = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_or_si128(round, round_j), _mm_setzero_si128()));
-            const __m128 mixed = _mm_castsi128_ps(_mm_xor_si128(round, round_j));
-            unsigned bits = unsigned(_mm_movemask_ps(_mm_and_ps(box, _mm_or_ps(_mm_and_ps(both_round, close), both_square))));
-            for (unsigned m = unsigned(_mm_movemask_ps(_mm_and_ps(box, mixed))); m; m &= m - 1) {
-                const unsigned k = unsigned(std::countr_zero(m));
-                if (shapes_meet(uint32_t(i), uint32_t(j + k))) bits |= 1u << k;
-            }
-            for (size_t k = 0; k < k_lanes; ++k) {
-                out[count] = from | (j + k);
-                count += (bits >> k) & 1;
-            }
+            // Two circles must be close as well.
+            const __m128 round_pair = _mm_castsi128_ps(_mm_and_si128(round, round_j));
+            const unsigned bits = unsigned(_mm_movemask_ps(_mm_andnot_ps(_mm_andnot_ps(close, round_pair), box)));
+            const uint64_t lane = from | j;
+            out[count] = lane;
+            count += bits & 1;
+            out[count] = lane + 1;
+            count += (bits >> 1) & 1;
+            out[count] = lane + 2;
+            count += (bits >> 2) & 1;
+            out[count] = lane + 3;
+            count += bits >> 3;
             if (_mm_movemask_ps(starts) != 0xF) break;
         }
 #else
         for (size_t j = i + 1; lo_a[j] < hi_a[i]; ++j) {
             if (!(lo_a[i] < hi_a[j] && lo_b[j] < hi_b[i] && lo_b[i] < hi_b[j])) continue;
-            if (!shapes_meet(uint32_t(i), uint32_t(j))) continue;
-            if (count == m_found.size()) {
-                m_found.resize(2 * m_found.size());
-                out = m_found.data();
-            }
+            if (m_sw_owner[i] == m_sw_owner[j] || ((m_sw_circle[i] & m_sw_circle[j]) && !shapes_meet(uint32_t(i), uint32_t(j)))) continue;
             out[count++] = from | j;
         }
 #endif
@@ -325,50 +335,31 @@ void Triggers::sweep() {
     m_found_count = count;
 }
 
-void Triggers::sort_found(std::vector<uint64_t>& out) {
-    // Radix sort on ranks: by the higher, then (stably) by the lower, which also turns ranks
-    // into slots.
-    const size_t n = m_rank_slot.size(), count = m_found_count;
-    m_count_lo.assign(n + 1, 0);
-    m_count_hi.assign(n + 1, 0);
-    uint64_t* found = m_found.data();
-    const uint32_t* sw_rank = m_sw_rank.data();
-    uint32_t *count_lo = m_count_lo.data(), *count_hi = m_count_hi.data();
-    for (size_t k = 0; k < count; ++k) {
-        const uint32_t p = sw_rank[found[k] >> 32], q = sw_rank[uint32_t(found[k])];
-        const uint32_t lo = std::min(p, q), hi = std::max(p, q);
-        found[k] = (uint64_t(lo) << 32) | hi;
-        ++count_lo[lo + 1];
-        ++count_hi[hi + 1];
-    }
-    for (size_t r = 1; r <= n; ++r) {
-        count_lo[r] += count_lo[r - 1];
-        count_hi[r] += count_hi[r - 1];
-    }
-    if (m_found_by_hi.size() < count) m_found_by_hi.resize(count);
-    uint64_t* by_hi = m_found_by_hi.data();
-    for (size_t k = 0; k < count; ++k) by_hi[count_hi[uint32_t(found[k])]++] = found[k];
-    out.resize(count);
-    const uint32_t* rank_slot = m_rank_slot.data();
-    uint64_t* sorted = out.data();
-    for (size_t k = 0; k < count; ++k) {
-        const uint64_t f = by_hi[k];
-        sorted[count_lo[f >> 32]++] = (uint64_t(rank_slot[f >> 32]) << 32) | rank_slot[uint32_t(f)];
-    }
-}
-
-void Triggers::find_pairs(std::vector<uint64_t>& out) {
-    out.clear();
-    if (m_rank_slot.size() < 2) return;
+void Triggers::find_pairs() {
+    m_found_count = 0;
+    if (m_entry_slot.size() < 2) return;
     order_sweep();
     sweep();
-    sort_found(out);
+}
+
+template <class F>
+void Triggers::for_each_pair(F&& f) const {
+    // The sweep's pairs of sweep positions: only a circle against a box still needs its test.
+    const uint32_t* slot = m_sw_slot.data();
+    const int32_t* circle = m_sw_circle.data();
+    for (size_t k = 0; k < m_found_count; ++k) {
+        const uint32_t i = uint32_t(m_found[k] >> 32), j = uint32_t(m_found[k]);
+        if ((circle[i] ^ circle[j]) && !shapes_meet(i, j)) continue;
+        f(pair_key(slot[i], slot[j]));
+    }
 }
 
 std::vector<uint64_t> Triggers::grid_pairs() {
     gather();
+    find_pairs();
     std::vector<uint64_t> out;
-    find_pairs(out);
+    for_each_pair([&](uint64_t key) { out.push_back(key); });
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -414,80 +405,81 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     auto deliver = [kind, skip](TriggerArea* self, TriggerArea* other) {
         Object& o = self->object();
         if (!o.active_in_hierarchy() || !(o.trigger_listeners() & skip)) return;
-        // A callback may add components or deactivate the object: both are read afresh.
-        for (size_t k = 0; k < o.components().size(); ++k) {
-            Component* c = o.components()[k].get();
-            if ((c->trigger_skip() & skip) || !c->is_active_and_enabled()) continue;
+        // A callback may add components or deactivate the object: both are read afresh after it.
+        const auto& components = o.components();
+        for (size_t k = 0, count = components.size(); k < count; ++k) {
+            Component* c = components[k].get();
+            // is_active_and_enabled, spelled out: this runs for every listener of every event.
+            if (((c->m_trigger_skip & skip) | !c->m_enabled | !c->m_awoken) || !o.active_in_hierarchy() || o.destroyed()) continue;
             if (kind == k_enter) c->on_trigger_enter(*other);
             else if (kind == k_stay) c->on_trigger_stay(*other);
             else c->on_trigger_exit(*other);
+            count = components.size();
         }
     };
     deliver(a, b);
     deliver(b, a);
 }
 
+void Triggers::sort_fresh() {
+    // Few new pairs in a usual pass: insertion sort. Many (a screen filling up): radix sort on
+    // the key squeezed to the bits a slot can use, lower slot above the higher.
+    const size_t n = m_fresh.size();
+    if (n < 64) {
+        for (size_t i = 1; i < n; ++i) {
+            const uint64_t key = m_fresh[i];
+            size_t j = i;
+            for (; j > 0 && key < m_fresh[j - 1]; --j) m_fresh[j] = m_fresh[j - 1];
+            m_fresh[j] = key;
+        }
+        return;
+    }
+    const int slot_bits = std::bit_width(m_areas.size());
+    const uint64_t low = (uint64_t(1) << slot_bits) - 1;
+    for (uint64_t& key : m_fresh) key = ((key >> 32) << slot_bits) | (key & low);
+    radix_sort(m_fresh, m_fresh_scratch, 0, 2 * slot_bits);
+    for (uint64_t& key : m_fresh) key = ((key >> slot_bits) << 32) | (key & low);
+}
+
 void Triggers::pass() {
     gather();
-    find_pairs(m_now);
-    if (m_holes > 1024 && m_holes > m_known.size()) squeeze_created();
-    // Merge with the last pass's pairs (both sorted by key): which stay, which end, which are
-    // new. New pairs join creation order in key order, after every old one.
-    const size_t before = m_created.size(), now = m_now.size();
-    m_event_bits.assign((before + now + 63) / 64, 0);
-    m_event_kind.resize(before + now);
-    m_created.resize(before + now);
-    m_next_known.resize(now);  // every pair found is kept or new
-    uint64_t* bits = m_event_bits.data();
-    uint8_t* kinds = m_event_kind.data();
-    uint64_t* created_keys = m_created.data();
-    const uint8_t* stay = m_slot_stay.data();
-    Known* next = m_next_known.data();
-    auto mark = [bits, kinds](uint32_t created, int kind) {
-        bits[created >> 6] |= uint64_t(1) << (created & 63);
-        kinds[created] = uint8_t(kind);
-    };
-    const Known* old = m_known.data();
-    const Known* const old_end = old + m_known.size();
-    uint32_t made = uint32_t(before);
-    uint64_t quiet_stays = 0;
-    for (const uint64_t key : m_now) {
-        for (; old != old_end && old->key < key; ++old) mark(old->created, k_exit);
-        if (old != old_end && old->key == key) {
-            *next++ = *old;
-            // A stay nobody on either side listens for is counted, not delivered.
-            if (stay[uint32_t(key >> 32)] | stay[uint32_t(key)]) mark(old->created, k_stay);
-            else ++quiet_stays;
-            ++old;
-        } else {
-            created_keys[made] = key;
-            *next++ = {key, made};
-            mark(made++, k_enter);
-        }
-    }
-    for (; old != old_end; ++old) mark(old->created, k_exit);
-    stats.stays += quiet_stays;
-    m_created.resize(made);
-    m_known.swap(m_next_known);
-    // The events in creation order: old pairs stay or exit, then new pairs enter.
+    find_pairs();
+    // A pair found again clears its bit; a pair whose bit was clear is new (and now set).
+    m_fresh.clear();
+    for_each_pair([this](uint64_t key) {
+        if (!flip(key)) m_fresh.push_back(key);
+    });
+    // Old pairs stay or exit in creation order (a bit still set: not found); the list closes up
+    // behind the ones that ended, and every bit is set again for the pairs that remain.
     m_events.clear();
-    for (size_t w = 0; w < m_event_bits.size(); ++w)
-        for (uint64_t word = m_event_bits[w]; word; word &= word - 1)
-            m_events.push_back(uint32_t(w * 64 + size_t(std::countr_zero(word))));
-    for (uint32_t created : m_events) {
-        const uint64_t key = m_created[created];
-        const int kind = m_event_kind[created];
-        if (kind == k_exit) {
-            m_created[created] = k_gone;
-            ++m_holes;
+    size_t kept = 0;
+    uint64_t quiet_stays = 0;
+    for (const uint64_t key : m_created) {
+        if (flip(key)) {
+            m_events.push_back({key, k_exit});
+            continue;
         }
-        TriggerArea* a = m_areas[uint32_t(key >> 32)];
-        TriggerArea* b = m_areas[uint32_t(key)];
+        m_created[kept++] = key;
+        // A stay nobody on either side listens for is counted, not delivered.
+        if (m_slot_stay[uint32_t(key >> 32)] | m_slot_stay[uint32_t(key)]) m_events.push_back({key, k_stay});
+        else ++quiet_stays;
+    }
+    m_created.resize(kept);
+    stats.stays += quiet_stays;
+    // New pairs enter after them, in key order.
+    sort_fresh();
+    for (const uint64_t key : m_fresh) {
+        m_created.push_back(key);
+        m_events.push_back({key, k_enter});
+    }
+    for (const Event& e : m_events) {
+        TriggerArea* a = m_areas[uint32_t(e.key >> 32)];
+        TriggerArea* b = m_areas[uint32_t(e.key)];
         if (!a || !b) continue;
-        if (kind == k_enter) ++stats.enters;
-        else if (kind == k_stay) ++stats.stays;
+        if (e.kind == k_enter) ++stats.enters;
+        else if (e.kind == k_stay) ++stats.stays;
         else ++stats.exits;
-        dispatch(a, b, kind);
+        dispatch(a, b, e.kind);
     }
 }
 

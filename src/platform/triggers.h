@@ -6,9 +6,10 @@
 // - Broad phase: sort and sweep. The live areas are radix-sorted on the axis they spread
 //   wider along and laid out in flat arrays in that order; each area is tested, four at a
 //   time, against those that start before it ends: box, owner and shape test in one go.
-// - The pass's pairs come out sorted by key (areas ranked by slot, a counting sort on the lower
-//   one) and are merged linearly with the last pass's sorted pairs; enter, stay and exit are
-//   dispatched after the pairs are known, in pair creation order.
+// - The pairs are kept as keys in creation order and as one bit per pair of slots. A pair found
+//   again clears its bit; the walk over creation order then tells the pairs that ended (bit
+//   still set) from those that stay, and the new ones (bit was clear) follow in key order, the
+//   only pairs that are sorted. Enter, stay and exit are dispatched after all of that.
 // - A destroyed area sends exit to the other side at once, while its object can still be read.
 #include <cstdint>
 #include <string>
@@ -44,8 +45,8 @@ public:
 private:
     friend class Triggers;
     uint32_t m_serial = 0;
+    uint32_t m_live_index = UINT32_MAX;  // position among the live areas of the pass
     bool m_registered = false;
-    bool m_in_live = false;  // among the live areas of the pass
 };
 
 class Triggers {
@@ -64,7 +65,7 @@ public:
     void current_pairs(std::vector<uint64_t>& out) const;
     // Brute force into `out`, reusing the scratch of earlier calls (no allocation once warm).
     void brute_force_pairs(std::vector<uint64_t>& out);
-    size_t pair_count() const { return m_known.size(); }
+    size_t pair_count() const { return m_created.size(); }
     size_t area_count() const { return m_live; }
     // Pairs found by brute force over the same areas (tests compare the two).
     std::vector<uint64_t> brute_force_pairs() const;
@@ -76,54 +77,47 @@ public:
 
 private:
     struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; };
-    // A pair as of the last pass: its key and its place in creation order (m_created).
-    struct Known { uint64_t key; uint32_t created; };
+    struct Event { uint64_t key; int kind; };
     void gather();
-    void find_pairs(std::vector<uint64_t>& out);
+    void find_pairs();
     void order_sweep();
     void sweep();
     bool shapes_meet(uint32_t p, uint32_t q) const;
-    void sort_found(std::vector<uint64_t>& out);
+    template <class F>
+    void for_each_pair(F&& f) const;  // f(key) for each pair the sweep found
+    bool flip(uint64_t key);  // toggles the pair's bit, returns its old value
+    void sort_fresh();
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
 
     std::vector<TriggerArea*> m_areas;   // by serial slot; null when removed
     std::vector<uint32_t> m_free_slots;
     size_t m_live = 0;
-    std::vector<uint32_t> m_live_slots;  // live areas (enabled, on active objects), by slot
+    std::vector<uint32_t> m_live_slots;  // registered areas that are enabled on active objects
     std::vector<Entry> m_brute;          // scratch of brute_force_pairs(out)
 
-    // This pass's areas by rank (their order among the live slots): ranks ascend with slots,
-    // so pairs sorted by rank are sorted by key.
-    std::vector<uint32_t> m_slot_rank;   // by slot; k_none unless gathered this pass
+    // This pass's areas, in the order gathered.
     std::vector<uint8_t> m_slot_stay;    // by slot: its object listens for stays
-    std::vector<uint32_t> m_rank_slot;
+    std::vector<uint32_t> m_entry_slot;
     std::vector<TriggerArea::Bounds> m_bounds;
     std::vector<int32_t> m_circle;       // -1 for a circle, 0 for a box
     std::vector<uint32_t> m_owner;       // the object's slot: areas of one object never pair
     bool m_spread_on_x = false;          // the centres spread wider along x than along y
 
     // The sweep: the areas in sweep order (axis a is swept, axis b tested), padded so four
-    // lanes can always be read, and the ranks they came from.
+    // lanes can always be read.
     std::vector<uint64_t> m_sort_keys, m_sort_scratch;
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
-    std::vector<int32_t> m_sw_circle;    // -1 for a circle, 0 for a box
-    std::vector<uint32_t> m_sw_owner;    // the object's slot: areas of one object never pair
-    std::vector<uint32_t> m_sw_rank;
-    std::vector<uint64_t> m_found, m_found_by_hi;  // pairs that overlap: sweep indices, then ranks
+    std::vector<int32_t> m_sw_circle;
+    std::vector<uint32_t> m_sw_owner, m_sw_slot;
+    std::vector<uint64_t> m_found;       // pairs of sweep positions that overlap
     size_t m_found_count = 0;
-    std::vector<uint32_t> m_count_lo, m_count_hi;
 
-    std::vector<uint64_t> m_now;
-    std::vector<Known> m_known, m_next_known;  // sorted by key
-    // Pair keys in creation order, with holes (k_gone) where pairs ended; squeezed when the
-    // holes outnumber the pairs. A bit per entry marks this pass's events, read back in order.
+    // The pairs: keys in creation order, and a bit for each pair of slots (lower slot + the
+    // higher's triangle number) set while the pair is in that list.
     std::vector<uint64_t> m_created;
-    size_t m_holes = 0;
-    std::vector<uint64_t> m_event_bits;
-    std::vector<uint8_t> m_event_kind;
-    std::vector<uint32_t> m_events;            // creation indices, in order
-    std::vector<uint32_t> m_remap;
-    void squeeze_created();
+    std::vector<uint64_t> m_pair_bits;
+    std::vector<uint64_t> m_fresh, m_fresh_scratch;
+    std::vector<Event> m_events;
 };
 
 }  // namespace pk
