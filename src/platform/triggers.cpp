@@ -11,6 +11,7 @@
 
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/trigger_sweep.h"
 
 namespace pk {
 
@@ -18,32 +19,36 @@ namespace {
 constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
 constexpr uint32_t k_none = UINT32_MAX;
 constexpr uint32_t k_fresh = 0x80000000u;  // a Known pair made this pass: its index among the new
-constexpr size_t k_lanes = 4;
 constexpr float k_inf = std::numeric_limits<float>::infinity();
 
 uint64_t pair_key(uint32_t a, uint32_t b) {
     return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
 }
 
-// Sorts `keys` on their bits [from, to) with a byte-wise LSD radix sort: one counting pass for
-// every byte, and a byte all keys share is skipped. `scratch` is resized to match.
-void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int from, int to) {
-    constexpr int k_max_digits = 8;
+// Sorts `keys` on the `Digits` bytes from bit `from` up, with a byte-wise LSD radix sort: one
+// counting pass for every byte, and a byte all keys share is skipped.
+template <int Digits>
+void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int from) {
     const size_t n = keys.size();
-    const int digits = std::min((to - from + 7) / 8, k_max_digits);
-    if (n < 2 || digits <= 0) return;
+    if (n < 2) return;
     scratch.resize(n);
-    uint32_t start[k_max_digits][257] = {};
-    for (const uint64_t key : keys)
-        for (int d = 0; d < digits; ++d) ++start[d][((key >> (from + 8 * d)) & 0xFF) + 1];
-    for (int d = 0; d < digits; ++d) {
+    uint32_t start[Digits][257] = {};
+    const uint64_t* in = keys.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t key = in[i] >> from;
+        for (int d = 0; d < Digits; ++d) ++start[d][((key >> (8 * d)) & 0xFF) + 1];
+    }
+    uint64_t* src = keys.data();
+    uint64_t* dst = scratch.data();
+    for (int d = 0; d < Digits; ++d) {
         const int shift = from + 8 * d;
         uint32_t* at = start[d];
-        if (at[((keys[0] >> shift) & 0xFF) + 1] == n) continue;
+        if (at[((src[0] >> shift) & 0xFF) + 1] == n) continue;
         for (size_t b = 1; b < 257; ++b) at[b] += at[b - 1];
-        for (const uint64_t key : keys) scratch[at[(key >> shift) & 0xFF]++] = key;
-        keys.swap(scratch);
+        for (size_t i = 0; i < n; ++i) dst[at[(src[i] >> shift) & 0xFF]++] = src[i];
+        std::swap(src, dst);
     }
+    if (src != keys.data()) keys.swap(scratch);
 }
 
 bool bounds_overlap(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q, bool p_circle, bool q_circle) {
@@ -61,7 +66,7 @@ bool bounds_overlap(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q, 
 }
 
 // An area's world bounds, given its object's world matrix.
-TriggerArea::Bounds bounds_in(const TriggerArea& a, const Affine& m) {
+[[gnu::always_inline]] inline TriggerArea::Bounds bounds_in(const TriggerArea& a, const Affine& m) {
     Vec3 c = m.apply(Vec3{a.offset.x, a.offset.y, 0});
     Vec2 s = m.scale();
     if (a.shape == TriggerArea::Shape::Circle) {
@@ -70,6 +75,15 @@ TriggerArea::Bounds bounds_in(const TriggerArea& a, const Affine& m) {
     }
     float hw = 0.5f * a.size.x * std::abs(s.x), hh = 0.5f * a.size.y * std::abs(s.y);
     return {c.x - hw, c.y - hh, c.x + hw, c.y + hh, c.x, c.y, 0};
+}
+
+bool any_nan(const TriggerArea::Bounds& b) {
+#if defined(__SSE2__)
+    const __m128 v = _mm_loadu_ps(&b.min_x);  // min_x, min_y, max_x, max_y
+    return _mm_movemask_ps(_mm_cmpunord_ps(v, v)) != 0;
+#else
+    return std::isnan(b.min_x) || std::isnan(b.min_y) || std::isnan(b.max_x) || std::isnan(b.max_y);
+#endif
 }
 }  // namespace
 
@@ -98,6 +112,7 @@ Triggers::Triggers() {
     m_sort_scratch.reserve(4096);
     m_found.resize(8192);
     for (auto* v : {&m_created, &m_fresh, &m_fresh_scratch}) v->reserve(8192);
+    m_found_fresh.resize(8192);
     m_events.reserve(16384);
 }
 
@@ -112,7 +127,8 @@ void Triggers::add(TriggerArea* a) {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
         m_slot_stay.push_back(0);
-        // Room for the pairs of the new slot with every lower one.
+        // Room for the pairs of the new slot with every lower one, which start at its row.
+        m_pair_row.push_back(uint64_t(slot) * (slot - (slot > 0)) / 2);
         const size_t pairs = size_t(slot + 1) * slot / 2;
         if (m_pair_bits.size() * 64 < pairs) m_pair_bits.resize(std::max(2 * m_pair_bits.size(), (pairs + 63) / 64), 0);
     }
@@ -144,10 +160,9 @@ void Triggers::current_pairs(std::vector<uint64_t>& out) const {
     std::sort(out.begin(), out.end());
 }
 
-bool Triggers::flip(uint64_t key) {
-    const uint64_t lo = key >> 32, hi = uint32_t(key);
-    const uint64_t bit = hi * (hi - 1) / 2 + lo;
-    uint64_t& word = m_pair_bits[bit >> 6];
+bool Triggers::flip(uint64_t* pair_bits, const uint64_t* rows, uint64_t key) {
+    const uint64_t bit = rows[uint32_t(key)] + (key >> 32);
+    uint64_t& word = pair_bits[bit >> 6];
     const uint64_t mask = uint64_t(1) << (bit & 63);
     const bool was = (word & mask) != 0;
     word ^= mask;
@@ -166,7 +181,7 @@ void Triggers::remove(TriggerArea* a) {
             m_created[kept++] = key;
             continue;
         }
-        flip(key);
+        flip(m_pair_bits.data(), m_pair_row.data(), key);
         TriggerArea* other = m_areas[lo == slot ? hi : lo];
         if (other && other->object().active_in_hierarchy()) {
             ++stats.exits;
@@ -192,29 +207,29 @@ void Triggers::gather() {
     m_circle.resize(live);
     m_owner.resize(live);
     size_t n = 0;
-    double sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
+    float sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
     for (uint32_t slot : m_live_slots) {
         const TriggerArea* a = m_areas[slot];
         const Object& o = a->object();
         if (o.destroyed()) continue;  // live, but waiting for its deferred destroy
         const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
         // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
-        if (std::isnan(b.min_x) || std::isnan(b.min_y) || std::isnan(b.max_x) || std::isnan(b.max_y)) continue;
+        if (any_nan(b)) continue;
         m_slot_stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         m_entry_slot[n] = slot;
         m_bounds[n] = b;
         m_circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
         m_owner[n] = o.id().index;
         ++n;
-        sum_x += b.cx; sq_x += double(b.cx) * b.cx;
-        sum_y += b.cy; sq_y += double(b.cy) * b.cy;
+        sum_x += b.cx; sq_x += b.cx * b.cx;
+        sum_y += b.cy; sq_y += b.cy * b.cy;
     }
     m_entry_slot.resize(n);
     m_bounds.resize(n);
     m_circle.resize(n);
     m_owner.resize(n);
     // Sweeping along the axis the areas spread wider on leaves fewer of them overlapping there.
-    m_spread_on_x = sq_x - sum_x * sum_x / double(n) > sq_y - sum_y * sum_y / double(n);
+    m_spread_on_x = sq_x - sum_x * sum_x / float(n) > sq_y - sum_y * sum_y / float(n);
 }
 
 void Triggers::order_sweep() {
@@ -228,11 +243,11 @@ void Triggers::order_sweep() {
         const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
         m_sort_keys[e] = (uint64_t(ordered) << 32) | e;
     }
-    radix_sort(m_sort_keys, m_sort_scratch, 32, 64);
+    radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
 
-    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + k_lanes);
-    m_sw_circle.resize(n + k_lanes);
-    m_sw_owner.resize(n + k_lanes);
+    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + detail::k_sweep_padding);
+    m_sw_circle.resize(n + detail::k_sweep_padding);
+    m_sw_owner.resize(n + detail::k_sweep_padding);
     m_sw_slot.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t e = uint32_t(m_sort_keys[i]);
@@ -249,7 +264,7 @@ void Triggers::order_sweep() {
         m_r[i] = b.r;
     }
     // Padding starts after everything ends, so a scan stops there.
-    for (size_t i = n; i < n + k_lanes; ++i) {
+    for (size_t i = n; i < n + detail::k_sweep_padding; ++i) {
         m_lo_a[i] = k_inf;
         m_hi_a[i] = m_lo_b[i] = m_hi_b[i] = -k_inf;
         m_c_a[i] = m_c_b[i] = m_r[i] = 0;
@@ -274,65 +289,19 @@ bool Triggers::shapes_meet(uint32_t p, uint32_t q) const {
 }
 
 void Triggers::sweep() {
-    // Boxes overlap when each starts before the other ends, on both axes (the strict test of
-    // bounds_overlap). Sorted on axis a, the scan from i stops at the first area that starts
-    // after i ends. Four lanes at a time get the box test, the owner test and, for two circles,
-    // the circle test; a circle and a box pass on their bounds here and get their own test when
-    // the pairs are read (for_each_pair). Pairs are written without a branch: a lane that misses
-    // is overwritten by the next.
-    const size_t n = m_sw_slot.size();
-    const float *lo_a = m_lo_a.data(), *hi_a = m_hi_a.data(), *lo_b = m_lo_b.data(), *hi_b = m_hi_b.data();
-    size_t count = 0;
-    uint64_t* out = m_found.data();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        // Room for every later area (and a block's spill), so the scan needs no check.
-        if (count + (n - i) + k_lanes > m_found.size()) {
-            m_found.resize(2 * m_found.size() + n + k_lanes);
-            out = m_found.data();
-        }
-        const uint64_t from = uint64_t(i) << 32;
-#if defined(__SSE2__)
-        const float *c_a = m_c_a.data(), *c_b = m_c_b.data(), *radius = m_r.data();
-        const int32_t* circle = m_sw_circle.data();
-        const uint32_t* owner = m_sw_owner.data();
-        const __m128 a0 = _mm_set1_ps(lo_a[i]), a1 = _mm_set1_ps(hi_a[i]);
-        const __m128 b0 = _mm_set1_ps(lo_b[i]), b1 = _mm_set1_ps(hi_b[i]);
-        const __m128 ca = _mm_set1_ps(c_a[i]), cb = _mm_set1_ps(c_b[i]), r = _mm_set1_ps(radius[i]);
-        const __m128i own = _mm_set1_epi32(int32_t(owner[i])), round = _mm_set1_epi32(circle[i]);
-        for (size_t j = i + 1;; j += k_lanes) {
-            const __m128 starts = _mm_cmplt_ps(_mm_loadu_ps(lo_a + j), a1);
-            __m128 box = _mm_and_ps(starts, _mm_cmplt_ps(a0, _mm_loadu_ps(hi_a + j)));
-            box = _mm_and_ps(box, _mm_cmplt_ps(_mm_loadu_ps(lo_b + j), b1));
-            box = _mm_and_ps(box, _mm_cmplt_ps(b0, _mm_loadu_ps(hi_b + j)));
-            const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + j)), own);
-            box = _mm_andnot_ps(_mm_castsi128_ps(same), box);
-            const __m128i round_j = _mm_loadu_si128(reinterpret_cast<const __m128i*>(circle + j));
-            const __m128 da = _mm_sub_ps(ca, _mm_loadu_ps(c_a + j)), db = _mm_sub_ps(cb, _mm_loadu_ps(c_b + j));
-            const __m128 rr = _mm_add_ps(r, _mm_loadu_ps(radius + j));
-            const __m128 close = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(da, da), _mm_mul_ps(db, db)), _mm_mul_ps(rr, rr));
-            // Two circles must be close as well.
-            const __m128 round_pair = _mm_castsi128_ps(_mm_and_si128(round, round_j));
-            const unsigned bits = unsigned(_mm_movemask_ps(_mm_andnot_ps(_mm_andnot_ps(close, round_pair), box)));
-            const uint64_t lane = from | j;
-            out[count] = lane;
-            count += bits & 1;
-            out[count] = lane + 1;
-            count += (bits >> 1) & 1;
-            out[count] = lane + 2;
-            count += (bits >> 2) & 1;
-            out[count] = lane + 3;
-            count += bits >> 3;
-            if (_mm_movemask_ps(starts) != 0xF) break;
-        }
-#else
-        for (size_t j = i + 1; lo_a[j] < hi_a[i]; ++j) {
-            if (!(lo_a[i] < hi_a[j] && lo_b[j] < hi_b[i] && lo_b[i] < hi_b[j])) continue;
-            if (m_sw_owner[i] == m_sw_owner[j] || ((m_sw_circle[i] & m_sw_circle[j]) && !shapes_meet(uint32_t(i), uint32_t(j)))) continue;
-            out[count++] = from | j;
-        }
-#endif
+    // Eight lanes where the CPU has AVX2, four (SSE2) otherwise; both give the same pairs.
+    const detail::SweepLanes lanes{m_lo_a.data(), m_hi_a.data(), m_lo_b.data(), m_hi_b.data(), m_c_a.data(),
+                                   m_c_b.data(),  m_r.data(),    m_sw_circle.data(), m_sw_owner.data(), m_sw_slot.size()};
+    static const bool wide = detail::sweep_avx2_usable();
+    detail::SweepOut out{m_found.data(), m_found.size(), 0};
+    for (size_t from = 0;;) {
+        from = wide ? detail::sweep_avx2(lanes, from, out) : detail::sweep_baseline(lanes, from, out);
+        if (from + 1 >= lanes.n) break;
+        m_found.resize(2 * m_found.size() + lanes.n + detail::k_sweep_padding);  // grows while a screen warms up
+        out.pairs = m_found.data();
+        out.capacity = m_found.size();
     }
-    m_found_count = count;
+    m_found_count = out.count;
 }
 
 void Triggers::find_pairs() {
@@ -437,7 +406,8 @@ void Triggers::sort_fresh() {
     const int slot_bits = std::bit_width(m_areas.size());
     const uint64_t low = (uint64_t(1) << slot_bits) - 1;
     for (uint64_t& key : m_fresh) key = ((key >> 32) << slot_bits) | (key & low);
-    radix_sort(m_fresh, m_fresh_scratch, 0, 2 * slot_bits);
+    if (2 * slot_bits <= 32) radix_sort<4>(m_fresh, m_fresh_scratch, 0);
+    else radix_sort<8>(m_fresh, m_fresh_scratch, 0);
     for (uint64_t& key : m_fresh) key = ((key >> slot_bits) << 32) | (key & low);
 }
 
@@ -445,24 +415,37 @@ void Triggers::pass() {
     gather();
     find_pairs();
     // A pair found again clears its bit; a pair whose bit was clear is new (and now set).
-    m_fresh.clear();
-    for_each_pair([this](uint64_t key) {
-        if (!flip(key)) m_fresh.push_back(key);
+    // Written without branches: a slot that is not taken is overwritten by the next.
+    // (The scratch buffers only grow: resizing them down and up would clear them each pass.)
+    if (m_found_fresh.size() <= m_found_count) m_found_fresh.resize(m_found_count + 1);
+    uint64_t* fresh = m_found_fresh.data();
+    size_t fresh_count = 0;
+    uint64_t* const pair_bits = m_pair_bits.data();
+    const uint64_t* const rows = m_pair_row.data();
+    for_each_pair([&](uint64_t key) {
+        fresh[fresh_count] = key;
+        fresh_count += !flip(pair_bits, rows, key);
     });
+    m_fresh.assign(fresh, fresh + fresh_count);
     // Old pairs stay or exit in creation order (a bit still set: not found); the list closes up
-    // behind the ones that ended, and every bit is set again for the pairs that remain.
-    m_events.clear();
-    size_t kept = 0;
+    // behind the ones that ended, and every bit is set again for the pairs that remain. A stay
+    // nobody on either side listens for is counted, not delivered.
+    const size_t old = m_created.size();
+    if (m_events.size() <= old + fresh_count) m_events.resize(old + fresh_count + 1);
+    Event* events = m_events.data();
+    size_t event_count = 0, kept = 0;
+    uint64_t* created = m_created.data();
+    const uint8_t* stay = m_slot_stay.data();
     uint64_t quiet_stays = 0;
-    for (const uint64_t key : m_created) {
-        if (flip(key)) {
-            m_events.push_back({key, k_exit});
-            continue;
-        }
-        m_created[kept++] = key;
-        // A stay nobody on either side listens for is counted, not delivered.
-        if (m_slot_stay[uint32_t(key >> 32)] | m_slot_stay[uint32_t(key)]) m_events.push_back({key, k_stay});
-        else ++quiet_stays;
+    for (size_t i = 0; i < old; ++i) {
+        const uint64_t key = created[i];
+        const bool ended = flip(pair_bits, rows, key);
+        const bool heard = (stay[uint32_t(key >> 32)] | stay[uint32_t(key)]) != 0;
+        created[kept] = key;
+        kept += !ended;
+        events[event_count] = {key, ended ? k_exit : k_stay};
+        event_count += ended | heard;
+        quiet_stays += !ended & !heard;
     }
     m_created.resize(kept);
     stats.stays += quiet_stays;
@@ -470,9 +453,10 @@ void Triggers::pass() {
     sort_fresh();
     for (const uint64_t key : m_fresh) {
         m_created.push_back(key);
-        m_events.push_back({key, k_enter});
+        m_events[event_count++] = {key, k_enter};
     }
-    for (const Event& e : m_events) {
+    for (size_t k = 0; k < event_count; ++k) {
+        const Event& e = m_events[k];
         TriggerArea* a = m_areas[uint32_t(e.key >> 32)];
         TriggerArea* b = m_areas[uint32_t(e.key)];
         if (!a || !b) continue;

@@ -4,8 +4,9 @@
 // - An area is a circle or an axis-aligned box on an object, taken from the object's world
 //   transform at the moment of the pass; it counts only while enabled and active.
 // - Broad phase: sort and sweep. The live areas are radix-sorted on the axis they spread
-//   wider along and laid out in flat arrays in that order; each area is tested, four at a
-//   time, against those that start before it ends: box, owner and shape test in one go.
+//   wider along and laid out in flat arrays in that order; each area is tested, a vector of
+//   four or eight at a time (trigger_sweep.h), against those that start before it ends: box,
+//   owner and, for two circles, the circle test in one go.
 // - The pairs are kept as keys in creation order and as one bit per pair of slots. A pair found
 //   again clears its bit; the walk over creation order then tells the pairs that ended (bit
 //   still set) from those that stay, and the new ones (bit was clear) follow in key order, the
@@ -82,10 +83,11 @@ private:
     void find_pairs();
     void order_sweep();
     void sweep();
-    bool shapes_meet(uint32_t p, uint32_t q) const;
+    bool shapes_meet(uint32_t p, uint32_t q) const;  // the test of a circle against a box
     template <class F>
     void for_each_pair(F&& f) const;  // f(key) for each pair the sweep found
-    bool flip(uint64_t key);  // toggles the pair's bit, returns its old value
+    // Toggles the pair's bit, returns its old value.
+    static bool flip(uint64_t* pair_bits, const uint64_t* rows, uint64_t key);
     void sort_fresh();
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
 
@@ -103,8 +105,8 @@ private:
     std::vector<uint32_t> m_owner;       // the object's slot: areas of one object never pair
     bool m_spread_on_x = false;          // the centres spread wider along x than along y
 
-    // The sweep: the areas in sweep order (axis a is swept, axis b tested), padded so four
-    // lanes can always be read.
+    // The sweep: the areas in sweep order (axis a is swept, axis b tested), padded so a whole
+    // vector can always be read (see trigger_sweep.h).
     std::vector<uint64_t> m_sort_keys, m_sort_scratch;
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
@@ -116,6 +118,8 @@ private:
     // higher's triangle number) set while the pair is in that list.
     std::vector<uint64_t> m_created;
     std::vector<uint64_t> m_pair_bits;
+    std::vector<uint64_t> m_pair_row;     // by slot: the bit of its pair with slot 0
+    std::vector<uint64_t> m_found_fresh;  // the new pairs as found (a buffer that only grows)
     std::vector<uint64_t> m_fresh, m_fresh_scratch;
     std::vector<Event> m_events;
 };

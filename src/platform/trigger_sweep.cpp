@@ -1,0 +1,67 @@
+#include "platform/trigger_sweep.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include "platform/trigger_sweep_kernel.h"
+#endif
+
+namespace pk::detail {
+
+#if defined(__SSE2__)
+namespace {
+struct Sse {
+    using F = __m128;
+    using I = __m128i;
+    static constexpr size_t lanes = 4;
+    static constexpr unsigned all = 0xF;
+    static F load(const float* p) { return _mm_loadu_ps(p); }
+    static I loadi(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static I loadi(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static F set1(float v) { return _mm_set1_ps(v); }
+    static I set1i(int32_t v) { return _mm_set1_epi32(v); }
+    static F lt(F a, F b) { return _mm_cmplt_ps(a, b); }
+    static F and_(F a, F b) { return _mm_and_ps(a, b); }
+    static F andnot(F a, F b) { return _mm_andnot_ps(a, b); }  // ~a & b
+    static F add(F a, F b) { return _mm_add_ps(a, b); }
+    static F sub(F a, F b) { return _mm_sub_ps(a, b); }
+    static F mul(F a, F b) { return _mm_mul_ps(a, b); }
+    static F eqi(I a, I b) { return _mm_castsi128_ps(_mm_cmpeq_epi32(a, b)); }
+    static F andi(I a, I b) { return _mm_castsi128_ps(_mm_and_si128(a, b)); }
+    static unsigned mask(F a) { return unsigned(_mm_movemask_ps(a)); }
+};
+}  // namespace
+
+size_t sweep_baseline(const SweepLanes& s, size_t from, SweepOut& out) { return sweep_kernel<Sse>(s, from, out); }
+#else
+size_t sweep_baseline(const SweepLanes& s, size_t from, SweepOut& out) {
+    size_t count = out.count;
+    for (size_t i = from; i + 1 < s.n; ++i) {
+        if (count + (s.n - i) > out.capacity) {
+            out.count = count;
+            return i;
+        }
+        for (size_t j = i + 1; s.lo_a[j] < s.hi_a[i]; ++j) {
+            if (!(s.lo_a[i] < s.hi_a[j] && s.lo_b[j] < s.hi_b[i] && s.lo_b[i] < s.hi_b[j]) || s.owner[i] == s.owner[j]) continue;
+            if (s.circle[i] & s.circle[j]) {
+                const float da = s.c_a[i] - s.c_a[j], db = s.c_b[i] - s.c_b[j], rr = s.r[i] + s.r[j];
+                if (!(da * da + db * db < rr * rr)) continue;
+            }
+            out.pairs[count++] = (uint64_t(i) << 32) | j;
+        }
+    }
+    out.count = count;
+    return s.n;
+}
+#endif
+
+bool sweep_avx2_usable() {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    static const bool usable = __builtin_cpu_supports("avx2");
+    return usable;
+#else
+    return false;
+#endif
+}
+
+}  // namespace pk::detail

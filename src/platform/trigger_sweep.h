@@ -1,0 +1,37 @@
+#pragma once
+// The trigger pass's sweep over lanes of areas, for each instruction set it has a kernel for.
+//
+// - The areas come sorted on axis a, in flat arrays padded with k_sweep_padding entries that
+//   start after everything ends, so a kernel may always read a whole vector.
+// - A kernel writes, for each area i and each later area j that meets it, (i << 32) | j: the
+//   box test on both axes (strict, as bounds_overlap), the owner test, and for two circles the
+//   circle test. A circle against a box passes on its bounds; the caller tests it.
+// - It stops before an area whose scan might not fit in `capacity` and returns that area, so
+//   the caller can grow the buffer and go on from there.
+#include <cstddef>
+#include <cstdint>
+
+namespace pk::detail {
+
+inline constexpr size_t k_sweep_padding = 8;
+
+struct SweepLanes {
+    const float *lo_a, *hi_a, *lo_b, *hi_b, *c_a, *c_b, *r;
+    const int32_t* circle;  // -1 for a circle, 0 for a box
+    const uint32_t* owner;
+    size_t n;
+};
+
+struct SweepOut {
+    uint64_t* pairs;
+    size_t capacity;
+    size_t count;
+};
+
+// Four lanes with SSE2 (every x86-64), else one at a time.
+size_t sweep_baseline(const SweepLanes& lanes, size_t from, SweepOut& out);
+// Eight lanes; call it only where sweep_avx2_usable().
+size_t sweep_avx2(const SweepLanes& lanes, size_t from, SweepOut& out);
+bool sweep_avx2_usable();
+
+}  // namespace pk::detail

@@ -1,0 +1,41 @@
+// Built with AVX2 enabled (see src/CMakeLists.txt); reached only where the CPU has it.
+#include "platform/trigger_sweep.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+#include "platform/trigger_sweep_kernel.h"
+#endif
+
+namespace pk::detail {
+
+#if defined(__AVX2__)
+namespace {
+struct Avx {
+    using F = __m256;
+    using I = __m256i;
+    static constexpr size_t lanes = 8;
+    static constexpr unsigned all = 0xFF;
+    static F load(const float* p) { return _mm256_loadu_ps(p); }
+    static I loadi(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static I loadi(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static F set1(float v) { return _mm256_set1_ps(v); }
+    static I set1i(int32_t v) { return _mm256_set1_epi32(v); }
+    static F lt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static F and_(F a, F b) { return _mm256_and_ps(a, b); }
+    static F andnot(F a, F b) { return _mm256_andnot_ps(a, b); }  // ~a & b
+    static F add(F a, F b) { return _mm256_add_ps(a, b); }
+    static F sub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F eqi(I a, I b) { return _mm256_castsi256_ps(_mm256_cmpeq_epi32(a, b)); }
+    static F andi(I a, I b) { return _mm256_castsi256_ps(_mm256_and_si256(a, b)); }
+    static unsigned mask(F a) { return unsigned(_mm256_movemask_ps(a)); }
+};
+}  // namespace
+
+size_t sweep_avx2(const SweepLanes& s, size_t from, SweepOut& out) { return sweep_kernel<Avx>(s, from, out); }
+#else
+size_t sweep_avx2(const SweepLanes& s, size_t from, SweepOut& out) { return sweep_baseline(s, from, out); }
+#endif
+
+}  // namespace pk::detail
