@@ -10,6 +10,8 @@ namespace pk::detail {
 
 #if defined(__SSE2__)
 namespace {
+alignas(16) constexpr PackTable<4, int32_t> k_pack4 = make_pack_table<4, int32_t>();
+
 struct Sse {
     using F = __m128;
     using I = __m128i;
@@ -29,6 +31,13 @@ struct Sse {
     static F eqi(I a, I b) { return _mm_castsi128_ps(_mm_cmpeq_epi32(a, b)); }
     static F andi(I a, I b) { return _mm_castsi128_ps(_mm_and_si128(a, b)); }
     static unsigned mask(F a) { return unsigned(_mm_movemask_ps(a)); }
+    // Stores the hit lanes' indices at `out` (a whole vector: the rest is overwritten later).
+    static void store(uint32_t* out, I v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v); }
+    static unsigned pack(uint32_t* out, unsigned hits, uint32_t first) {
+        const I lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(k_pack4.lane[hits]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(lanes, _mm_set1_epi32(int32_t(first))));
+        return k_pack4.count[hits];
+    }
 };
 }  // namespace
 
@@ -47,7 +56,8 @@ size_t sweep_baseline(const SweepLanes& s, size_t from, SweepOut& out) {
                 const float da = s.c_a[i] - s.c_a[j], db = s.c_b[i] - s.c_b[j], rr = s.r[i] + s.r[j];
                 if (!(da * da + db * db < rr * rr)) continue;
             }
-            out.pairs[count++] = (uint64_t(i) << 32) | j;
+            out.i[count] = uint32_t(i);
+            out.j[count++] = uint32_t(j);
         }
     }
     out.count = count;

@@ -3,9 +3,11 @@
 //
 // - The areas come sorted on axis a, in flat arrays padded with k_sweep_padding entries that
 //   start after everything ends, so a kernel may always read a whole vector.
-// - A kernel writes, for each area i and each later area j that meets it, (i << 32) | j: the
-//   box test on both axes (strict, as bounds_overlap), the owner test, and for two circles the
-//   circle test. A circle against a box passes on its bounds; the caller tests it.
+// - A kernel writes, for each area i, the later areas j that meet it, as pairs (i, j):
+//   the box test on both axes (strict, as bounds_overlap), the owner test, and for two circles
+//   the circle test. A circle against a box passes on its bounds; the caller tests it.
+// - The hits of a vector are packed with a table (the lanes that hit, for each mask of hits)
+//   and stored as a whole vector, i beside them; the end moves on by the number of hits.
 // - It stops before an area whose scan might not fit in `capacity` and returns that area, so
 //   the caller can grow the buffer and go on from there.
 #include <cstddef>
@@ -23,7 +25,7 @@ struct SweepLanes {
 };
 
 struct SweepOut {
-    uint64_t* pairs;
+    uint32_t *i, *j;  // the pairs, as two arrays of `capacity`
     size_t capacity;
     size_t count;
 };

@@ -11,6 +11,8 @@ namespace pk::detail {
 
 #if defined(__AVX2__)
 namespace {
+alignas(8) constexpr PackTable<8, uint8_t> k_pack8 = make_pack_table<8, uint8_t>();
+
 struct Avx {
     using F = __m256;
     using I = __m256i;
@@ -30,6 +32,13 @@ struct Avx {
     static F eqi(I a, I b) { return _mm256_castsi256_ps(_mm256_cmpeq_epi32(a, b)); }
     static F andi(I a, I b) { return _mm256_castsi256_ps(_mm256_and_si256(a, b)); }
     static unsigned mask(F a) { return unsigned(_mm256_movemask_ps(a)); }
+    // Stores the hit lanes' indices at `out` (a whole vector: the rest is overwritten later).
+    static void store(uint32_t* out, I v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v); }
+    static unsigned pack(uint32_t* out, unsigned hits, uint32_t first) {
+        const I lanes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(k_pack8.lane[hits])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(lanes, _mm256_set1_epi32(int32_t(first))));
+        return k_pack8.count[hits];
+    }
 };
 }  // namespace
 

@@ -9,12 +9,31 @@
 namespace pk::detail {
 namespace {
 
+// For each mask of `Lanes` hits: the lanes that hit, first to last, and how many.
+template <int Lanes, class T>
+struct PackTable {
+    T lane[1 << Lanes][Lanes];
+    uint8_t count[1 << Lanes];
+};
+
+template <int Lanes, class T>
+constexpr PackTable<Lanes, T> make_pack_table() {
+    PackTable<Lanes, T> t{};
+    for (int mask = 0; mask < (1 << Lanes); ++mask) {
+        int n = 0;
+        for (int k = 0; k < Lanes; ++k)
+            if (mask & (1 << k)) t.lane[mask][n++] = T(k);
+        t.count[mask] = uint8_t(n);
+    }
+    return t;
+}
+
 template <class V>
 size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
     using F = typename V::F;
     using I = typename V::I;
     constexpr size_t lanes = V::lanes;
-    uint64_t* const pairs = out.pairs;
+    uint32_t *const first = out.i, *const second = out.j;
     size_t count = out.count;
     for (size_t i = from; i + 1 < s.n; ++i) {
         // Room for every later area and a vector's spill, so the scan itself checks nothing.
@@ -26,7 +45,7 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
         const F b0 = V::set1(s.lo_b[i]), b1 = V::set1(s.hi_b[i]);
         const F ca = V::set1(s.c_a[i]), cb = V::set1(s.c_b[i]), r = V::set1(s.r[i]);
         const I own = V::set1i(int32_t(s.owner[i])), round = V::set1i(s.circle[i]);
-        const uint64_t row = uint64_t(i) << 32;
+        const I self = V::set1i(int32_t(i));
         for (size_t j = i + 1;; j += lanes) {
             // Sorted on a, so the first area that starts after i ends closes the scan.
             const F starts = V::lt(V::load(s.lo_a + j), a1);
@@ -39,12 +58,8 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
             const F close = V::lt(V::add(V::mul(da, da), V::mul(db, db)), V::mul(rr, rr));
             const F both_round = V::andi(round, V::loadi(s.circle + j));
             const unsigned hits = V::mask(V::andnot(V::andnot(close, both_round), box));
-            // Each lane is written; only a hit moves the end on.
-            const uint64_t at = row | j;
-            for (size_t k = 0; k < lanes; ++k) {
-                pairs[count] = at + k;
-                count += (hits >> k) & 1;
-            }
+            V::store(first + count, self);
+            count += V::pack(second + count, hits, uint32_t(j));
             if (V::mask(starts) != V::all) break;
         }
     }

@@ -111,6 +111,7 @@ Triggers::Triggers() {
     m_sort_keys.reserve(4096);
     m_sort_scratch.reserve(4096);
     m_found.resize(8192);
+    m_found_i.resize(8192);
     for (auto* v : {&m_created, &m_fresh, &m_fresh_scratch}) v->reserve(8192);
     m_found_fresh.resize(8192);
     m_events.reserve(16384);
@@ -293,12 +294,14 @@ void Triggers::sweep() {
     const detail::SweepLanes lanes{m_lo_a.data(), m_hi_a.data(), m_lo_b.data(), m_hi_b.data(), m_c_a.data(),
                                    m_c_b.data(),  m_r.data(),    m_sw_circle.data(), m_sw_owner.data(), m_sw_slot.size()};
     static const bool wide = detail::sweep_avx2_usable();
-    detail::SweepOut out{m_found.data(), m_found.size(), 0};
+    detail::SweepOut out{m_found_i.data(), m_found.data(), m_found.size(), 0};
     for (size_t from = 0;;) {
         from = wide ? detail::sweep_avx2(lanes, from, out) : detail::sweep_baseline(lanes, from, out);
         if (from + 1 >= lanes.n) break;
         m_found.resize(2 * m_found.size() + lanes.n + detail::k_sweep_padding);  // grows while a screen warms up
-        out.pairs = m_found.data();
+        m_found_i.resize(m_found.size());
+        out.i = m_found_i.data();
+        out.j = m_found.data();
         out.capacity = m_found.size();
     }
     m_found_count = out.count;
@@ -316,8 +319,9 @@ void Triggers::for_each_pair(F&& f) const {
     // The sweep's pairs of sweep positions: only a circle against a box still needs its test.
     const uint32_t* slot = m_sw_slot.data();
     const int32_t* circle = m_sw_circle.data();
+    const uint32_t *first = m_found_i.data(), *second = m_found.data();
     for (size_t k = 0; k < m_found_count; ++k) {
-        const uint32_t i = uint32_t(m_found[k] >> 32), j = uint32_t(m_found[k]);
+        const uint32_t i = first[k], j = second[k];
         if ((circle[i] ^ circle[j]) && !shapes_meet(i, j)) continue;
         f(pair_key(slot[i], slot[j]));
     }

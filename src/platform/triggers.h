@@ -111,7 +111,7 @@ private:
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
     std::vector<uint32_t> m_sw_owner, m_sw_slot;
-    std::vector<uint64_t> m_found;       // pairs of sweep positions that overlap
+    std::vector<uint32_t> m_found_i, m_found;  // the sweep's pairs of sweep positions (i, j)
     size_t m_found_count = 0;
 
     // The pairs: keys in creation order, and a bit for each pair of slots (lower slot + the
