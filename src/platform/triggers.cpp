@@ -131,7 +131,10 @@ void Triggers::add(TriggerArea* a) {
         // Room for the pairs of the new slot with every lower one, which start at its row.
         m_pair_row.push_back(uint64_t(slot) * (slot - (slot > 0)) / 2);
         const size_t pairs = size_t(slot + 1) * slot / 2;
-        if (m_pair_bits.size() * 64 < pairs) m_pair_bits.resize(std::max(2 * m_pair_bits.size(), (pairs + 63) / 64), 0);
+        if (m_pair_bits.size() * 64 < pairs) {
+            m_pair_bits.resize(std::max(2 * m_pair_bits.size(), (pairs + 63) / 64), 0);
+            m_pair_found.resize(m_pair_bits.size(), 0);
+        }
     }
     a->m_serial = slot;
     a->m_registered = true;
@@ -161,14 +164,9 @@ void Triggers::current_pairs(std::vector<uint64_t>& out) const {
     std::sort(out.begin(), out.end());
 }
 
-bool Triggers::flip(uint64_t* pair_bits, const uint64_t* rows, uint64_t key) {
-    const uint64_t bit = rows[uint32_t(key)] + (key >> 32);
-    uint64_t& word = pair_bits[bit >> 6];
-    const uint64_t mask = uint64_t(1) << (bit & 63);
-    const bool was = (word & mask) != 0;
-    word ^= mask;
-    return was;
-}
+size_t Triggers::pair_bit(const uint64_t* rows, uint64_t key) { return size_t(rows[uint32_t(key)] + (key >> 32)); }
+
+bool Triggers::has(const uint64_t* bits, size_t bit) { return (bits[bit >> 6] >> (bit & 63)) & 1; }
 
 void Triggers::remove(TriggerArea* a) {
     if (!a->m_registered) return;
@@ -182,7 +180,8 @@ void Triggers::remove(TriggerArea* a) {
             m_created[kept++] = key;
             continue;
         }
-        flip(m_pair_bits.data(), m_pair_row.data(), key);
+        const size_t bit = pair_bit(m_pair_row.data(), key);
+        m_pair_bits[bit >> 6] &= ~(uint64_t(1) << (bit & 63));
         TriggerArea* other = m_areas[lo == slot ? hi : lo];
         if (other && other->object().active_in_hierarchy()) {
             ++stats.exits;
@@ -418,22 +417,25 @@ void Triggers::sort_fresh() {
 void Triggers::pass() {
     gather();
     find_pairs();
-    // A pair found again clears its bit; a pair whose bit was clear is new (and now set).
-    // Written without branches: a slot that is not taken is overwritten by the next.
-    // (The scratch buffers only grow: resizing them down and up would clear them each pass.)
+    // Each pair found sets its bit among this pass's; one whose bit among the last pass's is
+    // clear is new. Written without branches: a slot that is not taken is overwritten by the
+    // next. (The scratch buffers only grow: resizing them down and up would clear them.)
     if (m_found_fresh.size() <= m_found_count) m_found_fresh.resize(m_found_count + 1);
     uint64_t* fresh = m_found_fresh.data();
     size_t fresh_count = 0;
-    uint64_t* const pair_bits = m_pair_bits.data();
+    const uint64_t* const was = m_pair_bits.data();
+    uint64_t* const now = m_pair_found.data();
     const uint64_t* const rows = m_pair_row.data();
     for_each_pair([&](uint64_t key) {
+        const size_t bit = pair_bit(rows, key);
+        now[bit >> 6] |= uint64_t(1) << (bit & 63);
         fresh[fresh_count] = key;
-        fresh_count += !flip(pair_bits, rows, key);
+        fresh_count += !has(was, bit);
     });
     m_fresh.assign(fresh, fresh + fresh_count);
-    // Old pairs stay or exit in creation order (a bit still set: not found); the list closes up
-    // behind the ones that ended, and every bit is set again for the pairs that remain. A stay
-    // nobody on either side listens for is counted, not delivered.
+    // Old pairs stay or exit (not found this pass) in creation order, and the list closes up
+    // behind the ones that ended. A stay nobody on either side listens for is counted, not
+    // delivered.
     const size_t old = m_created.size();
     if (m_events.size() <= old + fresh_count) m_events.resize(old + fresh_count + 1);
     Event* events = m_events.data();
@@ -443,7 +445,7 @@ void Triggers::pass() {
     uint64_t quiet_stays = 0;
     for (size_t i = 0; i < old; ++i) {
         const uint64_t key = created[i];
-        const bool ended = flip(pair_bits, rows, key);
+        const bool ended = !has(now, pair_bit(rows, key));
         const bool heard = (stay[uint32_t(key >> 32)] | stay[uint32_t(key)]) != 0;
         created[kept] = key;
         kept += !ended;
@@ -453,6 +455,22 @@ void Triggers::pass() {
     }
     m_created.resize(kept);
     stats.stays += quiet_stays;
+    // This pass's bits become the last pass's, and the last pass's, cleared, the next pass's:
+    // bit by bit for the old pairs (those kept and those that ended), or all at once where the
+    // table is small next to them.
+    uint64_t* const stale = m_pair_bits.data();
+    if (m_pair_bits.size() <= 2 * old) {
+        std::fill(m_pair_bits.begin(), m_pair_bits.end(), 0);
+    } else {
+        auto clear = [&](uint64_t key) {
+            const size_t bit = pair_bit(rows, key);
+            stale[bit >> 6] &= ~(uint64_t(1) << (bit & 63));
+        };
+        for (size_t i = 0; i < kept; ++i) clear(created[i]);
+        for (size_t k = 0; k < event_count; ++k)
+            if (events[k].kind == k_exit) clear(events[k].key);
+    }
+    m_pair_bits.swap(m_pair_found);
     // New pairs enter after them, in key order.
     sort_fresh();
     for (const uint64_t key : m_fresh) {

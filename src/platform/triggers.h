@@ -86,8 +86,8 @@ private:
     bool shapes_meet(uint32_t p, uint32_t q) const;  // the test of a circle against a box
     template <class F>
     void for_each_pair(F&& f) const;  // f(key) for each pair the sweep found
-    // Toggles the pair's bit, returns its old value.
-    static bool flip(uint64_t* pair_bits, const uint64_t* rows, uint64_t key);
+    static size_t pair_bit(const uint64_t* rows, uint64_t key);
+    static bool has(const uint64_t* bits, size_t bit);
     void sort_fresh();
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
 
@@ -118,6 +118,7 @@ private:
     // higher's triangle number) set while the pair is in that list.
     std::vector<uint64_t> m_created;
     std::vector<uint64_t> m_pair_bits;
+    std::vector<uint64_t> m_pair_found;   // the same, for the pairs found in this pass
     std::vector<uint64_t> m_pair_row;     // by slot: the bit of its pair with slot 0
     std::vector<uint64_t> m_found_fresh;  // the new pairs as found (a buffer that only grows)
     std::vector<uint64_t> m_fresh, m_fresh_scratch;
