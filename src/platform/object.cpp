@@ -28,6 +28,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     m_rt.m_components.push_back(raw);
     raw->m_seq = m_rt.m_next_component_seq++;
     m_trigger_listeners |= uint8_t(~raw->m_trigger_skip & 7);
+    if ((raw->m_trigger_skip & 7) != 7) m_trigger_components.push_back(raw);
     // A component added to an object that is already awake wakes at once.
     if (m_woken && m_active_in_hierarchy) {
         raw->m_awoken = true;

@@ -82,8 +82,11 @@ public:
     template <class T>
     void get_all_in_children(std::vector<T*>& out, bool include_inactive = true) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
-    // The trigger callbacks (Component::k_skip_* bits) some component of this object has.
+    // The trigger callbacks (Component::k_skip_* bits) some component of this object has, and
+    // the components that may have one, in the order they were added (the trigger pass calls
+    // these without touching the others).
     uint8_t trigger_listeners() const { return m_trigger_listeners; }
+    const std::vector<Component*>& trigger_components() const { return m_trigger_components; }
 
     // Calls the named operation on every component that has it.
     void send(std::string_view op);
@@ -101,6 +104,7 @@ private:
     Object* m_parent = nullptr;
     std::vector<Object*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::vector<Component*> m_trigger_components;
     // The rotation's cosine and sine as of the last local_matrix(): recomputed only when the
     // rotation changed, so a trigger pass over still-rotated objects runs no sin or cos.
     mutable float m_cached_rotation = 0, m_cached_cos = 1, m_cached_sin = 0;

@@ -377,10 +377,11 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     auto deliver = [kind, skip](TriggerArea* self, TriggerArea* other) {
         Object& o = self->object();
         if (!o.active_in_hierarchy() || !(o.trigger_listeners() & skip)) return;
-        // A callback may add components or deactivate the object: both are read afresh after it.
-        const auto& components = o.components();
+        // Only components that may listen; a callback may add one or deactivate the object, so
+        // both are read afresh after it.
+        const auto& components = o.trigger_components();
         for (size_t k = 0, count = components.size(); k < count; ++k) {
-            Component* c = components[k].get();
+            Component* c = components[k];
             // is_active_and_enabled, spelled out: this runs for every listener of every event.
             if (((c->m_trigger_skip & skip) | !c->m_enabled | !c->m_awoken) || !o.active_in_hierarchy() || o.destroyed()) continue;
             if (kind == k_enter) c->on_trigger_enter(*other);
