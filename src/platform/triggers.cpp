@@ -22,7 +22,10 @@ constexpr uint32_t k_fresh = 0x80000000u;  // a Known pair made this pass: its i
 constexpr float k_inf = std::numeric_limits<float>::infinity();
 
 uint64_t pair_key(uint32_t a, uint32_t b) {
-    return (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
+    // Both orders made, one picked: the slots come in no order, so a branch would guess.
+    const uint64_t ab = (uint64_t(a) << 32) | b, ba = (uint64_t(b) << 32) | a;
+    const uint64_t pick_ab = uint64_t(0) - uint64_t(a < b);
+    return (ab & pick_ab) | (ba & ~pick_ab);
 }
 
 // Sorts `keys` on the `Digits` bytes from bit `from` up, with a byte-wise LSD radix sort: one
@@ -273,7 +276,7 @@ void Triggers::order_sweep() {
     }
 }
 
-bool Triggers::shapes_meet(uint32_t p, uint32_t q) const {
+[[gnu::noinline, gnu::cold]] bool Triggers::shapes_meet(uint32_t p, uint32_t q) const {
     // The shape test of bounds_overlap, on the sweep's arrays and axes (the sums of squares
     // come out the same whichever axis comes first).
     if (m_sw_owner[p] == m_sw_owner[q]) return false;
@@ -319,9 +322,10 @@ void Triggers::for_each_pair(F&& f) const {
     const uint32_t* slot = m_sw_slot.data();
     const int32_t* circle = m_sw_circle.data();
     const uint32_t *first = m_found_i.data(), *second = m_found.data();
-    for (size_t k = 0; k < m_found_count; ++k) {
+    const size_t count = m_found_count;
+    for (size_t k = 0; k < count; ++k) {
         const uint32_t i = first[k], j = second[k];
-        if ((circle[i] ^ circle[j]) && !shapes_meet(i, j)) continue;
+        if ((circle[i] ^ circle[j]) && !shapes_meet(i, j)) [[unlikely]] continue;
         f(pair_key(slot[i], slot[j]));
     }
 }
@@ -478,7 +482,21 @@ void Triggers::pass() {
         m_created.push_back(key);
         m_events[event_count++] = {key, k_enter};
     }
+    // What an event reaches lies anywhere on the heap: the objects' listener lists are asked for
+    // some events ahead, the listeners themselves a few.
+    auto warm_list = [this](uint64_t key) {
+        for (const uint32_t slot : {uint32_t(key >> 32), uint32_t(key)})
+            if (const TriggerArea* area = m_areas[slot]) __builtin_prefetch(area->object().trigger_components().data());
+    };
+    auto warm_listeners = [this](uint64_t key) {
+        for (const uint32_t slot : {uint32_t(key >> 32), uint32_t(key)})
+            if (const TriggerArea* area = m_areas[slot])
+                for (const Component* c : area->object().trigger_components()) __builtin_prefetch(c);
+    };
+    constexpr size_t k_list_ahead = 8, k_listener_ahead = 4;
     for (size_t k = 0; k < event_count; ++k) {
+        if (k + k_list_ahead < event_count) warm_list(m_events[k + k_list_ahead].key);
+        if (k + k_listener_ahead < event_count) warm_listeners(m_events[k + k_listener_ahead].key);
         const Event& e = m_events[k];
         TriggerArea* a = m_areas[uint32_t(e.key >> 32)];
         TriggerArea* b = m_areas[uint32_t(e.key)];
