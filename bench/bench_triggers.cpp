@@ -1,4 +1,4 @@
-// Trigger pass on a battle-shaped scene: ours (uniform grid), brute force, and Box2D sensors.
+// Trigger pass on a battle-shaped scene: ours (sort and sweep), brute force, and Box2D sensors.
 //
 // 102 monster circles (r 0.5) walk down a 12 x 24 field, 450 shots (r 0.2) home on them and
 // about 30 explosions (r 3) are alive at a time. Each pass reports enter and exit events.
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/trigger_sweep.h"
 
 #ifdef PIPKEEP_HAVE_BOX2D
 #include <box2d/box2d.h>
@@ -213,32 +214,33 @@ Figures run_box2d() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Figures grid = run_ours(false);
+    Figures ours = run_ours(false);
     if (argc > 1 && std::string_view(argv[1]) == "--ours-only") {
-        std::printf("ours (grid) %.1f us mean, %.1f us p99\n", grid.mean_us, grid.p99_us);
+        std::printf("ours (sweep) %.1f us mean, %.1f us p99\n", ours.mean_us, ours.p99_us);
         return 0;
     }
     Figures brute = run_ours(true);
     std::printf("trigger pass, %d areas, %d passes (mean / p99 per pass; passes whose pairs differ from brute force)\n",
                 k_monsters + k_shots + k_blasts, k_passes);
+    std::printf("  (our sweep takes %s)\n", pk::detail::sweep_avx2_usable() ? "eight lanes, AVX2" : "four lanes, SSE2");
     auto row = [](const char* who, const Figures& f, double ratio) {
         std::printf("  %-13s %8.1f us  %8.1f us  events %llu  mismatched passes %llu", who, f.mean_us, f.p99_us,
                     (unsigned long long)f.events, (unsigned long long)f.mismatched_passes);
         if (ratio > 0) std::printf("  (%.2fx ours)", ratio);
         std::printf("\n");
     };
-    row("ours (grid)", grid, 0);
-    row("brute force", brute, brute.mean_us / grid.mean_us);
+    row("ours (sweep)", ours, 0);
+    row("brute force", brute, brute.mean_us / ours.mean_us);
     // Lines for bench/run: figure NAME VALUE UNIT GOAL.
-    std::printf("figure triggers.ours_mismatched_passes %llu passes =0\n", (unsigned long long)grid.mismatched_passes);
-    std::printf("figure triggers.ours_allocations_per_pass %.3f allocations =0\n", double(grid.allocations) / k_passes);
+    std::printf("figure triggers.ours_mismatched_passes %llu passes =0\n", (unsigned long long)ours.mismatched_passes);
+    std::printf("figure triggers.ours_allocations_per_pass %.3f allocations =0\n", double(ours.allocations) / k_passes);
     std::printf("figure triggers.brute_allocations_per_pass %.3f allocations =0\n", double(brute.allocations) / k_passes);
-    std::printf("figure triggers.brute_over_ours %.2f x >=1.5\n", brute.mean_us / grid.mean_us);
+    std::printf("figure triggers.brute_over_ours %.2f x >=1.5\n", brute.mean_us / ours.mean_us);
 #ifdef PIPKEEP_HAVE_BOX2D
     Figures box = run_box2d();
-    row("Box2D sensors", box, box.mean_us / grid.mean_us);
-    std::printf("figure triggers.box2d_over_ours %.2f x >=30\n", box.mean_us / grid.mean_us);
-    std::printf("figure triggers.box2d_events_over_ours %.3f x info\n", double(box.events) / double(grid.events));
+    row("Box2D sensors", box, box.mean_us / ours.mean_us);
+    std::printf("figure triggers.box2d_over_ours %.2f x >=30\n", box.mean_us / ours.mean_us);
+    std::printf("figure triggers.box2d_events_over_ours %.3f x info\n", double(box.events) / double(ours.events));
 #else
     std::printf("  Box2D sensors: not built (libbox2d-dev missing)\n");
     std::printf("figure triggers.box2d_over_ours missing x >=30\n");

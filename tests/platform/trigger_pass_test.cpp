@@ -1,0 +1,233 @@
+// The trigger pass at scale: both sweep kernels against a plain scan, and the order of the
+// callbacks over many passes against a model of the rules (creation order, new pairs by key).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/trigger_sweep.h"
+
+namespace {
+
+using pk::detail::SweepLanes;
+using pk::detail::SweepOut;
+
+// Areas in sweep order, padded as the kernels expect.
+struct Lanes {
+    std::vector<float> lo_a, hi_a, lo_b, hi_b, c_a, c_b, r;
+    std::vector<int32_t> circle;
+    std::vector<uint32_t> owner;
+
+    explicit Lanes(pk::SeededRandom& random, int n) {
+        struct Area { float lo_a, hi_a, lo_b, hi_b, c_a, c_b, r; int32_t circle; uint32_t owner; };
+        std::vector<Area> areas;
+        for (int k = 0; k < n; ++k) {
+            const float ca = random.range(-10.f, 10.f), cb = random.range(-5.f, 5.f);
+            // A few areas share an object; some have no size at all.
+            const uint32_t owner = uint32_t(random.range(0, 10) == 0 ? random.range(0, 4) : 100 + k);
+            if (random.range(0, 4) == 0) {
+                const float hw = random.range(0, 3) == 0 ? 0.f : random.range(0.05f, 2.f), hh = random.range(0.05f, 2.f);
+                areas.push_back({ca - hw, ca + hw, cb - hh, cb + hh, ca, cb, 0, 0, owner});
+            } else {
+                const float radius = random.range(0.05f, 2.f);
+                areas.push_back({ca - radius, ca + radius, cb - radius, cb + radius, ca, cb, radius, -1, owner});
+            }
+        }
+        std::sort(areas.begin(), areas.end(), [](const Area& p, const Area& q) { return p.lo_a < q.lo_a; });
+        for (const Area& a : areas) push(a.lo_a, a.hi_a, a.lo_b, a.hi_b, a.c_a, a.c_b, a.r, a.circle, a.owner);
+        const float inf = std::numeric_limits<float>::infinity();
+        for (size_t k = 0; k < pk::detail::k_sweep_padding; ++k) push(inf, -inf, -inf, -inf, 0, 0, 0, 0, UINT32_MAX);
+    }
+    void push(float la, float ha, float lb, float hb, float ca, float cb, float radius, int32_t round, uint32_t who) {
+        lo_a.push_back(la); hi_a.push_back(ha); lo_b.push_back(lb); hi_b.push_back(hb);
+        c_a.push_back(ca); c_b.push_back(cb); r.push_back(radius); circle.push_back(round); owner.push_back(who);
+    }
+    size_t size() const { return lo_a.size() - pk::detail::k_sweep_padding; }
+    SweepLanes view() const {
+        return {lo_a.data(), hi_a.data(), lo_b.data(), hi_b.data(), c_a.data(), c_b.data(), r.data(), circle.data(), owner.data(), size()};
+    }
+
+    // What a kernel must report, by the plainest scan.
+    std::vector<uint64_t> expected() const {
+        std::vector<uint64_t> out;
+        for (size_t i = 0; i < size(); ++i)
+            for (size_t j = i + 1; j < size(); ++j) {
+                if (!(lo_a[j] < hi_a[i] && lo_a[i] < hi_a[j] && lo_b[j] < hi_b[i] && lo_b[i] < hi_b[j])) continue;
+                if (owner[i] == owner[j]) continue;
+                if (circle[i] && circle[j]) {
+                    const float da = c_a[i] - c_a[j], db = c_b[i] - c_b[j], rr = r[i] + r[j];
+                    if (!(da * da + db * db < rr * rr)) continue;
+                }
+                out.push_back((uint64_t(i) << 32) | j);
+            }
+        return out;
+    }
+};
+
+using Kernel = size_t (*)(const SweepLanes&, size_t, SweepOut&);
+
+// Runs a kernel with room for `capacity` pairs, growing it whenever the kernel stops short.
+std::vector<uint64_t> run(Kernel kernel, const Lanes& lanes, size_t capacity) {
+    std::vector<uint32_t> first(capacity), second(capacity);
+    SweepOut out{first.data(), second.data(), capacity, 0};
+    for (size_t from = 0;;) {
+        from = kernel(lanes.view(), from, out);
+        if (from + 1 >= lanes.size()) break;
+        first.resize(2 * first.size() + lanes.size() + pk::detail::k_sweep_padding);
+        second.resize(first.size());
+        out = {first.data(), second.data(), first.size(), out.count};
+    }
+    std::vector<uint64_t> pairs;
+    for (size_t k = 0; k < out.count; ++k) pairs.push_back((uint64_t(first[k]) << 32) | second[k]);
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+TEST(TriggerSweep, KernelsReportWhatAPlainScanFindsAndGoOnWhenTheirBufferIsFull) {
+    pk::SeededRandom random(11);
+    std::vector<Kernel> kernels{pk::detail::sweep_baseline};
+    if (pk::detail::sweep_avx2_usable()) kernels.push_back(pk::detail::sweep_avx2);
+    for (int scene = 0; scene < 300; ++scene) {
+        const Lanes lanes(random, random.range(0, 120));
+        const std::vector<uint64_t> expected = lanes.expected();
+        for (Kernel kernel : kernels) {
+            ASSERT_EQ(run(kernel, lanes, 4096), expected) << "scene " << scene;
+            ASSERT_EQ(run(kernel, lanes, 1), expected) << "scene " << scene << ", a buffer of one";
+        }
+    }
+}
+
+// Records every callback as (kind, own area, other area).
+using Call = std::tuple<int, uint32_t, uint32_t>;
+constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
+
+struct Recorder : pk::Component {
+    std::vector<Call>* calls;
+    uint32_t self() const { return object().get<pk::TriggerArea>()->serial(); }
+    void on_trigger_enter(pk::TriggerArea& o) override { calls->push_back({k_enter, self(), o.serial()}); }
+    void on_trigger_stay(pk::TriggerArea& o) override { calls->push_back({k_stay, self(), o.serial()}); }
+    void on_trigger_exit(pk::TriggerArea& o) override { calls->push_back({k_exit, self(), o.serial()}); }
+};
+
+// The rules, kept as plainly as they read: pairs in creation order; at each pass the old ones
+// stay or exit in that order, then the new ones enter in key order; each event goes to the
+// lower area's object, then the higher's, where that object is active.
+struct Model {
+    std::vector<uint64_t> pairs;  // creation order
+
+    std::vector<Call> pass(const std::vector<uint64_t>& now, const std::vector<pk::Object*>& by_slot) {
+        std::vector<Call> calls;
+        auto deliver = [&](int kind, uint64_t key) {
+            const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
+            if (by_slot[lo]->active_in_hierarchy()) calls.push_back({kind, lo, hi});
+            if (by_slot[hi]->active_in_hierarchy()) calls.push_back({kind, hi, lo});
+        };
+        std::vector<uint64_t> kept;
+        for (uint64_t key : pairs) {
+            const bool stays = std::binary_search(now.begin(), now.end(), key);
+            deliver(stays ? k_stay : k_exit, key);
+            if (stays) kept.push_back(key);
+        }
+        std::vector<uint64_t> sorted_kept = kept;
+        std::sort(sorted_kept.begin(), sorted_kept.end());
+        for (uint64_t key : now)  // sorted
+            if (!std::binary_search(sorted_kept.begin(), sorted_kept.end(), key)) {
+                deliver(k_enter, key);
+                kept.push_back(key);
+            }
+        pairs = kept;
+        return calls;
+    }
+};
+
+TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
+    pk::SeededRandom random(5);
+    pk::Runtime rt;
+    std::vector<Call> calls;
+    std::vector<pk::Object*> objects, by_slot;
+    auto make = [&]() {
+        pk::Object& o = rt.create("o");
+        o.local_position = {random.range(-6.f, 6.f), random.range(-6.f, 6.f), 0};
+        const bool box = random.range(0, 4) == 0;
+        const float size = random.range(0.2f, 1.6f);
+        o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
+            if (box) {
+                t.shape = pk::TriggerArea::Shape::Box;
+                t.size = {size, size * 0.7f};
+            } else {
+                t.radius = size * 0.5f;
+            }
+        });
+        o.add<Recorder>([&](Recorder& r) { r.calls = &calls; });
+        rt.wake_pending();
+        const uint32_t slot = o.get<pk::TriggerArea>()->serial();
+        if (by_slot.size() <= slot) by_slot.resize(slot + 1);
+        by_slot[slot] = &o;
+        return &o;
+    };
+    for (int k = 0; k < 160; ++k) objects.push_back(make());
+    Model model;
+    for (int pass = 0; pass < 60; ++pass) {
+        for (pk::Object* o : objects) {
+            o->local_position.x += random.range(-0.3f, 0.3f);
+            o->local_position.y += random.range(-0.3f, 0.3f);
+            if (random.range(0, 40) == 0) o->local_position = {random.range(-6.f, 6.f), random.range(-6.f, 6.f), 0};
+            if (random.range(0, 30) == 0) o->set_active(!o->active_self());
+        }
+        calls.clear();
+        rt.step(0.02f);
+        ASSERT_EQ(calls, model.pass(rt.triggers().brute_force_pairs(), by_slot)) << "pass " << pass;
+        if (pass % 10 == 9) {
+            // A destroyed area leaves at once: the other side hears its exits in creation order,
+            // and its slot goes to the next area made.
+            const size_t gone = size_t(random.range(0, int(objects.size())));
+            pk::Object* leaving = objects[gone];
+            const uint32_t slot = leaving->get<pk::TriggerArea>()->serial();
+            std::vector<Call> expected;
+            std::vector<uint64_t> kept;
+            for (uint64_t key : model.pairs) {
+                const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
+                if (lo != slot && hi != slot) {
+                    kept.push_back(key);
+                    continue;
+                }
+                const uint32_t other = lo == slot ? hi : lo;
+                if (by_slot[other]->active_in_hierarchy()) expected.push_back({k_exit, other, slot});
+            }
+            model.pairs = kept;
+            calls.clear();
+            leaving->destroy();
+            rt.step(0.001f);  // the end of the frame, no fixed step
+            ASSERT_EQ(calls, expected) << "pass " << pass;
+            objects[gone] = make();
+            ASSERT_EQ(objects[gone]->get<pk::TriggerArea>()->serial(), slot);
+        }
+    }
+}
+
+TEST(TriggerPass, AnAreaWhoseBoundsAreNotNumbersMeetsNothing) {
+    pk::Runtime rt;
+    std::vector<Call> calls;
+    auto box = [&](pk::Vec3 at) -> pk::Object& {
+        pk::Object& o = rt.create("box");
+        o.local_position = at;
+        o.add<pk::TriggerArea>([](pk::TriggerArea& t) { t.shape = pk::TriggerArea::Shape::Box; });
+        o.add<Recorder>([&](Recorder& r) { r.calls = &calls; });
+        return o;
+    };
+    pk::Object& lost = box({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    pk::Object& a = box({0, 0, 0});
+    pk::Object& b = box({0.5f, 0, 0});
+    rt.wake_pending();
+    rt.step(0.02f);
+    const uint32_t sa = a.get<pk::TriggerArea>()->serial(), sb = b.get<pk::TriggerArea>()->serial();
+    EXPECT_EQ(calls, (std::vector<Call>{{k_enter, sa, sb}, {k_enter, sb, sa}}));
+    EXPECT_EQ(rt.triggers().pair_count(), 1u);
+    (void)lost;
+}
+
+}  // namespace
