@@ -92,7 +92,7 @@ struct Statements {
     Statement upsert, remove, remove_all;
     Statement begin, commit, rollback;
     Statement fold;         // the log back into the file, then the log starts over
-    Statement restart_log;  // a write that changes nothing: rewrites the header as it is
+    Statement restart_log;  // a commit that changes nothing: the file's version number as it is
 };
 
 // Steps a statement that answers no rows (or whose rows do not matter) and leaves it reset.
@@ -169,14 +169,16 @@ public:
     // here, while the screen changes, instead of in the first save of the next screen.
     void checkpoint() override {
         if (m_folding.valid()) m_folding.wait();
-        sqlite3_stmt* fold = m_sql.fold.get();
-        ResetOnExit reset(fold);
-        const int rc = sqlite3_step(fold);
-        if (rc != SQLITE_ROW) {
-            log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
-            return;
+        bool folded = false;
+        {
+            sqlite3_stmt* fold = m_sql.fold.get();
+            ResetOnExit reset(fold);
+            if (sqlite3_step(fold) != SQLITE_ROW) {
+                log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
+                return;
+            }
+            folded = sqlite3_column_int(fold, 0) == 0;  // 1: a reader elsewhere kept part of the log
         }
-        const bool folded = sqlite3_column_int(fold, 0) == 0;  // 1: a reader elsewhere kept part of the log
         if (folded && !run(m_sql.restart_log.get())) report("start the log over", {});
     }
 
