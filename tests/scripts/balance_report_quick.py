@@ -23,7 +23,7 @@ soak = work / "soak"
 soak.mkdir(parents=True)
 figure = plt.figure(figsize=(2, 1))
 figure.savefig(soak / "memory.png")
-(soak / "soak.json").write_text(json.dumps({"start_kb": 81000, "peak_kb": 90500, "end_kb": 88000, "minutes": 1}))
+(soak / "soak.json").write_text(json.dumps({"minutes": 1, "start_mb": 81.0, "peak_mb": 90.5, "end_mb": 88.0, "problems": []}))
 
 out = work / "report"
 done = subprocess.run([script, "--quick", "--careers", "1", "--battles", "3", "--jobs", "2", "--build", build,
@@ -40,7 +40,7 @@ def check(ok, what):
 
 page = (out / "balance.html").read_text()
 images = re.findall(r'<img src="([^"]+)"', page)
-check(len(images) == 6 and "soak_memory.png" in images and "<h2>Soak</h2>" in page and "peak_kb" in page,
+check(len(images) == 6 and "soak_memory.png" in images and "<h2>Soak</h2>" in page and "<td>peak_mb</td><td>90.5</td>" in page,
       f"the page shows {images}")
 for image in images:
     check((out / image).read_bytes()[:8] == b"\x89PNG\r\n\x1a\n", f"{image} is no PNG")
