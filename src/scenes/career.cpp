@@ -320,7 +320,9 @@ private:
                 ++m_spent.normal_boxes;
                 continue;
             }
-            if (d.GameGold < d.Normal_Price + reserve() + (greedy() ? 0 : d.Ability_Price)) break;
+            // A bought box only from what is left over the next ability level: the levels are
+            // what a player saves for, and boxes bought first can keep the price out of reach.
+            if (d.GameGold < d.Normal_Price + reserve() + d.Ability_Price) break;
             hub.NormalBox_Pop_On();
             if (!close_box("NormalBox_Pop_Close")) break;
             ++m_spent.normal_boxes;

@@ -23,7 +23,8 @@ struct CareerOptions {
 };
 
 // The career players: both fight with the greedy battle bot (scenes/sim_bots.h); between
-// battles "greedy" spends everything it can on abilities, boxes, the rune page 2 and gold packs,
+// battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
+// boxes what is left over the next ability level,
 // "frugal" levels abilities and opens boxes only from what is left over a reserve and never
 // spends diamonds on gold.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";
