@@ -56,7 +56,8 @@ class CareerFigures(unittest.TestCase):
                                  (opens, first, tries, played, wins))
 
     def test_longest_stall_runs_to_the_end(self):
-        # progress at 2 (world 1 won, world 2 open) and 6 (world 2 won, world 3 open): 7..10 has none
+        # progress at 2 (world 1 won, world 2 open), 5 (world 2, wave 24 after 20) and 6 (world 2
+        # won, world 3 open); 7..10 has none (world 3: 18, then 17, ?, 16 waves)
         self.assertEqual(self.career["stall"], {"length": 4, "from": 7, "to_end": True})
 
     def test_stall_edges(self):
