@@ -479,7 +479,7 @@ private:
             {"unlocks", unlocks()},
             {"clock", pk::format_utc(m_rt.clock().now())},
         };
-        m_out << j.dump() << "\n";
+        m_out << j.dump() << "\n" << std::flush;  // a watcher (the balance report) sees each battle
     }
 
     void summary() {
