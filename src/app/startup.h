@@ -1,9 +1,10 @@
 #pragma once
 // Start-up work done on worker threads while the main thread opens the store, the window and
-// the renderer: the atlas is read from the cache (or painted), the three clip lists
-// synthesized and the tables read.
-// Each piece is waited for only where it is first needed (the atlas by the first frame, the
-// clips and tables when the main screen builds its sound players and record).
+// the renderer: the atlas is read from the cache (or painted) and the tables read. Each piece is
+// waited for only where it is first needed (the tables by the main screen's record, the atlas
+// by the first frame drawn). Sounds are not needed for the first frame: the clips are
+// synthesized at a lower priority (after the first frame where there is one core only), the
+// sound device opens after the first frame, and the clips reach it as they are done.
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -13,7 +14,10 @@
 
 namespace pk {
 class Runtime;
+namespace sdl {
+class SdlAudio;
 }
+}  // namespace pk
 
 namespace app {
 
@@ -22,9 +26,13 @@ public:
     // data_dir: where the atlas cache of this build is kept (its cache folder).
     explicit StartupJobs(const std::filesystem::path& data_dir);
     pk::art::Atlas take_atlas();
+    // After each frame shown, until the start-up is over: opens the sound device after the
+    // first, then hands the clips to it as they are synthesized.
+    void frame_shown(pk::Runtime& rt, pk::sdl::SdlAudio* sound);
 
 private:
     std::future<pk::art::Atlas> m_atlas;
+    bool m_first_shown = false, m_sounds_settled = false;
 };
 
 // PIPKEEP_TRACE_STARTUP=1 prints "startup first-frame MS" and "startup main-screen MS" (ms since
@@ -40,8 +48,5 @@ private:
     bool m_startup = false, m_stats = false, m_first = true, m_main = false;
     std::vector<double> m_shown;  // seconds since the process started
 };
-
-// Seconds since the process started (its start time as the kernel recorded it).
-double seconds_since_process_start();
 
 }  // namespace app
