@@ -12,24 +12,44 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/startup_trace.h"
-#include "platform/threads.h"
 #include "scenes/startup_screen.h"
 
 namespace app {
 
 StartupJobs::StartupJobs(const std::filesystem::path& data_dir) {
-    // On one core the synthesis would only slow the first frame down.
-    if (pk::usable_cpu_count() > 1) start_clip_synthesis();
     pk::tables::preload_table_texts(pk::asset_dir() / "tables");
-    auto atlas = [data_dir] {
+    std::promise<pk::art::Atlas> promise;
+    m_atlas = promise.get_future();
+    auto work = [data_dir](std::promise<pk::art::Atlas> atlas) {
         pk::Files files(data_dir);
-        return pk::art::load_or_build_atlas(&files);
+        std::vector<uint8_t> encoded;
+        try {
+            if (auto cached = pk::art::load_cached_atlas(files)) {
+                atlas.set_value(std::move(*cached));
+                return;
+            }
+            pk::art::Atlas painted = pk::art::build_atlas();
+            encoded = pk::art::encode_atlas(painted, pk::art::executable_build_id());
+            atlas.set_value(std::move(painted));
+        } catch (...) {
+            atlas.set_exception(std::current_exception());
+            return;
+        }
+        pk::art::store_atlas_cache(files, encoded);  // the window is not kept waiting for the disk
     };
     try {
-        m_atlas = std::async(std::launch::async, atlas);
+        m_atlas_worker = std::thread(work, std::move(promise));
     } catch (const std::system_error&) {
-        m_atlas = std::async(std::launch::deferred, atlas);
+        // No thread to be had: the atlas is read or painted when the first frame asks for it.
+        m_atlas = std::async(std::launch::deferred, [data_dir] {
+            pk::Files files(data_dir);
+            return pk::art::load_or_build_atlas(&files);
+        });
     }
+}
+
+StartupJobs::~StartupJobs() {
+    if (m_atlas_worker.joinable()) m_atlas_worker.join();
 }
 
 pk::art::Atlas StartupJobs::take_atlas() { return m_atlas.get(); }

@@ -2,12 +2,13 @@
 // Start-up work done on worker threads while the main thread opens the store, the window and
 // the renderer: the atlas is read from the cache (or painted) and the tables read. Each piece is
 // waited for only where it is first needed (the tables by the main screen's record, the atlas
-// by the first frame drawn). Sounds are not needed for the first frame: the clips are
-// synthesized at a lower priority (after the first frame where there is one core only), the
-// sound device opens after the first frame, and the clips reach it as they are done.
+// by the first frame drawn). Sounds are not needed for the first frame, so nothing of them
+// competes with it: after the first frame the sound device opens and the clips are synthesized
+// at a lower priority, reaching the device as each list is done.
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "art/atlas.h"
@@ -25,6 +26,9 @@ class StartupJobs {
 public:
     // data_dir: where the atlas cache of this build is kept (its cache folder).
     explicit StartupJobs(const std::filesystem::path& data_dir);
+    ~StartupJobs();
+    StartupJobs(const StartupJobs&) = delete;
+    StartupJobs& operator=(const StartupJobs&) = delete;
     pk::art::Atlas take_atlas();
     // After each frame shown, until the start-up is over: opens the sound device after the
     // first, then hands the clips to it as they are synthesized.
@@ -32,6 +36,7 @@ public:
 
 private:
     std::future<pk::art::Atlas> m_atlas;
+    std::thread m_atlas_worker;  // a painted atlas is handed over first, then written to the cache
     bool m_first_shown = false, m_sounds_settled = false;
 };
 

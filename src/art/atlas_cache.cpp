@@ -210,20 +210,25 @@ std::optional<Atlas> decode_atlas(const std::vector<uint8_t>& bytes, std::string
     return read_atlas(in, bytes.size(), build_id);
 }
 
+std::optional<Atlas> load_cached_atlas(const Files& files) {
+    FileReader in = files.open_cache(k_cache_name);
+    if (!in.is_open()) return std::nullopt;
+    auto cached = read_atlas(in, in.size(), executable_build_id());
+    if (cached) startup_mark("atlas-read");
+    return cached;
+}
+
+void store_atlas_cache(Files& files, const std::vector<uint8_t>& encoded) {
+    std::error_code ec;
+    std::filesystem::create_directories(files.cache_dir(), ec);
+    if (!files.write_cache(k_cache_name, encoded)) log_line("atlas: could not write the cache");
+}
+
 Atlas load_or_build_atlas(Files* files) {
     if (!files) return build_atlas();
-    const std::string id = executable_build_id();
-    if (FileReader in = files->open_cache(k_cache_name); in.is_open()) {
-        if (auto cached = read_atlas(in, in.size(), id)) {
-            startup_mark("atlas-read");
-            return std::move(*cached);
-        }
-    }
+    if (auto cached = load_cached_atlas(*files)) return std::move(*cached);
     Atlas atlas = build_atlas();
-    startup_mark("atlas-painted");
-    std::error_code ec;
-    std::filesystem::create_directories(files->cache_dir(), ec);
-    if (!files->write_cache(k_cache_name, encode_atlas(atlas, id))) log_line("atlas: could not write the cache");
+    store_atlas_cache(*files, encode_atlas(atlas, executable_build_id()));
     return atlas;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The three clip lists, synthesized on their own threads at a lowered priority: sounds are
-// wanted once something plays, never for the first frame. A window starts this as early as it
-// can; a backend registers its clips by name first and gets the samples as each list is done.
+// wanted once something plays, never for the first frame. A window starts this once its first
+// frame is shown; its backend has the clips by name before, and gets the samples as each list
+// is done.
 #include <vector>
 
 #include "platform/audio_clip.h"
