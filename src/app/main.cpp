@@ -224,7 +224,7 @@ int run_play(const PlayOptions& opt) {
 int run_windowed(const PlayOptions& opt) {
     pk::startup_mark("main");
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
-    app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas, clips and tables start now, the window opens meanwhile
+    app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas and tables start now, the window opens meanwhile
     Game g = make_game(opt, seed, true, false);
     auto take_atlas = [&] {
         if (!g.atlas.names.empty()) return;
