@@ -83,6 +83,8 @@ void Triggers::add(TriggerArea* a) {
     } else {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
+        // Room for every area to be live, so an area that comes alive mid-battle allocates nothing.
+        if (m_live_slots.capacity() < m_areas.size()) m_live_slots.reserve(m_areas.capacity());
     }
     a->m_serial = slot;
     a->m_registered = true;
