@@ -35,16 +35,16 @@ SPEED_GROWTH = 0.005  # per wave, on top of each kind's base speed
 # last ordinary wave; permanent gold of wave 1 and wave 29 (the payout if that is the last
 # wave started), the mid-boss bonus factor, the win payout; diamonds.
 WORLDS = {
-    1: dict(hp=50, hp_growth=1.08, att=5, att_step=0.5, speed=1.00,
+    1: dict(hp=45, hp_growth=1.08, att=5, att_step=0.5, speed=1.00,
             count_first=16, count_last=60, gold_first=30, gold_last=900, gold_mid=1.5, gold_win=6000,
             dia_mid=5, dia_win=25),
     2: dict(hp=360, hp_growth=1.10, att=8, att_step=0.7, speed=1.05,
             count_first=10, count_last=34, gold_first=90, gold_last=4000, gold_mid=1.5, gold_win=8000,
             dia_mid=6, dia_win=30),
-    3: dict(hp=520, hp_growth=1.10, att=12, att_step=0.9, speed=1.10,
+    3: dict(hp=540, hp_growth=1.10, att=12, att_step=0.9, speed=1.10,
             count_first=12, count_last=36, gold_first=200, gold_last=12000, gold_mid=1.5, gold_win=24000,
             dia_mid=8, dia_win=60),
-    4: dict(hp=540, hp_growth=1.10, att=16, att_step=1.2, speed=1.15,
+    4: dict(hp=560, hp_growth=1.10, att=16, att_step=1.2, speed=1.15,
             count_first=16, count_last=44, gold_first=300, gold_last=18000, gold_mid=1.5, gold_win=36000,
             dia_mid=10, dia_win=90),
 }

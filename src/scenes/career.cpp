@@ -40,6 +40,7 @@ constexpr std::chrono::seconds k_pause{10 * 60};
 // The career starts on a fixed day, so a seed replays whatever the real date.
 constexpr const char* k_start_day = "2027-01-04 09:00:00";
 constexpr int k_page_2_price = 500;  // diamonds (Rune_Tab_2::BuyPage_2)
+constexpr int k_frugal_diamond_reserve = 500;
 
 bool showing(const pk::Object* o) { return o && o->active_self(); }
 
@@ -299,7 +300,8 @@ private:
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
             // Once page 1 is full, diamonds are kept for page 2 first.
             const int keep = saving_for_page_2() ? k_page_2_price : 0;
-            const bool bought = greedy() && d.GameDia >= d.Primium_Price + keep;
+            // The frugal player buys one only from a pile well above what continues need.
+            const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
             if (!free_or_key && !bought) break;
             hub.PrimiumBox_Pop_On();
             if (!close_box("PrimiumBox_Pop_Close")) break;

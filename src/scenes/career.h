@@ -25,8 +25,8 @@ struct CareerOptions {
 // The career players: both fight with the greedy battle bot (scenes/sim_bots.h); between
 // battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
 // boxes what is left over the next ability level,
-// "frugal" levels abilities and opens boxes only from what is left over a reserve and never
-// spends diamonds on gold.
+// "frugal" levels abilities and opens boxes only from what is left over a reserve (premium boxes
+// from diamonds beyond 500) and never spends diamonds on gold.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";
 
 // Plays the career; returns 0, or 1 with a message on `err` when it cannot start or a control
