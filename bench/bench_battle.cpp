@@ -436,7 +436,9 @@ void running_wave(bool trace) {
     std::printf("running waves 1..6 (world 1, buying dice): %llu allocations in %d frames = %.3f per frame; %d "
                 "frames allocated\n",
                 allocs, frames, frames ? double(allocs) / frames : 0.0, frames_allocating);
-    std::printf("figure battle.wave_allocations_per_frame %.3f allocations =0\n", frames ? double(allocs) / frames : 0.0);
+    // The count itself: a few allocations in thousands of frames would print as 0.000 per frame.
+    std::printf("figure battle.wave_allocations %llu allocations =0\n", allocs);
+    std::printf("figure battle.wave_allocations_per_frame %.4f allocations =0\n", frames ? double(allocs) / frames : 0.0);
     print_commits("store during waves 1..6", *b.store);
     const Figures c = summarise(b.store->commits_ms());
     std::printf("figure battle.wave_commits %zu commits info\n", c.n);

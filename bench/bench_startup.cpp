@@ -3,6 +3,9 @@
 //   window under Xvfb, on every core and pinned to one; the median of five launches each. The
 //   game prints a line as each is shown (PIPKEEP_TRACE_STARTUP=1); the time is taken here,
 //   from just before the fork to the line's arrival.
+// - For the window, where that time goes: the game's start-up marks (video up, window, renderer,
+//   atlas ready and uploaded, first update, draw and present; on the workers the atlas and
+//   tables read and the clips made), each the median arrival over the launches.
 // - The window's frame rate at 540 x 960 with SDL's software renderer during a busy battle
 //   (PIPKEEP_FRAME_STATS=1): frames after the first second, and the spread of their intervals.
 // Usage: bench_startup [path/to/pipkeep]   (default: ../src/pipkeep next to this program)
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Launch {
     double first_frame_ms = -1, main_screen_ms = -1;
+    std::map<std::string, double> marks;  // "startup mark NAME": first arrival
     std::string output;
 };
 
@@ -92,6 +97,10 @@ Launch run(const std::vector<std::string>& argv, const std::vector<std::string>&
             }
             if (line.rfind("startup first-frame", 0) == 0 && out.first_frame_ms < 0) out.first_frame_ms = ms;
             if (line.rfind("startup main-screen", 0) == 0 && out.main_screen_ms < 0) out.main_screen_ms = ms;
+            if (line.rfind("startup mark ", 0) == 0) {
+                const std::string name = line.substr(13, line.find(' ', 13) - 13);
+                out.marks.emplace(name, ms);
+            }
             line.clear();
         }
     }
@@ -137,17 +146,27 @@ struct Xvfb {
 };
 
 void startup_case(const char* name, const std::vector<std::string>& argv, const std::vector<std::string>& env, bool pinned,
-                  double goal_ms) {
+                  double goal_ms, bool breakdown = false) {
     std::vector<double> first, main;
+    std::map<std::string, std::vector<double>> marks;
     std::string sample;
     for (int i = 0; i < 5; ++i) {
         Launch l = run(argv, env, pinned, 20);
         if (l.first_frame_ms >= 0) first.push_back(l.first_frame_ms);
         if (l.main_screen_ms >= 0) main.push_back(l.main_screen_ms);
+        for (const auto& [mark, ms] : l.marks) marks[mark].push_back(ms);
         sample = l.output;
     }
     if (main.empty()) std::printf("  %s: no main screen seen; output: %s\n", name, sample.c_str());
     std::printf("  %-26s first frame %7.1f ms   main screen %7.1f ms   (median of 5)\n", name, median(first), median(main));
+    if (breakdown && !marks.empty()) {
+        std::vector<std::pair<double, std::string>> order;
+        for (const auto& [mark, times] : marks) order.emplace_back(median(times), mark + (times.size() < 5 ? " (" + std::to_string(times.size()) + " of 5)" : ""));
+        std::sort(order.begin(), order.end());
+        std::printf("    where it goes (median arrival, ms after the launch):");
+        for (size_t i = 0; i < order.size(); ++i) std::printf("%s%s %.1f", i % 4 ? ", " : "\n      ", order[i].second.c_str(), order[i].first);
+        std::printf("\n");
+    }
     std::printf("figure startup.%s.first_frame %.1f ms info\n", name, median(first));
     if (main.empty()) std::printf("figure startup.%s.main_screen missing ms <=%.0f\n", name, goal_ms);
     else std::printf("figure startup.%s.main_screen %.1f ms <=%.0f\n", name, median(main), goal_ms);
@@ -178,8 +197,8 @@ int main(int argc, char** argv) {
         env.push_back("DISPLAY=" + x.display);
         env.push_back("SDL_RENDER_DRIVER=software");
         const std::vector<std::string> windowed = {game, "--data-dir", data, "--quit-after", "0.3"};
-        startup_case("window", windowed, env, false, 150);
-        startup_case("window_one_core", windowed, env, true, 300);
+        startup_case("window", windowed, env, false, 150, true);
+        startup_case("window_one_core", windowed, env, true, 300, true);
 
         std::vector<std::string> stats_env = env;
         stats_env.push_back("PIPKEEP_FRAME_STATS=1");

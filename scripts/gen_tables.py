@@ -35,20 +35,21 @@ SPEED_GROWTH = 0.005  # per wave, on top of each kind's base speed
 # last ordinary wave; permanent gold of wave 1 and wave 29 (the payout if that is the last
 # wave started), the mid-boss bonus factor, the win payout; diamonds.
 WORLDS = {
-    1: dict(hp=45, hp_growth=1.07, att=5, att_step=0.5, speed=1.00,
-            count_first=10, count_last=36, gold_first=30, gold_last=900, gold_mid=1.5, gold_win=2500,
-            dia_mid=5, dia_win=10),
-    2: dict(hp=200, hp_growth=1.090, att=8, att_step=0.7, speed=1.05,
-            count_first=10, count_last=36, gold_first=50, gold_last=1400, gold_mid=1.5, gold_win=4000,
-            dia_mid=6, dia_win=15),
-    3: dict(hp=240, hp_growth=1.095, att=12, att_step=0.9, speed=1.10,
-            count_first=12, count_last=38, gold_first=80, gold_last=2000, gold_mid=1.5, gold_win=6000,
-            dia_mid=8, dia_win=20),
-    4: dict(hp=340, hp_growth=1.100, att=16, att_step=1.2, speed=1.15,
-            count_first=14, count_last=40, gold_first=120, gold_last=3000, gold_mid=1.5, gold_win=9000,
-            dia_mid=10, dia_win=30),
+    1: dict(hp=45, hp_growth=1.08, att=5, att_step=0.5, speed=1.00,
+            count_first=16, count_last=60, gold_first=30, gold_last=900, gold_mid=1.5, gold_win=6000,
+            dia_mid=5, dia_win=25),
+    2: dict(hp=360, hp_growth=1.10, att=8, att_step=0.7, speed=1.05,
+            count_first=10, count_last=34, gold_first=90, gold_last=4000, gold_mid=1.5, gold_win=8000,
+            dia_mid=6, dia_win=30),
+    3: dict(hp=540, hp_growth=1.10, att=12, att_step=0.9, speed=1.10,
+            count_first=12, count_last=36, gold_first=200, gold_last=12000, gold_mid=1.5, gold_win=24000,
+            dia_mid=8, dia_win=60),
+    4: dict(hp=560, hp_growth=1.10, att=16, att_step=1.2, speed=1.15,
+            count_first=16, count_last=44, gold_first=300, gold_last=18000, gold_mid=1.5, gold_win=36000,
+            dia_mid=10, dia_win=90),
 }
-GOLD_CURVE = 1.4  # > 1: payouts rise slowly at first and faster towards the end
+GOLD_CURVE = 1.0  # 1: payouts rise evenly with the wave (> 1: slowly at first, faster towards the end)
+DIA_EVERY = 5     # an ordinary wave pays one diamond per this many waves reached
 
 
 def ordinary_waves():
@@ -104,7 +105,7 @@ def wave_rows(world):
         else:
             total, c = wave_counts(world, w)
             rows.append(dict(Wave=w, Total=total, Normal=c["Normal"], Fast=c["Fast"], Slow=c["Slow"],
-                             Bomb=c["Bomb"], Group=c["Group"], WaveGold=wave_gold(world, w), WaveDia=w // 10))
+                             Bomb=c["Bomb"], Group=c["Group"], WaveGold=wave_gold(world, w), WaveDia=w // DIA_EVERY))
     return rows
 
 

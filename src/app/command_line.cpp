@@ -209,6 +209,14 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
         ->check(one_of(names_of(scenes::k_career_bot_names), "bot"))->type_name("NAME");
     auto* career_seed = career_cmd->add_option("--seed", p.seed, "seed of the random source (default 1)")->check(k_seed)->type_name("S");
     career_cmd->add_option("--data-dir", p.data_dir, "store progress there and go on from it (default: in memory)")->type_name("DIR");
+    std::string career_ads;
+    auto* career_ads_opt = career_cmd->add_option("--ads", career_ads,
+        "the ad network the player watches videos on: SETTINGS as for the game's --ads, or none (default: always filled)")
+        ->type_name("SETTINGS|none")
+        ->check(CLI::Validator([](std::string& t) -> std::string {
+            pk::AdNetworkSettings probe;
+            return t == "none" ? "" : pk::parse_ad_settings(t, probe);
+        }, "SETTINGS"));
 
     auto* tables_cmd = app.add_subcommand("check-tables", "check the 24 data tables (default: the shipped ones)");
     tables_cmd->add_option("DIR", out.tables_dir, "a folder of tables to check instead")->type_name("DIR");
@@ -245,6 +253,8 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
         out.command = Command::career;
         career.seed = p.seed_given ? p.seed : 1;
         career.data_dir = p.data_dir;
+        career.ads = career_ads != "none";
+        if (career.ads && career_ads_opt->count() > 0) pk::parse_ad_settings(career_ads, career.ad_settings);
     } else if (tables_cmd->parsed()) {
         out.command = Command::check_tables;
     } else if (save_cmd->parsed()) {

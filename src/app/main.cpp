@@ -23,6 +23,7 @@
 #include "platform/script.h"
 #include "platform/script_player.h"
 #include "platform/script_recorder.h"
+#include "platform/startup_trace.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/ui.h"
@@ -46,6 +47,7 @@ std::filesystem::path data_dir(const std::string& dir) {
 struct Game {
     pk::art::Atlas atlas;
     std::unique_ptr<pk::Runtime> rt;
+    pk::sdl::SdlAudio* sound = nullptr;  // the window's, owned by the runtime
 };
 
 // Builds the runtime with its services and every screen registered.
@@ -59,7 +61,11 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
         services.prefs = pk::open_sqlite_prefs(data_dir(opt.data_dir) / "prefs.sqlite3").prefs;
         services.files = std::make_unique<pk::Files>(data_dir(opt.data_dir));
     }
-    if (windowed) services.audio = std::make_unique<pk::sdl::SdlAudio>();
+    if (windowed) {
+        auto sound = std::make_unique<pk::sdl::SdlAudio>();
+        g.sound = sound.get();
+        services.audio = std::move(sound);
+    }
     // Players see ads from the simulated network; the bots and sim never do (they build their own runtime).
     services.ads = std::make_unique<pk::SimulatedAdNetwork>(opt.ads);
     g.rt = std::make_unique<pk::Runtime>(std::move(services));
@@ -75,6 +81,7 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
     g.rt->device().install_referrer = opt.referrer;
     scenes::register_screens(*g.rt, {.debug = opt.debug});
     scenes::register_gallery(*g.rt, g.atlas.names);
+    pk::startup_mark("game-made");
     if (std::getenv("PIPKEEP_TRACE_CLICKS")) {
         pk::Button::on_any_click = [](pk::Button& b) { pk::log_line("clicked " + b.object().name); };
         g.rt->on_screen_built = [](int index) { pk::log_line("screen " + std::to_string(index) + " loaded"); };
@@ -215,8 +222,9 @@ int run_play(const PlayOptions& opt) {
 }
 
 int run_windowed(const PlayOptions& opt) {
+    pk::startup_mark("main");
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
-    app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas, clips and tables start now, the window opens meanwhile
+    app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas and tables start now, the window opens meanwhile
     Game g = make_game(opt, seed, true, false);
     auto take_atlas = [&] {
         if (!g.atlas.names.empty()) return;
@@ -227,7 +235,10 @@ int run_windowed(const PlayOptions& opt) {
     app::FrameTrace trace;
     pk::sdl::WindowOptions w;
     w.before_first_frame = take_atlas;
-    w.frame_shown = [&] { trace.frame_shown(*g.rt); };
+    w.frame_shown = [&] {
+        trace.frame_shown(*g.rt);
+        jobs.frame_shown(*g.rt, g.sound);
+    };
     if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
     w.quit_after_seconds = float(opt.quit_after);
     w.screenshot = opt.screenshot;

@@ -1,55 +1,69 @@
 #include "app/startup.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string>
 #include <system_error>
 
 #include "art/atlas_cache.h"
 #include "audio/clip_synthesis.h"
+#include "audio/sound_managers.h"
 #include "data/table_preload.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/startup_trace.h"
 #include "scenes/startup_screen.h"
 
 namespace app {
 
 StartupJobs::StartupJobs(const std::filesystem::path& data_dir) {
-    start_clip_synthesis();
     pk::tables::preload_table_texts(pk::asset_dir() / "tables");
-    auto atlas = [data_dir] {
+    std::promise<pk::art::Atlas> promise;
+    m_atlas = promise.get_future();
+    auto work = [data_dir](std::promise<pk::art::Atlas> atlas) {
         pk::Files files(data_dir);
-        return pk::art::load_or_build_atlas(&files);
+        std::vector<uint8_t> encoded;
+        try {
+            if (auto cached = pk::art::load_cached_atlas(files)) {
+                atlas.set_value(std::move(*cached));
+                return;
+            }
+            pk::art::Atlas painted = pk::art::build_atlas();
+            encoded = pk::art::encode_atlas(painted, pk::art::executable_build_id());
+            atlas.set_value(std::move(painted));
+        } catch (...) {
+            atlas.set_exception(std::current_exception());
+            return;
+        }
+        pk::art::store_atlas_cache(files, encoded);  // the window is not kept waiting for the disk
     };
     try {
-        m_atlas = std::async(std::launch::async, atlas);
+        m_atlas_worker = std::thread(work, std::move(promise));
     } catch (const std::system_error&) {
-        m_atlas = std::async(std::launch::deferred, atlas);
+        // No thread to be had: the atlas is read or painted when the first frame asks for it.
+        m_atlas = std::async(std::launch::deferred, [data_dir] {
+            pk::Files files(data_dir);
+            return pk::art::load_or_build_atlas(&files);
+        });
     }
+}
+
+StartupJobs::~StartupJobs() {
+    if (m_atlas_worker.joinable()) m_atlas_worker.join();
 }
 
 pk::art::Atlas StartupJobs::take_atlas() { return m_atlas.get(); }
 
-double seconds_since_process_start() {
-    // Field 22 of /proc/self/stat: the start time in clock ticks after boot, which is what
-    // CLOCK_BOOTTIME counts.
-    std::ifstream in("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {}
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double started = std::strtod(field.c_str(), nullptr) / double(sysconf(_SC_CLK_TCK));
-    return std::max(0.0, double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started);
+void StartupJobs::frame_shown(pk::Runtime& rt, pk::sdl::SdlAudio* sound) {
+    if (m_sounds_settled) return;
+    if (!m_first_shown) {
+        m_first_shown = true;
+        start_clip_synthesis();
+        if (sound) sound->open_device();
+        pk::startup_mark("sound-device");
+    }
+    m_sounds_settled = deliver_sound_clips(rt.audio());
+    if (m_sounds_settled) pk::startup_mark("sounds-delivered");
 }
 
 FrameTrace::FrameTrace()
@@ -59,7 +73,7 @@ FrameTrace::FrameTrace()
 
 void FrameTrace::frame_shown(const pk::Runtime& rt) {
     if (!m_startup && !m_stats) return;
-    const double now = seconds_since_process_start();
+    const double now = pk::seconds_since_process_start();
     if (m_startup && m_first) std::printf("startup first-frame %.1f\n", now * 1000);
     if (m_startup && !m_main && rt.current_screen() == scenes::k_main_screen) {
         m_main = true;

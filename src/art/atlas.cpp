@@ -8,6 +8,7 @@
 
 #include "art/packer.h"
 #include "art/sprites.h"
+#include "platform/startup_trace.h"
 
 namespace pk::art {
 
@@ -94,6 +95,7 @@ Atlas build_atlas() {
         atlas.rects.push_back(r);
     }
     atlas.index_names();
+    startup_mark("atlas-painted");
     return atlas;
 }
 

@@ -25,6 +25,12 @@ std::vector<uint8_t> encode_atlas(const Atlas& atlas, std::string_view build_id)
 // Nothing unless the bytes are a whole, undamaged atlas of that build.
 std::optional<Atlas> decode_atlas(const std::vector<uint8_t>& bytes, std::string_view build_id);
 
+// The cached atlas of this build, read in one pass straight into the atlas; nothing when there
+// is none (or it is another build's, damaged, or not a regular file).
+std::optional<Atlas> load_cached_atlas(const Files& files);
+// Writes an encoded atlas as the cache (atomically; a failure is logged, the game goes on).
+void store_atlas_cache(Files& files, const std::vector<uint8_t>& encoded);
+
 // The cached atlas of this build, or a freshly painted one (then cached). Without a files
 // service it just paints.
 Atlas load_or_build_atlas(Files* files);

@@ -1,21 +1,35 @@
 #include "audio/clip_synthesis.h"
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <system_error>
 
 #include "audio/clips.h"
+#include "platform/startup_trace.h"
+#include "platform/threads.h"
 
 namespace {
 
-std::once_flag g_started;
-std::array<std::future<std::vector<pk::AudioClip>>, 3> g_lists;
+using List = std::vector<pk::AudioClip>;
 
-std::future<std::vector<pk::AudioClip>> launch(std::vector<pk::AudioClip> (*make)()) {
+std::once_flag g_started;
+std::atomic<bool> g_started_flag{false};
+std::array<std::shared_future<List>, 3> g_lists;
+
+std::shared_future<List> launch(List (*make)(), const char* mark) {
+    auto job = [make, mark] {
+        pk::lower_thread_priority();
+        List list = make();
+        pk::startup_mark(mark);
+        return list;
+    };
     try {
-        return std::async(std::launch::async, make);
+        return std::async(std::launch::async, job).share();
     } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, make);  // no thread to be had: made on first use
+        return std::async(std::launch::deferred, job).share();  // no thread to be had: made on first use
     }
 }
 
@@ -23,11 +37,17 @@ std::future<std::vector<pk::AudioClip>> launch(std::vector<pk::AudioClip> (*make
 
 void start_clip_synthesis() {
     std::call_once(g_started, [] {
-        g_lists = {launch(make_music_clips), launch(make_effect_clips_1), launch(make_effect_clips_2)};
+        g_lists = {launch(make_music_clips, "clips-music"), launch(make_effect_clips_1, "clips-effects-1"),
+                   launch(make_effect_clips_2, "clips-effects-2")};
+        g_started_flag = true;
     });
 }
 
-std::array<std::vector<pk::AudioClip>, 3> take_synthesized_clips() {
-    start_clip_synthesis();
-    return {g_lists[0].get(), g_lists[1].get(), g_lists[2].get()};
+const std::vector<pk::AudioClip>* synthesized_clips(int list, bool wait) {
+    if (list < 0 || list >= int(g_lists.size())) return nullptr;
+    if (wait) start_clip_synthesis();
+    else if (!g_started_flag) return nullptr;
+    const std::shared_future<List> f = g_lists[size_t(list)];  // a copy per caller: safe from any thread
+    if (!wait && f.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
+    return &f.get();
 }

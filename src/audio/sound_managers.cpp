@@ -12,12 +12,6 @@
 
 namespace {
 
-const std::vector<pk::AudioClip>& synthesized(SoundPlayer player) {
-    // Synthesis is slow enough to matter in tests and screen loads: once per process.
-    static const std::array<std::vector<pk::AudioClip>, 3> clips = take_synthesized_clips();
-    return clips[size_t(player)];
-}
-
 int clip_count(SoundPlayer player) {
     switch (player) {
         case SoundPlayer::BGM_Manger: return k_music_clip_count;
@@ -44,24 +38,48 @@ void take_over(T* self) {
 }  // namespace
 
 std::vector<int> register_sound_clips(pk::AudioBackend& backend, SoundPlayer player) {
+    // Every backend takes the clips by name in the same order, so every id and every recorded
+    // play is the same whether they are heard or not. Where nothing is heard (headless runs, no
+    // sound card) no samples are made; elsewhere a list not synthesized yet leaves its clips
+    // pending until deliver_sound_clips.
+    const bool heard = backend.plays_samples();
+    const std::vector<pk::AudioClip>* made = heard ? synthesized_clips(int(player), false) : nullptr;
     std::vector<int> ids;
-    if (!backend.plays_samples()) {
-        // Nothing will be heard (headless runs, no sound card): the clips go in by name only,
-        // in the same order, so every id and every recorded play is what it would be.
-        for (int i = 0; i < clip_count(player); ++i) {
+    for (int i = 0; i < clip_count(player); ++i) {
+        const std::string_view name = sound_clip_name(player, i);
+        int id = find_clip(backend, name);
+        if (id < 0) {
             pk::AudioClip clip;
-            clip.name = std::string(sound_clip_name(player, i));
-            clip.loop = player == SoundPlayer::BGM_Manger;
-            int id = find_clip(backend, clip.name);
-            ids.push_back(id >= 0 ? id : backend.add_clip(std::move(clip)));
+            if (made && size_t(i) < made->size()) {
+                clip = (*made)[size_t(i)];
+            } else {
+                clip.name = std::string(name);
+                clip.loop = player == SoundPlayer::BGM_Manger;
+                clip.pending = heard;
+            }
+            id = backend.add_clip(std::move(clip));
         }
-        return ids;
-    }
-    for (const pk::AudioClip& clip : synthesized(player)) {
-        int id = find_clip(backend, clip.name);
-        ids.push_back(id >= 0 ? id : backend.add_clip(clip));
+        ids.push_back(id);
     }
     return ids;
+}
+
+bool deliver_sound_clips(pk::AudioBackend& backend, bool wait) {
+    if (!backend.plays_samples()) return true;
+    bool done = true;
+    for (int id = 0; id < backend.clip_count(); ++id) {
+        const pk::AudioClip& c = *backend.clip(id);
+        if (!c.pending) continue;
+        for (SoundPlayer player : {SoundPlayer::BGM_Manger, SoundPlayer::EffectSound_1_Manager, SoundPlayer::EffectSound_2_Manager}) {
+            for (int i = 0; i < clip_count(player); ++i) {
+                if (sound_clip_name(player, i) != c.name) continue;
+                const std::vector<pk::AudioClip>* made = synthesized_clips(int(player), wait);
+                if (!made) done = false;
+                else if (size_t(i) < made->size()) backend.fill_clip(id, (*made)[size_t(i)]);
+            }
+        }
+    }
+    return done;
 }
 
 // ---- shared

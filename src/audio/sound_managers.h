@@ -81,9 +81,15 @@ public:
     }
 };
 
-// The clips of one player registered on the backend, in index order. Synthesis runs once per
-// process; a backend that already holds a clip of that name reuses its id.
+// The clips of one player registered on the backend, in index order; a backend that already
+// holds a clip of that name reuses its id. A backend that plays samples gets them at once when
+// its list is synthesized, else the clips stay pending until deliver_sound_clips.
 std::vector<int> register_sound_clips(pk::AudioBackend& backend, SoundPlayer player);
+
+// Fills the backend's pending clips from the lists synthesized so far (with `wait`: from all
+// of them, waiting). True once none is left pending. Whoever runs a backend that plays samples
+// calls this each frame until then.
+bool deliver_sound_clips(pk::AudioBackend& backend, bool wait = false);
 
 // Builds the three players as persistent roots unless live ones exist (each on its own object,
 // with its source and clip list).

@@ -8,6 +8,7 @@
 #include "data/monster_tables.h"
 #include "data/table_reader.h"
 #include "platform/files.h"
+#include "platform/startup_trace.h"
 
 namespace pk::tables {
 
@@ -29,6 +30,7 @@ Preload& preload() {
 Texts read_all(const std::filesystem::path& dir) {
     Texts texts;
     for (int i = 0; i < k_table_count; ++i) texts[size_t(i)] = read_text_file(table_path(dir, k_table_names[size_t(i)]));
+    startup_mark("tables-read");
     return texts;
 }
 

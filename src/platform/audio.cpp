@@ -13,6 +13,14 @@ const AudioClip* AudioBackend::clip(int id) const {
     return id >= 0 && id < int(m_clips.size()) ? &m_clips[size_t(id)] : nullptr;
 }
 
+void AudioBackend::fill_clip(int id, AudioClip made) {
+    if (id < 0 || id >= int(m_clips.size())) return;
+    AudioClip& c = m_clips[size_t(id)];
+    c.samples = std::move(made.samples);
+    c.loop = made.loop;
+    c.pending = false;
+}
+
 namespace {
 uint32_t next_source_id() {
     static uint32_t next = 1;

@@ -25,6 +25,9 @@ public:
     int add_clip(AudioClip clip);
     const AudioClip* clip(int id) const;
     int clip_count() const { return int(m_clips.size()); }
+    // Gives a pending clip its samples (and loop flag). A source playing it meanwhile holds
+    // at its start and is heard from then on.
+    virtual void fill_clip(int id, AudioClip made);
 
     // Whether clips are heard: a backend that only records plays needs names, not samples.
     virtual bool plays_samples() const { return false; }

@@ -105,6 +105,42 @@ std::optional<std::vector<uint8_t>> Files::read_cache(std::string_view name, siz
     return read_file(cache_dir() / name, max_bytes);
 }
 
+FileReader Files::open_cache(std::string_view name) const {
+    if (!is_safe_name(name)) return {};
+    return FileReader(cache_dir() / name);
+}
+
+FileReader::FileReader(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_size = static_cast<uint64_t>(info.st_size);
+}
+
+FileReader::FileReader(FileReader&& other) noexcept : m_fd(other.m_fd), m_size(other.m_size) { other.m_fd = -1; }
+
+FileReader::~FileReader() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool FileReader::read(void* out, size_t n) {
+    if (m_fd < 0) return false;
+    auto* at = static_cast<uint8_t*>(out);
+    while (n > 0) {
+        const ssize_t got = ::read(m_fd, at, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
 bool Files::delete_cache(std::string_view name) {
     if (!is_safe_name(name)) return false;
     std::error_code ec;

@@ -10,6 +10,28 @@
 
 namespace pk {
 
+// A regular file read piece by piece, each piece straight into the caller's memory: a big file
+// whose parts go to different places is read once, with no copy between.
+class FileReader {
+public:
+    // Not open for a missing file or anything but a regular file (a pipe cannot stall a reader).
+    explicit FileReader(const std::filesystem::path& path);
+    FileReader() = default;
+    ~FileReader();
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&&) = delete;
+    FileReader(const FileReader&) = delete;
+
+    bool is_open() const { return m_fd >= 0; }
+    uint64_t size() const { return m_size; }  // as it was when opened
+    // Exactly n bytes, or false (the end came first, or an error).
+    bool read(void* out, size_t n);
+
+private:
+    int m_fd = -1;
+    uint64_t m_size = 0;
+};
+
 class Files {
 public:
     explicit Files(std::filesystem::path data_dir);
@@ -22,6 +44,7 @@ public:
     std::optional<std::vector<uint8_t>> read_cache(std::string_view name, size_t max_bytes = 16u << 20) const;
     bool delete_cache(std::string_view name);
     bool has_cache(std::string_view name) const;
+    FileReader open_cache(std::string_view name) const;  // not open for a refused name
 
     static bool is_safe_name(std::string_view name);
 

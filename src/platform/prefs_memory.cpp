@@ -18,7 +18,17 @@ public:
     void set_int(std::string_view key, int value) override { write(key, value); }
     void set_float(std::string_view key, float value) override { write(key, value); }
     void set_bool(std::string_view key, bool value) override { write(key, value); }
-    void set_string(std::string_view key, std::string_view value) override { write(key, std::string(value)); }
+    void set_string(std::string_view key, std::string_view value) override {
+        // Written over the stored text where there is one: its buffer is reused, so saving a
+        // text no longer than before allocates nothing.
+        if (auto it = m_values.find(key); it != m_values.end()) {
+            if (auto* text = std::get_if<std::string>(&it->second)) {
+                text->assign(value);
+                return;
+            }
+        }
+        write(key, std::string(value));
+    }
 
     bool has_key(std::string_view key) const override { return m_values.find(key) != m_values.end(); }
 

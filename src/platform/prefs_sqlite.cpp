@@ -4,11 +4,16 @@
 //   batch, whose writes are one transaction committed by the outermost commit_batch(); WAL with
 //   synchronous=NORMAL keeps that to one append to the log (no fsync per write) and still
 //   survives the process being killed at any point.
-// - Statements are prepared once and reused; keys and values are always bound parameters.
+// - Statements are prepared once and reused (batches and checkpoints included), and SQLite
+//   allocates from its own pool (platform/sqlite_memory), so a commit in a running battle calls
+//   no system allocator; keys and values are always bound parameters.
 // - Reads come from an in-memory copy loaded at open, so a query never runs inside a frame.
 // - No automatic checkpoint: folding the log back into the file takes milliseconds, and it
 //   would land on whichever commit crossed the threshold, mid-battle. The runtime checkpoints
-//   at screen changes and closing the store does at exit; a log that grows past
+//   at screen changes and closing the store does at exit. A screen change also starts the log
+//   over at once (see checkpoint()), so that no save of the next screen waits on the disk for
+//   the log's new header; the log keeps its size, and the next screen's commits overwrite
+//   space the file already has rather than growing it. A log that grows past
 //   k_wal_pages_limit within one screen is folded back by a worker thread on a connection of
 //   its own, so the frame thread never waits for it. A commit is durable in the log alone, so
 //   none of this changes what survives a kill.
@@ -24,9 +29,11 @@
 #include <string>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/sqlite_memory.h"
 
 namespace pk {
 
@@ -80,14 +87,26 @@ int bind_text(sqlite3_stmt* s, int index, std::string_view text) {
     return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Every statement the store runs after it has opened.
+struct Statements {
+    Statement upsert, remove, remove_all;
+    Statement begin, commit, rollback;
+    Statement fold;         // the log back into the file, then the log starts over
+    Statement restart_log;  // a commit that changes nothing: the file's version number as it is
+};
+
+// Steps a statement that answers no rows (or whose rows do not matter) and leaves it reset.
+bool run(sqlite3_stmt* s) {
+    ResetOnExit reset(s);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(s);
+    return rc == SQLITE_DONE;
+}
+
 class SqlitePrefs final : public Prefs {
 public:
-    SqlitePrefs(Db db, Statement upsert, Statement remove, Statement remove_all, std::unique_ptr<Prefs> cache)
-        : m_db(std::move(db)),
-          m_upsert(std::move(upsert)),
-          m_remove(std::move(remove)),
-          m_remove_all(std::move(remove_all)),
-          m_cache(std::move(cache)) {
+    SqlitePrefs(Db db, Statements statements, std::unique_ptr<Prefs> cache)
+        : m_db(std::move(db)), m_sql(std::move(statements)), m_cache(std::move(cache)) {
         sqlite3_wal_hook(m_db.get(), on_wal_commit, this);  // replaces the automatic checkpoint
     }
 
@@ -118,14 +137,14 @@ public:
     }
 
     void delete_key(std::string_view key) override {
-        sqlite3_stmt* s = m_remove.get();
+        sqlite3_stmt* s = m_sql.remove.get();
         ResetOnExit reset(s);
         if (bind_text(s, 1, key) != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) report("delete", key);
         m_cache->delete_key(key);
     }
 
     void delete_all() override {
-        sqlite3_stmt* s = m_remove_all.get();
+        sqlite3_stmt* s = m_sql.remove_all.get();
         ResetOnExit reset(s);
         if (sqlite3_step(s) != SQLITE_DONE) report("delete all", {});
         m_cache->delete_all();
@@ -133,21 +152,34 @@ public:
 
     void begin_batch() override {
         if (m_batch_depth++ > 0) return;
-        if (sqlite3_exec(m_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) report("begin a batch", {});
+        if (!run(m_sql.begin.get())) report("begin a batch", {});
     }
 
     void commit_batch() override {
         if (m_batch_depth == 0 || --m_batch_depth > 0) return;
         if (sqlite3_get_autocommit(m_db.get())) return;  // the begin failed: every write stood alone
-        if (sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        if (run(m_sql.commit.get())) return;
         report("commit a batch", {});
-        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        run(m_sql.rollback.get());
     }
 
+    // RESTART, not TRUNCATE: the log keeps the space it has. Once it is folded back completely,
+    // the first write after it rewrites the log's header and syncs it to the disk (between a
+    // fraction of a millisecond and several); the write that changes nothing makes that happen
+    // here, while the screen changes, instead of in the first save of the next screen.
     void checkpoint() override {
         if (m_folding.valid()) m_folding.wait();
-        const int rc = sqlite3_exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
+        bool folded = false;
+        {
+            sqlite3_stmt* fold = m_sql.fold.get();
+            ResetOnExit reset(fold);
+            if (sqlite3_step(fold) != SQLITE_ROW) {
+                log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(m_db.get()));
+                return;
+            }
+            folded = sqlite3_column_int(fold, 0) == 0;  // 1: a reader elsewhere kept part of the log
+        }
+        if (folded && !run(m_sql.restart_log.get())) report("start the log over", {});
     }
 
 private:
@@ -155,7 +187,7 @@ private:
     // the log says it was not saved.
     template <typename BindValue>
     void store(std::string_view key, PrefType type, BindValue bind_value) {
-        sqlite3_stmt* s = m_upsert.get();
+        sqlite3_stmt* s = m_sql.upsert.get();
         ResetOnExit reset(s);
         const bool ok = bind_text(s, 1, key) == SQLITE_OK &&
                         sqlite3_bind_int(s, 2, static_cast<int>(type)) == SQLITE_OK &&
@@ -195,9 +227,7 @@ private:
     }
 
     Db m_db;
-    Statement m_upsert;
-    Statement m_remove;
-    Statement m_remove_all;
+    Statements m_sql;
     std::unique_ptr<Prefs> m_cache;
     int m_batch_depth = 0;
     std::future<void> m_folding;  // last: waited for before the connection closes
@@ -379,21 +409,31 @@ OpenAttempt try_open(const std::filesystem::path& file) {
         if (rc != SQLITE_OK) return failed_from(db.get(), rc, "create");
     }
 
-    Statement upsert = prepare(db.get(),
-                               "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                               "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                               rc);
-    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "prepare");
-    Statement remove = prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", rc);
-    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "prepare");
-    Statement remove_all = prepare(db.get(), "DELETE FROM prefs", rc);
-    if (rc != SQLITE_OK) return failed_from(db.get(), rc, "prepare");
+    // A pragma takes no parameters: the header's own value is written into the statement.
+    if ((rc = query_text(db.get(), "PRAGMA user_version", answer)) != SQLITE_OK) return failed_from(db.get(), rc, "version");
+    const std::string same_version = "PRAGMA user_version = " + std::to_string(std::atoi(answer.c_str()));
+    Statements sql;
+    const std::pair<Statement*, const char*> statements[] = {
+        {&sql.upsert,
+         "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&sql.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&sql.remove_all, "DELETE FROM prefs"},
+        {&sql.begin, "BEGIN IMMEDIATE"},
+        {&sql.commit, "COMMIT"},
+        {&sql.rollback, "ROLLBACK"},
+        {&sql.fold, "PRAGMA wal_checkpoint(RESTART)"},
+        {&sql.restart_log, same_version.c_str()},
+    };
+    for (const auto& [statement, text] : statements) {
+        *statement = prepare(db.get(), text, rc);
+        if (rc != SQLITE_OK) return failed_from(db.get(), rc, "prepare");
+    }
 
     auto cache = make_memory_prefs();
     if ((rc = load_rows(db.get(), *cache)) != SQLITE_OK) return failed_from(db.get(), rc, "load");
 
-    auto prefs = std::make_unique<SqlitePrefs>(std::move(db), std::move(upsert), std::move(remove),
-                                               std::move(remove_all), std::move(cache));
+    auto prefs = std::make_unique<SqlitePrefs>(std::move(db), std::move(sql), std::move(cache));
     return {std::move(prefs), OpenFailure::Unavailable, {}};
 }
 
@@ -443,6 +483,7 @@ PrefsOpenResult in_memory(const std::filesystem::path& file, const std::string& 
 }  // namespace
 
 PrefsOpenResult open_sqlite_prefs(const std::filesystem::path& file) {
+    install_sqlite_memory();
     std::error_code ec;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
@@ -544,6 +585,7 @@ StoredRows read_copy(const std::filesystem::path& file, const std::filesystem::p
 }  // namespace
 
 StoredRows read_sqlite_prefs(const std::filesystem::path& file) {
+    install_sqlite_memory();
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <initializer_list>
 
 #include "platform/animator.h"
 #include "platform/files.h"
@@ -108,6 +109,13 @@ void Runtime::LiveList::erase(Component* c, uint64_t key, uint64_t Component::*o
     const size_t pos = size_t(at - items.begin());
     items.erase(at);
     if (running && pos < next) --next;
+}
+
+// A live list never holds more than every component there is: with room for all of them,
+// enabling one in a running frame never allocates.
+void Runtime::reserve_live_lists() {
+    for (LiveList* list : {&m_live_update, &m_live_fixed, &m_live_advance})
+        if (list->items.capacity() < m_components.size()) list->items.reserve(m_components.capacity());
 }
 
 void Runtime::relist(Component& c) {

@@ -166,6 +166,7 @@ private:
     // enabled flag, its awake flag or its object's activity changes.
     void relist(Component& c);
     void unlist(Component& c);
+    void reserve_live_lists();
     template <class F>
     void visit(LiveList& list, uint64_t Component::*order, uint64_t limit, F&& f);
 

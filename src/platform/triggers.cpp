@@ -138,6 +138,8 @@ void Triggers::add(TriggerArea* a) {
             m_pair_bits.resize(std::max(2 * m_pair_bits.size(), (pairs + 63) / 64), 0);
             m_pair_found.resize(m_pair_bits.size(), 0);
         }
+        // Room for every area to be live, so an area that comes alive mid-battle allocates nothing.
+        if (m_live_slots.capacity() < m_areas.size()) m_live_slots.reserve(m_areas.capacity());
     }
     a->m_serial = slot;
     a->m_registered = true;

@@ -40,6 +40,7 @@ constexpr std::chrono::seconds k_pause{10 * 60};
 // The career starts on a fixed day, so a seed replays whatever the real date.
 constexpr const char* k_start_day = "2027-01-04 09:00:00";
 constexpr int k_page_2_price = 500;  // diamonds (Rune_Tab_2::BuyPage_2)
+constexpr int k_frugal_diamond_reserve = 500;
 
 bool showing(const pk::Object* o) { return o && o->active_self(); }
 
@@ -123,10 +124,29 @@ private:
                 pressable("Play_Bttn"))
                 break;
             if (press("RateUs_Later_Bttn")) seconds(0.6f);
+            if (m_rt.ads().card().visible) watch_ad();  // the interstitial after a result
         }
         seconds(0.3f);
         if (pressable("RateUs_Later_Bttn")) press("RateUs_Later_Bttn");
         return pressable("Play_Bttn");
+    }
+
+    // Watches the ad on screen to its end: a rewarded video until its reward is earned, an
+    // interstitial closed at once. False when none came up within a few seconds (no fill).
+    bool watch_ad() {
+        bool seen = false;
+        for (int i = 0; i < int(30 / k_frame); ++i) {
+            const pk::AdCard& card = m_rt.ads().card();
+            if (card.visible) {
+                seen = true;
+                if (!card.rewarded || card.seconds_left <= 0) press("AdClose_Bttn");
+            } else if (seen || i > int(3 / k_frame)) {
+                break;
+            }
+            frames(1);
+        }
+        if (seen) seconds(0.5f);  // a reward paid after the close
+        return seen;
     }
 
     // The hub takes no page change while it holds the screen (a coin flight, a pop-up closing).
@@ -144,6 +164,7 @@ private:
     // Boxes first (their runes go on the pages at once), then the runes, then gold on
     // abilities and the normal box; diamonds left over on gold.
     void spend() {
+        if (m_o.ads && press("Ad_Bttn") && watch_ad()) ++m_spent.videos;  // the diamond offer
         open_page("Shop_Bttn");
         open_premium_boxes();
         open_page("Rune_Bttn");
@@ -279,7 +300,8 @@ private:
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
             // Once page 1 is full, diamonds are kept for page 2 first.
             const int keep = saving_for_page_2() ? k_page_2_price : 0;
-            const bool bought = greedy() && d.GameDia >= d.Primium_Price + keep;
+            // The frugal player buys one only from a pile well above what continues need.
+            const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
             if (!free_or_key && !bought) break;
             hub.PrimiumBox_Pop_On();
             if (!close_box("PrimiumBox_Pop_Close")) break;
@@ -289,10 +311,20 @@ private:
 
     void open_normal_boxes() {
         Game_Manager& hub = *Game_Manager::_Inst;
-        // The normal box's free opening needs a video, which a career without ads never gets.
         for (int guard = 0; guard < 20; ++guard) {
             Data_Manager& d = record();
-            if (d.NormalFree || d.GameGold < d.Normal_Price + reserve() + (greedy() ? 0 : d.Ability_Price)) break;
+            if (d.NormalFree) {
+                // Its free opening needs a video: without ads the box stays shut.
+                if (!m_o.ads) break;
+                hub.NormalBox_Pop_On();
+                if (!watch_ad() || !close_box("NormalBox_Pop_Close")) break;
+                ++m_spent.videos;
+                ++m_spent.normal_boxes;
+                continue;
+            }
+            // A bought box only from what is left over the next ability level: the levels are
+            // what a player saves for, and boxes bought first can keep the price out of reach.
+            if (d.GameGold < d.Normal_Price + reserve() + d.Ability_Price) break;
             hub.NormalBox_Pop_On();
             if (!close_box("NormalBox_Pop_Close")) break;
             ++m_spent.normal_boxes;
@@ -386,6 +418,7 @@ private:
             m_battle_bot->act(m_rt, *m);
         }
         const int waves = record().Wave_Level - 1;
+        m_boss_left = bonus ? 1.0 : final_boss_left(Ingame_Manager::_Inst);
         const double game_seconds = m_rt.time().unscaled_time - start;
         if (result == "timeout") press("Pause_Bttn"), seconds(0.5f);
         if (!press_when_ready(leave, 10)) {
@@ -436,6 +469,7 @@ private:
             {"mode", bonus ? "bonus" : hard ? "hard" : "normal"},
             {"result", result},
             {"waves", waves},
+            {"final_boss_hp", m_boss_left},
             {"game_seconds", std::round(game_seconds * 1000) / 1000},
             {"gold", d.GameGold},
             {"diamonds", d.GameDia},
@@ -447,7 +481,7 @@ private:
             {"unlocks", unlocks()},
             {"clock", pk::format_utc(m_rt.clock().now())},
         };
-        m_out << j.dump() << "\n";
+        m_out << j.dump() << "\n" << std::flush;  // a watcher (the balance report) sees each battle
     }
 
     void summary() {
@@ -465,6 +499,7 @@ private:
             {"premium_boxes", m_spent.premium_boxes},
             {"normal_boxes", m_spent.normal_boxes},
             {"gold_packs", m_spent.gold_packs},
+            {"videos", m_spent.videos},
             {"runes_equipped", m_spent.runes_equipped},
             {"combines", m_spent.combines},
             {"abilities", d.Ability_Level},
@@ -475,7 +510,8 @@ private:
     }
 
     struct Spent {
-        int ability_levels = 0, premium_boxes = 0, normal_boxes = 0, gold_packs = 0, runes_equipped = 0, combines = 0;
+        int ability_levels = 0, premium_boxes = 0, normal_boxes = 0, gold_packs = 0, runes_equipped = 0, combines = 0,
+            videos = 0;
     };
 
     pk::Runtime& m_rt;
@@ -484,6 +520,7 @@ private:
     std::unique_ptr<SimBot> m_battle_bot;
     int m_battle = 0;
     bool m_won_normal_4 = false;
+    double m_boss_left = 1;
     std::map<std::string, int> m_results;
     double m_game_seconds = 0;
     Spent m_spent;
@@ -501,6 +538,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
     Game_Manager::s_rate_us_due = false;
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(o.seed);
+    if (o.ads) services.ads = std::make_unique<pk::SimulatedAdNetwork>(o.ad_settings);
     if (!o.data_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.data_dir, ec);

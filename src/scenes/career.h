@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ad_network_sim.h"
+
 namespace scenes {
 
 struct CareerOptions {
@@ -14,12 +16,17 @@ struct CareerOptions {
     std::string bot = "greedy";  // greedy | frugal
     std::string data_dir;        // empty: an in-memory store
     double max_battle_seconds = 4 * 3600;  // a battle still running then is left from the pause menu ("timeout")
+    // The simulated ad network the player watches videos on (the free normal box, the diamond
+    // offer; interstitials are closed); off: no network, so no video is ever ready.
+    bool ads = true;
+    pk::AdNetworkSettings ad_settings;
 };
 
 // The career players: both fight with the greedy battle bot (scenes/sim_bots.h); between
-// battles "greedy" spends everything it can on abilities, boxes, the rune page 2 and gold packs,
-// "frugal" levels abilities and opens boxes only from what is left over a reserve and never
-// spends diamonds on gold.
+// battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
+// boxes what is left over the next ability level,
+// "frugal" levels abilities and opens boxes only from what is left over a reserve (premium boxes
+// from diamonds beyond 500) and never spends diamonds on gold.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";
 
 // Plays the career; returns 0, or 1 with a message on `err` when it cannot start or a control

@@ -18,7 +18,6 @@ namespace scenes {
 
 namespace {
 
-const pk::Color k_panel = pk::Color::rgb(0x1E2233);
 const pk::Color k_secondary_text = pk::Color::rgb(0xB7BDD1);
 
 // Kind colours of the slot rims, in Rune_Kind order.

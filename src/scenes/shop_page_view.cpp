@@ -85,8 +85,8 @@ pk::ParticleSystem& add_sparkles(pk::Runtime& rt, pk::Object& parent, const char
 template <class Pop>
 Pop& box_pop(pk::Runtime& rt, pk::Object& parent, const char* name, const char* chest, pk::Handle<MetaHub> hub,
              std::function<void()> retry) {
-    const bool premium = std::is_same_v<Pop, PrimiumBox_Pop>;
-    auto close = [hub, premium] { if (auto* h = hub.get()) h->Box_Pop_Off(premium); };
+    constexpr bool premium = std::is_same_v<Pop, PrimiumBox_Pop>;
+    auto close = [hub] { if (auto* h = hub.get()) h->Box_Pop_Off(premium); };
     Popup modal = make_popup(rt, parent, {.name = name, .size = {860, 1140}, .on_back = close});
     pk::Object& panel = modal.panel;
     // The reveal runs on its own animator, so the pop-up's own "Pop_On" is not cut short.

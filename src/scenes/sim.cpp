@@ -25,13 +25,14 @@
 #include "scenes/sim_bots.h"
 
 namespace scenes {
-namespace {
 
 double final_boss_left(const Ingame_Manager* m) {
     Monster* boss = m && m->Monster_Ctr ? m->Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr;
     if (!boss || boss->_TotalHP <= 0) return 1.0;
     return std::round(std::clamp(double(boss->_Hp) / double(boss->_TotalHP), 0.0, 1.0) * 1000) / 1000;
 }
+
+namespace {
 
 constexpr float k_frame = 1.f / 60.f;
 

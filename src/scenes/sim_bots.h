@@ -32,6 +32,9 @@ public:
 // Null for any other name.
 std::unique_ptr<SimBot> make_sim_bot(std::string_view name);
 
+// Share of the final boss's hit points left (to three decimals; 1 = never fought).
+double final_boss_left(const Ingame_Manager* battle);
+
 // The known names, for messages: "idle, greedy".
 inline constexpr std::string_view k_sim_bot_names = "idle, greedy";
 

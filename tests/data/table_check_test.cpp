@@ -152,6 +152,8 @@ TEST(TableCheck, EachFaultNamesFileLineAndColumn) {
         {"counts whose sum passes the top of int",
          [&](TableCopy& t) {
              t.set(wave1, 5, "Normal", "2147483647");
+             for (const char* kind : {"Slow", "Bomb", "Group"}) t.set(wave1, 5, kind, "0");
+             t.set(wave1, 5, "Fast", "1");
              t.set(wave1, 5, "Total", "2147483647");
          },
          wave1 + ".csv",
@@ -164,8 +166,12 @@ TEST(TableCheck, EachFaultNamesFileLineAndColumn) {
          wave1 + ".csv", {{3, 2, "never ends"}}},
         {"more of one kind than the pool holds",
          [&](TableCopy& t) {
-             // Wave 29: 36 = 11 + 7 + 5 + 4 + 9; ten more normal monsters.
+             // Wave 29 as 46 = 21 + 10 + 5 + 4 + 6: one normal monster more than the pool.
              t.set(wave1, 30, "Normal", "21");
+             t.set(wave1, 30, "Fast", "10");
+             t.set(wave1, 30, "Slow", "5");
+             t.set(wave1, 30, "Bomb", "4");
+             t.set(wave1, 30, "Group", "6");
              t.set(wave1, 30, "Total", "46");
          },
          wave1 + ".csv", {{30, 3, "\"Normal\" is 21, more than the 20"}}},
@@ -258,6 +264,10 @@ TEST(TableCheck, EditsWithinTheLimitsPass) {
         {"twenty of one kind",
          [&](TableCopy& t) {
              t.set(wave1, 30, "Normal", "20");
+             t.set(wave1, 30, "Fast", "10");
+             t.set(wave1, 30, "Slow", "5");
+             t.set(wave1, 30, "Bomb", "4");
+             t.set(wave1, 30, "Group", "6");
              t.set(wave1, 30, "Total", "45");
          }},
         {"a line of empty fields between rows", [&](TableCopy& t) { insert_line(t, wave1, 10, ",,,,,,,,"); }},

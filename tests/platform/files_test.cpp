@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,9 +84,30 @@ TEST(Files, UnsafeCacheNamesAreRefused) {
         EXPECT_FALSE(files.read_cache(name));
         EXPECT_FALSE(files.has_cache(name));
         EXPECT_FALSE(files.delete_cache(name));
+        EXPECT_FALSE(files.open_cache(name).is_open());
     }
     EXPECT_TRUE(fs::exists(dir / "data" / "secret"));
     for (const char* name : {"banner.png", "..hidden", "a..b", "v1.2.json"}) EXPECT_TRUE(pk::Files::is_safe_name(name)) << name;
+}
+
+TEST(Files, AReaderTakesExactPiecesOfARegularFileOnly) {
+    TempDir dir;
+    pk::Files files(dir.path());
+    ASSERT_TRUE(files.write_cache("pieces", bytes_of("head+body")));
+    pk::FileReader in = files.open_cache("pieces");
+    ASSERT_TRUE(in.is_open());
+    EXPECT_EQ(in.size(), 9u);
+    char head[5] = {}, body[4] = {};
+    EXPECT_TRUE(in.read(head, 5));
+    EXPECT_TRUE(in.read(body, 4));
+    EXPECT_EQ(std::string(head, 5) + std::string(body, 4), "head+body");
+    EXPECT_FALSE(in.read(body, 1));  // past the end
+    // A pipe would stall the reader and a folder has no bytes: neither opens.
+    ASSERT_EQ(::mkfifo((files.cache_dir() / "pipe").c_str(), 0600), 0);
+    fs::create_directories(files.cache_dir() / "folder");
+    EXPECT_FALSE(files.open_cache("pipe").is_open());
+    EXPECT_FALSE(files.open_cache("folder").is_open());
+    EXPECT_FALSE(files.open_cache("missing").is_open());
 }
 
 TEST(Files, AtomicWriteCreatesFoldersAndReplacesWhole) {

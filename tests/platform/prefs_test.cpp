@@ -166,7 +166,7 @@ TEST(SqlitePrefs, DeleteAllIsPersistent) {
     EXPECT_EQ(all, (std::map<std::string, pk::PrefValue>{{"b", 2}}));
 }
 
-TEST(SqlitePrefs, CheckpointEmptiesTheWriteAheadLog) {
+TEST(SqlitePrefs, CheckpointFoldsTheLogIntoTheFile) {
     TempDir dir;
     const fs::path file = dir / "prefs.db";
     auto prefs = pk::open_sqlite_prefs(file).prefs;
@@ -175,7 +175,9 @@ TEST(SqlitePrefs, CheckpointEmptiesTheWriteAheadLog) {
     ASSERT_TRUE(fs::exists(wal));
     EXPECT_GT(fs::file_size(wal), 0u);
     prefs->checkpoint();
-    EXPECT_EQ(fs::file_size(wal), 0u);
+    // The file without its log already holds every write.
+    fs::copy_file(file, dir / "alone.db");
+    EXPECT_EQ(pk::read_sqlite_prefs(dir / "alone.db").rows.size(), 50u);
     prefs->set_int("after", 1);
     EXPECT_EQ(pk::open_sqlite_prefs(file).prefs->get_int("k49", 0), 49);
 }

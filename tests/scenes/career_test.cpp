@@ -94,6 +94,7 @@ TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {
     o.battles = 1;
     o.max_battle_seconds = 20;
     o.data_dir = dir.string();
+    o.ads = false;  // no free box: the runes counted below are the stored five
     std::ostringstream out, err;
     ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
     const auto lines = lines_of(out.str());
@@ -110,4 +111,25 @@ TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {
     // The gold went through the game's prices: spent, never below 0.
     EXPECT_LT(summary["gold"].get<int>(), 200000);
     std::filesystem::remove_all(dir);
+}
+
+// The free normal box opens only through its video: a career on a filled network watches it
+// (and the interstitials after results); without a network the box stays shut.
+TEST(Career, WatchesTheFreeBoxVideoOnlyWhenANetworkFillsIt) {
+    auto career = [](bool ads) {
+        scenes::CareerOptions o;
+        o.seed = 4;
+        o.battles = 2;
+        o.max_battle_seconds = 20;
+        o.ads = ads;
+        std::ostringstream out, err;
+        EXPECT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+        return lines_of(out.str()).back();
+    };
+    const auto with_ads = career(true);
+    EXPECT_GE(with_ads["normal_boxes"].get<int>(), 1);
+    EXPECT_GE(with_ads["videos"].get<int>(), with_ads["normal_boxes"].get<int>());
+    const auto without = career(false);
+    EXPECT_EQ(without["normal_boxes"], 0);
+    EXPECT_EQ(without["videos"], 0);
 }

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_drawer.h"
+#include "platform/startup_trace.h"
 
 namespace pk::sdl {
 
@@ -63,6 +64,10 @@ bool save_screenshot(Runtime& rt, const TextureAtlas& atlas, int width, int heig
 
 int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // A software renderer draws straight into the window's own picture: by default SDL would
+    // put an OpenGL texture under it, and starting OpenGL on a machine without a GPU costs
+    // a tenth of a second before the first frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log_line(std::string("no display (") + SDL_GetError() + "): running without a visible window");
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -71,6 +76,7 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
             return 1;
         }
     }
+    startup_mark("video");
     SDL_Window* window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -78,6 +84,7 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
         SDL_Quit();
         return 1;
     }
+    startup_mark("window");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     bool vsync = renderer != nullptr;
     if (!renderer) {
@@ -100,13 +107,19 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
     };
 
     int exit_code = 0;
+    startup_mark("renderer");
+    // The atlas is awaited before the first update, so the first screen's clock starts with a
+    // frame that can be shown.
     if (opt.before_first_frame) opt.before_first_frame();
+    startup_mark("atlas-ready");
     {
         Drawer drawer(renderer, atlas);
+        startup_mark("atlas-uploaded");
         FramePacer pacer;
         std::vector<DrawItem> items;
         items.reserve(2048);
         Viewport vp;
+        bool first_frame = true;
         const Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         const Uint64 start = last;
@@ -178,9 +191,13 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
             real_dt = std::min(real_dt, 0.25f);
             if (opt.on_frame) opt.on_frame(real_dt);
             rt.tick(real_dt);
+            if (first_frame) startup_mark("first-update");
             collect_draw_items(rt.roots(), items);
             drawer.draw(items, vp);
+            if (first_frame) startup_mark("first-draw");
             SDL_RenderPresent(renderer);
+            if (first_frame) startup_mark("first-present");
+            first_frame = false;
             if (opt.frame_shown) opt.frame_shown();
             if (opt.quit_after_seconds > 0 && double(now - start) / double(freq) >= opt.quit_after_seconds) running = false;
             if (!vsync) pacer.wait(rt.device().target_frame_rate);  // where vsync is refused

@@ -10,7 +10,8 @@
 namespace pk::sdl {
 
 namespace {
-// The device lock keeps the mixing thread and the game's calls apart.
+// The device lock keeps the mixing thread and the game's calls apart (before the device opens
+// there is no mixing thread).
 struct Lock {
     SDL_AudioDeviceID dev;
     explicit Lock(SDL_AudioDeviceID d) : dev(d) { if (dev) SDL_LockAudioDevice(dev); }
@@ -18,11 +19,15 @@ struct Lock {
 };
 }  // namespace
 
-SdlAudio::SdlAudio() {
-    record_plays = false;
+SdlAudio::SdlAudio() { record_plays = false; }
+
+bool SdlAudio::open_device() {
+    if (m_tried) return open();
+    m_tried = true;
+    m_failed = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_line(std::string("sound off: ") + SDL_GetError());
-        return;
+        return false;
     }
     SDL_AudioSpec want{}, have{};
     want.freq = k_audio_rate;
@@ -34,9 +39,11 @@ SdlAudio::SdlAudio() {
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!m_device) {
         log_line(std::string("sound off: ") + SDL_GetError());
-        return;
+        return false;
     }
+    m_failed = false;
     SDL_PauseAudioDevice(m_device, 0);
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -51,7 +58,7 @@ void SdlAudio::mix(int16_t* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         int acc = 0;
         for (auto& v : m_voices) {
-            if (!v.clip) continue;
+            if (!v.clip || v.clip->pending) continue;  // a pending clip's voice waits at its start
             if (v.pos >= v.clip->samples.size()) {
                 if (v.loop && !v.clip->samples.empty()) v.pos = 0;
                 else { v.clip = nullptr; continue; }
@@ -66,7 +73,7 @@ void SdlAudio::mix(int16_t* out, int frames) {
 void SdlAudio::play(const AudioPlay& p) {
     AudioBackend::play(p);
     const AudioClip* c = clip(p.clip);
-    if (!m_device || !c) return;
+    if (m_failed || !c) return;
     Lock lock(m_device);
     if (!p.one_shot)  // the main clip restarts, cutting the previous one but no one-shots
         for (auto& v : m_voices)
@@ -83,17 +90,22 @@ void SdlAudio::play(const AudioPlay& p) {
 }
 
 void SdlAudio::stop(uint32_t source) {
-    if (!m_device) return;
+    if (m_failed) return;
     Lock lock(m_device);
     for (auto& v : m_voices)
         if (v.source == source) v.clip = nullptr;
 }
 
 void SdlAudio::set_muted(uint32_t source, bool muted) {
-    if (!m_device) return;
+    if (m_failed) return;
     Lock lock(m_device);
     for (auto& v : m_voices)
         if (v.source == source) v.muted = muted;
+}
+
+void SdlAudio::fill_clip(int id, AudioClip made) {
+    Lock lock(m_device);
+    AudioBackend::fill_clip(id, std::move(made));
 }
 
 }  // namespace pk::sdl

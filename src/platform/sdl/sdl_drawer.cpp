@@ -90,6 +90,51 @@ int Drawer::atlas_index(int sprite) {
 float Drawer::px(float x) const { return float(m_vp.x) + (x / k_view_w + 0.5f) * float(m_vp.w); }
 float Drawer::py(float y) const { return float(m_vp.y) + (0.5f - y / k_camera_height) * float(m_vp.h); }
 
+SDL_FRect Drawer::placed(const Affine& m, float x0, float y0, float x1, float y1) const {
+    Vec2 scale = m.scale();
+    Vec3 centre = m.apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0});
+    float w = (x1 - x0) * scale.x * m_ppu, h = (y1 - y0) * scale.y * m_ppu;
+    return {px(centre.x) - w * 0.5f, py(centre.y) - h * 0.5f, w, h};
+}
+
+bool Drawer::sprite_opaque(int index) {
+    if (m_opaque.size() != m_atlas.rects.size()) m_opaque.assign(m_atlas.rects.size(), -1);
+    int8_t& known = m_opaque[size_t(index)];
+    if (known < 0) {
+        const AtlasRect& r = m_atlas.rects[size_t(index)];
+        known = m_atlas.rgba.size() == size_t(m_atlas.width) * size_t(m_atlas.height) * 4;
+        for (int y = r.y; known && y < r.y + r.h; ++y) {
+            const uint8_t* row = m_atlas.rgba.data() + (size_t(y) * size_t(m_atlas.width) + size_t(r.x)) * 4;
+            for (int x = 0; x < r.w; ++x)
+                if (row[size_t(x) * 4 + 3] != 255) { known = 0; break; }
+        }
+    }
+    return known == 1;
+}
+
+// An unclipped, unrotated, unfilled and unsliced image of an opaque sprite at full alpha that
+// covers the whole area: blending leaves nothing of what lies under it. Covered both as drawn
+// (floats) and after the software renderer truncates the rectangle to whole pixels.
+bool Drawer::hides_all_below(const DrawItem& item, const SDL_Rect& area) {
+    if (item.particles || item.clipped || !m_atlas_texture) return false;
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || (image->texture && image->texture->width > 0) || image->fill_method != FillMethod::None || image->flip_x ||
+        image->fill_amount <= 0)
+        return false;
+    if (to8(mul(image->color, item.tint).a) != 255 || item.world.b != 0 || !(item.world.a > 0)) return false;
+    const int index = atlas_index(item.sprite);
+    if (index < 0) return false;
+    const AtlasRect& sr = m_atlas.rects[size_t(index)];
+    if ((sr.border_l | sr.border_r | sr.border_t | sr.border_b) != 0) return false;
+    const Rect lr = image->local_rect();
+    const SDL_FRect d = placed(item.world, lr.x0, lr.y0, lr.x1, lr.y1);
+    const int right = area.x + area.w, bottom = area.y + area.h;
+    if (!(d.x <= float(area.x) && d.y <= float(area.y) && d.x + d.w >= float(right) && d.y + d.h >= float(bottom))) return false;
+    const int ix = int(d.x), iy = int(d.y);
+    if (ix > area.x || iy > area.y || ix + int(d.w) < right || iy + int(d.h) < bottom) return false;
+    return sprite_opaque(index);
+}
+
 void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp) {
     ++m_frame;
     m_vp = vp;
@@ -100,8 +145,16 @@ void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp) {
     SDL_Rect area{vp.x, vp.y, vp.w, vp.h};
     SDL_SetRenderDrawColor(m_renderer, 0x14, 0x16, 0x22, 255);
     SDL_RenderFillRect(m_renderer, &area);
+    size_t first = 0;
+    for (size_t i = items.size(); i-- > 0;)
+        if (hides_all_below(items[i], area)) {
+            first = i;
+            break;
+        }
+    m_hidden = first;
     bool clipping = false;
-    for (const DrawItem& item : items) {
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (item.clipped) {
             SDL_Rect r{int(px(item.clip.x0)), int(py(item.clip.y1)), int(std::ceil(px(item.clip.x1) - px(item.clip.x0))),
                        int(std::ceil(py(item.clip.y0) - py(item.clip.y1)))};
@@ -172,7 +225,6 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
     if (c.a <= 0.002f || image.fill_amount <= 0) return;
     const auto& sr = m_atlas.rects[size_t(index)];
     const Affine& m = item.world;
-    Vec2 scale = m.scale();
     float angle = -std::atan2(m.b, m.a) * 180.f / 3.14159265f;
     Rect lr = image.local_rect();
     float fill = std::clamp(image.fill_amount, 0.f, 1.f);
@@ -221,17 +273,15 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
         if (image.fill_from_end) { y0 = y1 - (y1 - y0) * fill; sv1 = fill; }
         else { y1 = y0 + (y1 - y0) * fill; sv0 = 1 - fill; }
     }
-    Vec3 centre = m.apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0});
-    float w = (x1 - x0) * scale.x * m_ppu, h = (y1 - y0) * scale.y * m_ppu;
-    float cx = px(centre.x), cy = py(centre.y);
+    const SDL_FRect placement = placed(m, x0, y0, x1, y1);
+    float w = placement.w, h = placement.h;
     SDL_RendererFlip flip = image.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
 
     bool nine = (sr.border_l | sr.border_r | sr.border_t | sr.border_b) != 0 && image.fill_method == FillMethod::None;
     if (!nine) {
         SDL_Rect src{sr.x + int(su0 * float(sr.w)), sr.y + int(sv0 * float(sr.h)), std::max(1, int((su1 - su0) * float(sr.w))),
                      std::max(1, int((sv1 - sv0) * float(sr.h)))};
-        SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-        SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &dst, angle, nullptr, flip);
+        SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &placement, angle, nullptr, flip);
         return;
     }
     // Nine-slice: corners keep their size (one atlas pixel per canvas unit at 1080 x 1920).
@@ -239,7 +289,7 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
     float bl = float(sr.border_l) * unit, br = float(sr.border_r) * unit, bt = float(sr.border_t) * unit, bb = float(sr.border_b) * unit;
     float k = std::min({1.f, w / std::max(1.f, bl + br), h / std::max(1.f, bt + bb)});
     bl *= k; br *= k; bt *= k; bb *= k;
-    float left = cx - w * 0.5f, top = cy - h * 0.5f;
+    float left = placement.x, top = placement.y;
     int sx[4] = {sr.x, sr.x + sr.border_l, sr.x + sr.w - sr.border_r, sr.x + sr.w};
     int sy[4] = {sr.y, sr.y + sr.border_t, sr.y + sr.h - sr.border_b, sr.y + sr.h};
     // Whole pixels, so the nine pieces meet without seams.

@@ -13,6 +13,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace pk::sdl {
@@ -31,9 +33,12 @@ public:
     Drawer& operator=(const Drawer&) = delete;
 
     // Clears the target, draws the items into the viewport, leaves presenting to the caller.
+    // Items hidden under a later opaque image that fills the viewport are not drawn: the
+    // pixels are the same, and a loading cover over a whole screen costs one picture.
     void draw(const std::vector<DrawItem>& items, Viewport vp);
     bool fonts_loaded() const { return m_font_regular_path.size() && m_font_bold_path.size(); }
     size_t cached_texts() const { return m_texts.size(); }
+    size_t hidden_items() const { return m_hidden; }  // left undrawn under a cover last frame
 
 private:
     struct TextKey {
@@ -63,12 +68,17 @@ private:
     void evict_texts();
     float px(float world_x) const;
     float py(float world_y) const;
+    // The pixel rectangle an image's local rect [x0, x1] x [y0, y1] is drawn into.
+    SDL_FRect placed(const Affine& m, float x0, float y0, float x1, float y1) const;
+    bool hides_all_below(const DrawItem& item, const SDL_Rect& area);
+    bool sprite_opaque(int index);
 
     SDL_Renderer* m_renderer;
     const TextureAtlas& m_atlas;
     SDL_Texture* m_atlas_texture = nullptr;
     std::vector<int> m_sprite_to_atlas;  // runtime sprite id -> atlas index (-2 unknown yet)
     int atlas_index(int sprite);
+    std::vector<int8_t> m_opaque;  // atlas index -> every pixel opaque (-1 not looked at yet)
     std::unordered_map<TextKey, TextTexture, TextKeyHash> m_texts;
     // Run-time pictures, keyed by their bitmap; dropped once the bitmap is gone.
     struct Picture {
@@ -81,6 +91,7 @@ private:
     Viewport m_vp;
     float m_ppu = 96;  // pixels per world unit
     uint64_t m_frame = 0;
+    size_t m_hidden = 0;
 };
 
 }  // namespace pk::sdl
