@@ -33,30 +33,37 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
     using F = typename V::F;
     using I = typename V::I;
     constexpr size_t lanes = V::lanes;
+    // The arrays as locals: the whole-vector stores may alias anything, and the lanes read
+    // through `s` would be read again after each of them.
+    const float *const lo_a = s.lo_a, *const hi_a = s.hi_a, *const lo_b = s.lo_b, *const hi_b = s.hi_b;
+    const float *const c_a = s.c_a, *const c_b = s.c_b, *const rad = s.r;
+    const int32_t* const circle = s.circle;
+    const uint32_t* const owner = s.owner;
+    const size_t n = s.n, capacity = out.capacity;
     uint32_t *const first = out.i, *const second = out.j;
     size_t count = out.count;
-    for (size_t i = from; i + 1 < s.n; ++i) {
+    for (size_t i = from; i + 1 < n; ++i) {
         // Room for every later area and a vector's spill, so the scan itself checks nothing.
-        if (count + (s.n - i) + lanes > out.capacity) {
+        if (count + (n - i) + lanes > capacity) {
             out.count = count;
             return i;
         }
-        const F a0 = V::set1(s.lo_a[i]), a1 = V::set1(s.hi_a[i]);
-        const F b0 = V::set1(s.lo_b[i]), b1 = V::set1(s.hi_b[i]);
-        const F ca = V::set1(s.c_a[i]), cb = V::set1(s.c_b[i]), r = V::set1(s.r[i]);
-        const I own = V::set1i(int32_t(s.owner[i])), round = V::set1i(s.circle[i]);
+        const F a0 = V::set1(lo_a[i]), a1 = V::set1(hi_a[i]);
+        const F b0 = V::set1(lo_b[i]), b1 = V::set1(hi_b[i]);
+        const F ca = V::set1(c_a[i]), cb = V::set1(c_b[i]), r = V::set1(rad[i]);
+        const I own = V::set1i(int32_t(owner[i])), round = V::set1i(circle[i]);
         const I self = V::set1i(int32_t(i));
         for (size_t j = i + 1;; j += lanes) {
             // Sorted on a, so the first area that starts after i ends closes the scan.
-            const F starts = V::lt(V::load(s.lo_a + j), a1);
-            F box = V::and_(starts, V::lt(a0, V::load(s.hi_a + j)));
-            box = V::and_(box, V::lt(V::load(s.lo_b + j), b1));
-            box = V::and_(box, V::lt(b0, V::load(s.hi_b + j)));
-            box = V::andnot(V::eqi(V::loadi(s.owner + j), own), box);  // one object never pairs
-            const F da = V::sub(ca, V::load(s.c_a + j)), db = V::sub(cb, V::load(s.c_b + j));
-            const F rr = V::add(r, V::load(s.r + j));
+            const F starts = V::lt(V::load(lo_a + j), a1);
+            F box = V::and_(starts, V::lt(a0, V::load(hi_a + j)));
+            box = V::and_(box, V::lt(V::load(lo_b + j), b1));
+            box = V::and_(box, V::lt(b0, V::load(hi_b + j)));
+            box = V::andnot(V::eqi(V::loadi(owner + j), own), box);  // one object never pairs
+            const F da = V::sub(ca, V::load(c_a + j)), db = V::sub(cb, V::load(c_b + j));
+            const F rr = V::add(r, V::load(rad + j));
             const F close = V::lt(V::add(V::mul(da, da), V::mul(db, db)), V::mul(rr, rr));
-            const F both_round = V::andi(round, V::loadi(s.circle + j));
+            const F both_round = V::andi(round, V::loadi(circle + j));
             const unsigned hits = V::mask(V::andnot(V::andnot(close, both_round), box));
             V::store(first + count, self);
             count += V::pack(second + count, hits, uint32_t(j));
@@ -64,7 +71,7 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
         }
     }
     out.count = count;
-    return s.n;
+    return n;
 }
 
 }  // namespace
