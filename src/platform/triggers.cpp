@@ -211,20 +211,30 @@ void Triggers::gather() {
     m_bounds.resize(live);
     m_circle.resize(live);
     m_owner.resize(live);
+    // Raw pointers: a byte store (the stay flags) may alias anything, and the vectors' own
+    // pointers would be read again after each one.
+    const uint32_t* const slots = m_live_slots.data();
+    TriggerArea* const* const areas = m_areas.data();
+    uint8_t* const stay = m_slot_stay.data();
+    uint32_t* const entry_slot = m_entry_slot.data();
+    TriggerArea::Bounds* const bounds = m_bounds.data();
+    int32_t* const circle = m_circle.data();
+    uint32_t* const owner = m_owner.data();
     size_t n = 0;
     float sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
-    for (uint32_t slot : m_live_slots) {
-        const TriggerArea* a = m_areas[slot];
+    for (size_t k = 0; k < live; ++k) {
+        const uint32_t slot = slots[k];
+        const TriggerArea* a = areas[slot];
         const Object& o = a->object();
         if (o.destroyed()) continue;  // live, but waiting for its deferred destroy
         const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
         // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
         if (any_nan(b)) continue;
-        m_slot_stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
-        m_entry_slot[n] = slot;
-        m_bounds[n] = b;
-        m_circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
-        m_owner[n] = o.id().index;
+        stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
+        entry_slot[n] = slot;
+        bounds[n] = b;
+        circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
+        owner[n] = o.id().index;
         ++n;
         sum_x += b.cx; sq_x += b.cx * b.cx;
         sum_y += b.cy; sq_y += b.cy * b.cy;
