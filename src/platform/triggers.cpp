@@ -5,10 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/trigger_sweep.h"
@@ -81,12 +77,8 @@ bool bounds_overlap(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q, 
 }
 
 bool any_nan(const TriggerArea::Bounds& b) {
-#if defined(__SSE2__)
-    const __m128 v = _mm_loadu_ps(&b.min_x);  // min_x, min_y, max_x, max_y
-    return _mm_movemask_ps(_mm_cmpunord_ps(v, v)) != 0;
-#else
-    return std::isnan(b.min_x) || std::isnan(b.min_y) || std::isnan(b.max_x) || std::isnan(b.max_y);
-#endif
+    // Field by field: a vector load of bounds just built would wait on their separate stores.
+    return std::isnan(b.min_x) | std::isnan(b.min_y) | std::isnan(b.max_x) | std::isnan(b.max_y);
 }
 }  // namespace
 
