@@ -31,19 +31,26 @@ void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int
     const size_t n = keys.size();
     if (n < 2) return;
     scratch.resize(n);
-    uint32_t start[Digits][257] = {};
+    uint32_t start[Digits][256] = {};
     const uint64_t* in = keys.data();
     for (size_t i = 0; i < n; ++i) {
         const uint64_t key = in[i] >> from;
-        for (int d = 0; d < Digits; ++d) ++start[d][((key >> (8 * d)) & 0xFF) + 1];
+        for (int d = 0; d < Digits; ++d) ++start[d][(key >> (8 * d)) & 0xFF];
     }
     uint64_t* src = keys.data();
     uint64_t* dst = scratch.data();
     for (int d = 0; d < Digits; ++d) {
         const int shift = from + 8 * d;
         uint32_t* at = start[d];
-        if (at[((src[0] >> shift) & 0xFF) + 1] == n) continue;
-        for (size_t b = 1; b < 257; ++b) at[b] += at[b - 1];
+        if (at[(src[0] >> shift) & 0xFF] == n) continue;
+        // Counts into starts, the running sum kept in a register (a sum through memory would
+        // wait on the store before it at every bucket).
+        uint32_t sum = 0;
+        for (size_t b = 0; b < 256; ++b) {
+            const uint32_t c = at[b];
+            at[b] = sum;
+            sum += c;
+        }
         for (size_t i = 0; i < n; ++i) dst[at[(src[i] >> shift) & 0xFF]++] = src[i];
         std::swap(src, dst);
     }
