@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr SoundPlayer k_players[] = {SoundPlayer::BGM_Manger, SoundPlayer::EffectSound_1_Manager,
+                                     SoundPlayer::EffectSound_2_Manager};
+
 int clip_count(SoundPlayer player) {
     switch (player) {
         case SoundPlayer::BGM_Manger: return k_music_clip_count;
@@ -67,16 +70,16 @@ std::vector<int> register_sound_clips(pk::AudioBackend& backend, SoundPlayer pla
 bool deliver_sound_clips(pk::AudioBackend& backend, bool wait) {
     if (!backend.plays_samples()) return true;
     bool done = true;
-    for (int id = 0; id < backend.clip_count(); ++id) {
-        const pk::AudioClip& c = *backend.clip(id);
-        if (!c.pending) continue;
-        for (SoundPlayer player : {SoundPlayer::BGM_Manger, SoundPlayer::EffectSound_1_Manager, SoundPlayer::EffectSound_2_Manager}) {
-            for (int i = 0; i < clip_count(player); ++i) {
-                if (sound_clip_name(player, i) != c.name) continue;
-                const std::vector<pk::AudioClip>* made = synthesized_clips(int(player), wait);
-                if (!made) done = false;
-                else if (size_t(i) < made->size()) backend.fill_clip(id, (*made)[size_t(i)]);
+    for (SoundPlayer player : k_players) {
+        const std::vector<pk::AudioClip>* made = nullptr;
+        for (int i = 0; i < clip_count(player); ++i) {
+            const int id = find_clip(backend, sound_clip_name(player, i));
+            if (id < 0 || !backend.clip(id)->pending) continue;
+            if (!made && !(made = synthesized_clips(int(player), wait))) {
+                done = false;  // this list is still being made
+                break;
             }
+            if (size_t(i) < made->size()) backend.fill_clip(id, (*made)[size_t(i)]);
         }
     }
     return done;

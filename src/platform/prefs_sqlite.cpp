@@ -144,9 +144,7 @@ public:
     }
 
     void delete_all() override {
-        sqlite3_stmt* s = m_sql.remove_all.get();
-        ResetOnExit reset(s);
-        if (sqlite3_step(s) != SQLITE_DONE) report("delete all", {});
+        if (!run(m_sql.remove_all.get())) report("delete all", {});
         m_cache->delete_all();
     }
 

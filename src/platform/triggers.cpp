@@ -14,7 +14,6 @@ namespace pk {
 namespace {
 constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
 constexpr uint32_t k_none = UINT32_MAX;
-constexpr uint32_t k_fresh = 0x80000000u;  // a Known pair made this pass: its index among the new
 constexpr float k_inf = std::numeric_limits<float>::infinity();
 
 uint64_t pair_key(uint32_t a, uint32_t b) {
@@ -341,7 +340,7 @@ void Triggers::for_each_pair(F&& f) const {
     }
 }
 
-std::vector<uint64_t> Triggers::grid_pairs() {
+std::vector<uint64_t> Triggers::swept_pairs() {
     gather();
     find_pairs();
     std::vector<uint64_t> out;
@@ -350,42 +349,31 @@ std::vector<uint64_t> Triggers::grid_pairs() {
     return out;
 }
 
-std::vector<uint64_t> Triggers::brute_force_pairs() const {
-    std::vector<uint64_t> out;
-    std::vector<std::pair<TriggerArea::Bounds, uint32_t>> live;
-    for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
-        TriggerArea* a = m_areas[slot];
-        if (a && a->is_active_and_enabled()) live.push_back({a->world_bounds(), slot});
-    }
-    for (size_t i = 0; i < live.size(); ++i)
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            TriggerArea* a = m_areas[live[i].second];
-            TriggerArea* b = m_areas[live[j].second];
-            if (&a->object() == &b->object()) continue;
-            if (bounds_overlap(live[i].first, live[j].first, a->shape == TriggerArea::Shape::Circle,
-                               b->shape == TriggerArea::Shape::Circle))
-                out.push_back(pair_key(live[i].second, live[j].second));
-        }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-void Triggers::brute_force_pairs(std::vector<uint64_t>& out) {
+void Triggers::brute_force_into(std::vector<Entry>& live, std::vector<uint64_t>& out) const {
     out.clear();
-    m_brute.clear();
+    live.clear();
     for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
         TriggerArea* a = m_areas[slot];
         if (a && a->is_active_and_enabled())
-            m_brute.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
+            live.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
     }
-    for (size_t i = 0; i < m_brute.size(); ++i)
-        for (size_t j = i + 1; j < m_brute.size(); ++j) {
-            const Entry& p = m_brute[i];
-            const Entry& q = m_brute[j];
+    for (size_t i = 0; i < live.size(); ++i)
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            const Entry& p = live[i];
+            const Entry& q = live[j];
             if (p.owner != q.owner && bounds_overlap(p.b, q.b, p.circle, q.circle)) out.push_back(pair_key(p.slot, q.slot));
         }
     std::sort(out.begin(), out.end());
 }
+
+std::vector<uint64_t> Triggers::brute_force_pairs() const {
+    std::vector<Entry> live;
+    std::vector<uint64_t> out;
+    brute_force_into(live, out);
+    return out;
+}
+
+void Triggers::brute_force_pairs(std::vector<uint64_t>& out) { brute_force_into(m_brute, out); }
 
 void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
     const uint8_t skip = kind == k_enter ? Component::k_skip_enter : kind == k_stay ? Component::k_skip_stay : Component::k_skip_exit;

@@ -7,10 +7,11 @@
 //   wider along and laid out in flat arrays in that order; each area is tested, a vector of
 //   four or eight at a time (trigger_sweep.h), against those that start before it ends: box,
 //   owner and, for two circles, the circle test in one go.
-// - The pairs are kept as keys in creation order and as one bit per pair of slots. A pair found
-//   again clears its bit; the walk over creation order then tells the pairs that ended (bit
-//   still set) from those that stay, and the new ones (bit was clear) follow in key order, the
-//   only pairs that are sorted. Enter, stay and exit are dispatched after all of that.
+// - The pairs are kept as keys in creation order and as one bit per pair of slots, for the
+//   last pass and for this one. A pair found sets its bit of this pass; one whose bit of the
+//   last pass is clear is new. The walk over creation order then tells the pairs that ended
+//   (no bit this pass) from those that stay, and the new ones follow in key order, the only
+//   pairs that are sorted. Enter, stay and exit are dispatched after all of that.
 // - A destroyed area sends exit to the other side at once, while its object can still be read.
 #include <cstdint>
 #include <string>
@@ -53,8 +54,6 @@ private:
 class Triggers {
 public:
     Triggers();
-    // Kept for callers of the uniform grid this pass used to run; the sweep needs no cell size.
-    float cell_size = 2.0f;
 
     void add(TriggerArea* a);
     void remove(TriggerArea* a);  // sends exits for its live pairs
@@ -70,8 +69,8 @@ public:
     size_t area_count() const { return m_live; }
     // Pairs found by brute force over the same areas (tests compare the two).
     std::vector<uint64_t> brute_force_pairs() const;
-    // Pairs found by the broad and narrow phase over the areas as they stand, sorted.
-    std::vector<uint64_t> grid_pairs();
+    // Pairs found by the sweep and the shape tests over the areas as they stand, sorted.
+    std::vector<uint64_t> swept_pairs();
 
     struct Stats { uint64_t enters = 0, stays = 0, exits = 0; };
     Stats stats;
@@ -88,6 +87,7 @@ private:
     void for_each_pair(F&& f) const;  // f(key) for each pair the sweep found
     static size_t pair_bit(const uint64_t* rows, uint64_t key);
     static bool has(const uint64_t* bits, size_t bit);
+    void brute_force_into(std::vector<Entry>& live, std::vector<uint64_t>& out) const;
     void sort_fresh();
     void dispatch(TriggerArea* a, TriggerArea* b, int kind);
 

@@ -1,4 +1,4 @@
-// Trigger enter / stay / exit and the grid broad phase.
+// Trigger enter / stay / exit and the sweep broad phase.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,8 +109,8 @@ TEST_F(TriggerTest, PairsUseWorldTransformsOfScaledParents) {
     EXPECT_EQ(take(), (Log{"die enter m", "m enter die"}));
 }
 
-// The grid must report exactly the pairs brute force reports.
-TEST(TriggerGrid, MatchesBruteForceOnRandomScenes) {
+// The sweep must report exactly the pairs brute force reports.
+TEST(TriggerSweep, MatchesBruteForceOnRandomScenes) {
     pk::SeededRandom random(42);
     for (int scene = 0; scene < 2000; ++scene) {
         pk::Runtime rt;
@@ -132,8 +132,7 @@ TEST(TriggerGrid, MatchesBruteForceOnRandomScenes) {
             if (random.range(0, 10) == 0) o.set_active(false);
         }
         rt.wake_pending();
-        rt.triggers().cell_size = random.range(0.3f, 3.f);
-        ASSERT_EQ(rt.triggers().grid_pairs(), rt.triggers().brute_force_pairs()) << "scene " << scene;
+        ASSERT_EQ(rt.triggers().swept_pairs(), rt.triggers().brute_force_pairs()) << "scene " << scene;
     }
 }
 
