@@ -213,6 +213,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
                 t.bold = true;
                 t.outline = pk::Color::rgb(0x0E1018);
                 t.outline_width = 0.11f;
+                t.free_layout = true;  // placed by the pool, never held to a box
             });
             pk::Object& heal = r.create("Heal", &n);
             auto& fx = particles(heal, pk::Color::rgb(0x7CE07A), false, 0, 16);
