@@ -202,7 +202,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
         // Between the screen's sides, under the top bar and above the upgrade row.
         c.area_left = -k_field_width * 0.5f + 0.1f;
         c.area_right = k_field_width * 0.5f - 0.1f;
-        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
+        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world;  // a number's rise ends below the bar
         c.area_bottom = k_upgrade_row_top * pk::k_canvas_to_world;
         c.fall_top = k_board_bottom * pk::k_canvas_to_world;
         c.fall_half_width = k_skill_buttons_gap * pk::k_canvas_to_world;  // between the Meteor and Ice Age buttons
