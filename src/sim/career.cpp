@@ -39,7 +39,6 @@ constexpr float k_frame = 1.f / 60.f;
 constexpr std::chrono::seconds k_pause{10 * 60};
 // The career starts on a fixed day, so a seed replays whatever the real date.
 constexpr const char* k_start_day = "2027-01-04 09:00:00";
-constexpr int k_page_2_price = 500;  // diamonds (Rune_Tab_2::BuyPage_2)
 constexpr int k_frugal_diamond_reserve = 500;
 
 bool showing(const pk::Object* o) { return o && o->active_self(); }
@@ -299,7 +298,7 @@ private:
             Data_Manager& d = record();
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
             // Once page 1 is full, diamonds are kept for page 2 first.
-            const int keep = saving_for_page_2() ? k_page_2_price : 0;
+            const int keep = saving_for_page_2() ? runes::k_page_2_price : 0;
             // The frugal player buys one only from a pile well above what continues need.
             const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
             if (!free_or_key && !bought) break;
@@ -365,7 +364,7 @@ private:
     }
 
     void buy_page_2() {
-        if (record().Unlock_Page_2 || !greedy() || record().GameDia < k_page_2_price) return;
+        if (record().Unlock_Page_2 || !greedy() || record().GameDia < runes::k_page_2_price) return;
         if (press("Tab_2_Bttn")) {
             seconds(0.3f);
             if (press("BuyPage_2")) seconds(0.5f);
