@@ -26,6 +26,7 @@
 #include "runes/rune_type.h"
 #include "runes/rune_values.h"
 #include "scenes/battle_screens.h"
+#include "scenes/game_record.h"
 #include "scenes/startup_screen.h"
 #include "shell/game_manager.h"
 #include "sim/sim_bots.h"
@@ -532,9 +533,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
         err << "pipkeep career: unknown bot " << o.bot << " (known: " << k_career_bot_names << ")\n";
         return 1;
     }
-    DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
-    DataSaver::TUtorial_Idx = 0;
-    Game_Manager::s_rate_us_due = false;
+    reset_run_flags();
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(o.seed);
     if (o.ads) services.ads = std::make_unique<pk::SimulatedAdNetwork>(o.ad_settings);
@@ -550,7 +549,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
     register_screens(rt);
     Career career(rt, o, out);
     const int code = career.run(err);
-    DataSaver::BonusStage = false;
+    reset_run_flags();
     return code;
 }
 

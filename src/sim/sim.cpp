@@ -193,7 +193,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
                       record.InLightningUpgrade_Level, record.InLandUpgrade_Level, record.InPoisonUpgrade_Level}},
     };
     out << line.dump() << "\n";
-    DataSaver::BonusStage = false;
+    reset_run_flags();
     return 0;
 }
 
