@@ -136,6 +136,8 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
                "\nRun pipkeep --help for every command and option.\n";
     });
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "pipkeep " PIPKEEP_VERSION, "print the version and stop");
+    app.add_flag("--verbose", out.verbose, "print what the ad and publisher services say as they run");
 
     PlayOptions& p = out.play;
     std::string size;

@@ -223,6 +223,12 @@ int run_play(const PlayOptions& opt) {
 
 int run_windowed(const PlayOptions& opt) {
     pk::startup_mark("main");
+    // Before anything else starts: without a display the player is told at once, not left
+    // with a window nobody sees.
+    if (!pk::sdl::start_video()) {
+        pk::log_line(pk::sdl::k_no_display);
+        return 1;
+    }
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
     app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas and tables start now, the window opens meanwhile
     Game g = make_game(opt, seed, true, false);
@@ -292,6 +298,7 @@ int main(int argc, char** argv) {
     try {
         app::CommandLine cl;
         if (int done = app::parse_command_line(argc, argv, cl, std::cout, std::cerr); done >= 0) return done;
+        pk::log_verbose(cl.verbose);
         return run(cl);
     } catch (const std::exception& e) {
         std::cerr << "pipkeep: stopped by an unexpected error: " << e.what() << "\n";

@@ -62,19 +62,26 @@ bool save_screenshot(Runtime& rt, const TextureAtlas& atlas, int width, int heig
     return ok;
 }
 
-int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt) {
+bool start_video() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // A software renderer draws straight into the window's own picture: by default SDL would
     // put an OpenGL texture under it, and starting OpenGL on a machine without a GPU costs
     // a tenth of a second before the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log_line(std::string("no display (") + SDL_GetError() + "): running without a visible window");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log_line(std::string("cannot start video: ") + SDL_GetError());
-            return 1;
-        }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    log_chatter(std::string("video: ") + SDL_GetError());
+    return false;
+}
+
+int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !start_video()) {
+        log_line(k_no_display);
+        return 1;
     }
     startup_mark("video");
     SDL_Window* window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,

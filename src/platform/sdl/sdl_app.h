@@ -21,8 +21,14 @@ struct WindowOptions {
     std::function<void()> before_first_frame, frame_shown;
 };
 
-// Opens the window (falling back to a software renderer, and to SDL's dummy video driver when
-// there is no display), runs frames until quit, returns the process exit code.
+// Starts SDL's video on a real display: false when there is none (no DISPLAY or WAYLAND_DISPLAY,
+// and no SDL_VIDEODRIVER chosen by hand), so the caller can say so instead of running a window
+// nobody sees.
+bool start_video();
+inline constexpr const char* k_no_display = "no display found; set DISPLAY or run with --headless";
+
+// Opens the window (falling back to a software renderer), runs frames until quit, returns the
+// process exit code.
 int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& options);
 
 // Draws the runtime's current frame into an offscreen surface and writes it as PNG.
