@@ -6,11 +6,11 @@
 #include <cmath>
 #include <ostream>
 
-#include "scenes/battle_demo.h"
-#include "scenes/publisher_scene.h"
-#include "scenes/main_demo.h"
-#include "scenes/rune_page_view.h"
-#include "scenes/sim_bots.h"
+#include "demo/battle_demo.h"
+#include "demo/main_demo.h"
+#include "demo/publisher_demo.h"
+#include "demo/rune_demo.h"
+#include "sim/sim_bots.h"
 
 namespace app {
 

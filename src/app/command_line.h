@@ -8,8 +8,8 @@
 #include "platform/ad_network_sim.h"
 #include <vector>
 
-#include "scenes/career.h"
-#include "scenes/sim.h"
+#include "sim/career.h"
+#include "sim/sim.h"
 
 namespace app {
 

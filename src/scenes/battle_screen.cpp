@@ -8,9 +8,7 @@
 // above the upgrade row.
 #include <string>
 
-#include "attacks/attack_scene.h"
 #include "attacks/bar_ctr.h"
-#include "attacks/bar_scene.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
 #include "attacks/ice_age.h"
@@ -24,7 +22,6 @@
 #include "battle/monster.h"
 #include "battle/monster_ctr.h"
 #include "battle/wizard_player.h"
-#include "board/board_scene.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
@@ -32,8 +29,11 @@
 #include "platform/sprites.h"
 #include "platform/triggers.h"
 #include "platform/ui.h"
+#include "scenes/attack_scene.h"
+#include "scenes/bar_scene.h"
 #include "scenes/battle_parts.h"
 #include "scenes/battle_screens.h"
+#include "scenes/board_scene.h"
 #include "scenes/widgets.h"
 
 namespace scenes {

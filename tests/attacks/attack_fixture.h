@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "attacks/attack_hooks.h"
-#include "attacks/attack_scene.h"
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
 #include "attacks/ice_age.h"
@@ -19,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/triggers.h"
 #include "platform/ui.h"
+#include "scenes/attack_scene.h"
 
 // A monster that records what was done to it.
 class FakeMonster : public MonsterHooks {

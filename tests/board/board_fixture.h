@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "attacks/bar_ctr.h"
-#include "attacks/bar_scene.h"
 #include "attacks/horizontal_bar.h"
 #include "attacks/vertical_bar.h"
 #include "board/board.h"
-#include "board/board_scene.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "scenes/bar_scene.h"
+#include "scenes/board_scene.h"
 
 struct Shot {
     int row, level, element;

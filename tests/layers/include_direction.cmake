@@ -11,12 +11,17 @@ set(cases
   "runes/rune_ctr.cpp|meta/ability_ctr.h|fail"
   "meta/ability_ctr.cpp|shell/number_format.h|fail"
   "ads/ad_communicator.cpp|battle/ingame_manager.h|fail"
+  "scenes/battle_screen.cpp|sim/sim_bots.h|fail"
+  "sim/sim.cpp|demo/battle_demo.h|fail"
+  "demo/battle_demo.cpp|sim/sim.h|fail"
   # Along the direction: the same files still build.
   "platform/log.cpp|platform/files.h|pass"
   "board/board.cpp|data/data_manager.h|pass"
   "battle/monster.cpp|attacks/bar_ctr.h|pass"
   "meta/ability_ctr.cpp|runes/rune_type.h|pass"
   "shell/pop_up.cpp|meta/ability_ctr.h|pass"
+  "sim/sim.cpp|scenes/battle_screens.h|pass"
+  "demo/battle_demo.cpp|scenes/battle_screens.h|pass"
 )
 
 set(copy "${WORK_DIR}/tree")

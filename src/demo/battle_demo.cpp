@@ -1,5 +1,5 @@
+#include "demo/battle_demo.h"
 #include "scenes/game_record.h"
-#include "scenes/battle_demo.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/temp_dir.h"
 #include "scenes/game_record.h"
-#include "scenes/sim.h"
+#include "sim/sim.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "attacks/attack_scene.h"
+#include "scenes/attack_scene.h"
 
 #include <string>
 

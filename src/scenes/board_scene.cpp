@@ -1,4 +1,4 @@
-#include "board/board_scene.h"
+#include "scenes/board_scene.h"
 
 #include <array>
 #include <string>
