@@ -102,7 +102,11 @@ std::string footer() {
            "A --record file adds down, move, up, background, foreground and frame DT steps.\n"
            "Exit codes: 0 done, 1 failed, 2 bad command line or script, 3 button not pressable,\n"
            "4 expected screen or text not shown.\n\n"
-           "Progress is stored in ~/.local/share/pipkeep/prefs.sqlite3 unless --data-dir says otherwise.";
+           "In the window: Escape is the back key; F11 or Alt+Enter full screen; F12 a screenshot (into\n"
+           "$XDG_PICTURES_DIR, else the data folder's screenshots/); in a battle space makes a die, 1 to 6\n"
+           "upgrade an element and P pauses.\n\n"
+           "Player data (progress, window, screenshots) is kept in $XDG_DATA_HOME/pipkeep, by default\n"
+           "~/.local/share/pipkeep, unless --data-dir says otherwise.";
 }
 
 // Options show their value's name only (W, FILE ...): the rules between options are in the

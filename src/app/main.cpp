@@ -1,5 +1,6 @@
 // pipkeep: the game, its headless runner, its scripted player and its tools.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -88,6 +89,22 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
         g.rt->on_screen_built = [](int index) { pk::log_line("screen " + std::to_string(index) + " loaded"); };
     }
     return g;
+}
+
+// F12's file: the desktop's pictures folder, else the data folder's screenshots/; named by the
+// local time, never over an older one.
+std::string next_screenshot_path(const std::filesystem::path& data) {
+    const std::filesystem::path folder = pk::pictures_dir().value_or(data / "screenshots");
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const auto path = folder / ("pipkeep_" + std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : "") + ".png");
+        if (!std::filesystem::exists(path, ec)) return path.string();
+    }
 }
 
 uint64_t clock_seed() { return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); }
@@ -247,6 +264,8 @@ int run_windowed(const PlayOptions& opt) {
         jobs.frame_shown(*g.rt, g.sound);
     };
     if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
+    w.remember_geometry = !opt.size_given;
+    w.next_screenshot_path = [dir = data_dir(opt.data_dir)] { return next_screenshot_path(dir); };
     w.quit_after_seconds = float(opt.quit_after);
     w.screenshot = opt.screenshot;
     pk::ScriptRecorder recorder;

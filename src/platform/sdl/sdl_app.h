@@ -10,6 +10,9 @@ namespace pk::sdl {
 
 struct WindowOptions {
     int width = 540, height = 960;
+    // The window's size, place and full screen as the player left them, kept in the preference
+    // store; off when the size is given on the command line (that run changes nothing).
+    bool remember_geometry = true;
     std::string title = "Pipkeep";
     float quit_after_seconds = 0;  // > 0: quit by itself (end-to-end tests)
     std::string screenshot;        // written when the window closes
@@ -19,6 +22,8 @@ struct WindowOptions {
     // Called once the renderer exists, before the atlas is first read (start-up work finishes
     // there), and after each frame is presented.
     std::function<void()> before_first_frame, frame_shown;
+    // F12: where this screenshot goes (a new file name each time); empty: no screenshots.
+    std::function<std::string()> next_screenshot_path;
 };
 
 // Starts SDL's video on a real display: false when there is none (no DISPLAY or WAYLAND_DISPLAY,
