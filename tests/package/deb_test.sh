@@ -67,6 +67,7 @@ outside=$(grep -E "^($source_dir|${build:-/nonexistent})(/|$)" "$work/opened" | 
 grep -q "^$root/usr/share/pipkeep/tables/Wr1_NormalMonsterStat.csv$" "$work/opened" ||
     fail "the tables were not read from the unpacked root ($(grep -m3 tables "$work/opened" || echo none))"
 grep -q "^$root/usr/share/pipkeep/settings/links.json$" "$work/opened" || fail "the settings were not read from the unpacked root"
+grep -q "^$root/usr/share/pipkeep/atlas.raw$" "$work/opened" || fail "the painted atlas was not read from the unpacked root"
 
 if [ "$lint" = 1 ]; then
     lintian --fail-on error,warning "$deb" || fail "lintian"
