@@ -10,6 +10,7 @@
 #include "platform/triggers.h"
 
 Land::Land() {
+    listen_for_tags({"Monster"});
     op("CreateComplate", [this] { CreateComplate(); });
     op("ExplotionLandMine", [this] { ExplotionLandMine(); });
 }

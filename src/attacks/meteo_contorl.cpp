@@ -9,6 +9,7 @@
 // ---- Meteo
 
 Meteo::Meteo() {
+    listen_for_tags({"Monster"});
     op("MoveComplate", [this] { MoveComplate(); });
     op("EndFrame", [this] { EndFrame(); });
 }

@@ -30,6 +30,7 @@ bool tutorial_running() {
 }  // namespace
 
 Board::Board() {
+    listen_for_tags({"Skill"});
     op("UnLockBoard", [this] { UnLockBoard(); });
     op("DecreaseDice", [this] { DecreaseDice(); });
 }
