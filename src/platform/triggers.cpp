@@ -268,7 +268,7 @@ void Triggers::order_sweep() {
     const uint32_t heard = m_heard;
     size_t kept = 0;
     for (uint32_t e = 0; e < n; ++e) {
-        const uint32_t bits = std::bit_cast<uint32_t>(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
+        const uint32_t bits = float_bits(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
         const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
         keys[kept] = (uint64_t(ordered) << 32) | e;
         kept += (m_listen[e] | (m_tag[e] & heard)) != 0;

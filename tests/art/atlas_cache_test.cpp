@@ -7,7 +7,7 @@
 
 #include "art/atlas_cache.h"
 #include "platform/files.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
