@@ -31,6 +31,7 @@ bool tutorial_running() {
 }  // namespace
 
 Board::Board() {
+    listen_for_tags({"Skill"});
     op("UnLockBoard", [this] { UnLockBoard(); });
     op("DecreaseDice", [this] { DecreaseDice(); });
 }
