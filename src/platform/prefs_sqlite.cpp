@@ -563,11 +563,24 @@ StoredRows read_opened(const std::string& name, int flags, const std::filesystem
 // rewrite beside the file even on a read-only connection: the file and its log are read from
 // a private copy instead. The log is copied first, so a checkpoint that runs in between only
 // makes the copied file newer than the log, and replaying the log over it changes nothing.
+// $TMPDIR when it names a folder, else /tmp: with a TMPDIR that does not exist the library's
+// answer is empty, and the copy went to the current folder.
+std::filesystem::path temp_root() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir && fs::path(tmpdir).is_absolute() && fs::is_directory(tmpdir, ec)) return tmpdir;
+    return "/tmp";
+}
+
 StoredRows read_copy(const std::filesystem::path& file, const std::filesystem::path& wal) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "pipkeep-dump-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return read_failure("no private folder to read " + file.string() + " from");
+    const fs::path root = temp_root();
+    std::string pattern = (root / "pipkeep-dump-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return read_failure("no private folder in " + root.string() + " to read " + file.string() + " from: " +
+                            std::error_code(errno, std::generic_category()).message());
     const fs::path dir = pattern;
     const fs::path copy = dir / "prefs";
     StoredRows out;

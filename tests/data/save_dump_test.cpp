@@ -145,6 +145,31 @@ TEST(SaveDump, ReadsEveryStateOfTheStoreAndLeavesTheFolderAsItWas) {
     }
 }
 
+// The private copy of a store with a log goes to a temporary folder that exists: with TMPDIR
+// pointing nowhere it was made in the current folder. Here the current folder is one already
+// deleted, where nothing can be made, so a copy made there fails the dump.
+TEST(SaveDump, APrivateCopyNeverLandsInTheCurrentFolder) {
+    pk_test::TempDir top;
+    fs::create_directories(top / "data");
+    fs::create_directories(top / "here");
+    write_store_and_die(top / "data" / "prefs.sqlite3");
+    const char* saved = std::getenv("TMPDIR");
+    const std::string old_tmpdir = saved ? saved : "";
+    const fs::path old_cwd = fs::current_path();
+    ::setenv("TMPDIR", (top / "no-such-folder").c_str(), 1);
+    fs::current_path(top / "here");
+    fs::remove(top / "here");
+    const Dump d = dump(top / "data" / "prefs.sqlite3");
+    fs::current_path(old_cwd);
+    if (saved)
+        ::setenv("TMPDIR", old_tmpdir.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(d.out, std::string(k_values) + "\n");
+    EXPECT_FALSE(fs::exists(top / "no-such-folder"));
+}
+
 TEST(SaveDump, AnUnreadableFileIsReportedNotShownAsEmpty) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     pk_test::TempDir dir;
