@@ -9,6 +9,7 @@
 #include "data/table_reader.h"
 #include "platform/files.h"
 #include "platform/startup_trace.h"
+#include "platform/threads.h"
 
 namespace pk::tables {
 
@@ -45,6 +46,7 @@ void preload_table_texts(const std::filesystem::path& dir) {
     std::lock_guard lock(p.mutex);
     if (p.texts.valid()) return;
     p.dir = dir;
+    if constexpr (!k_worker_threads) return;  // read where they are used
     try {
         p.texts = std::async(std::launch::async, read_all, dir).share();
     } catch (const std::system_error&) {

@@ -6,6 +6,7 @@
 
 #include "data/table_preload.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 
 namespace pk::tables {
 namespace {
@@ -32,8 +33,7 @@ std::optional<float> parse_float(std::string_view s) {
     char first = body[0] == '-' ? (body.size() > 1 ? body[1] : '\0') : body[0];
     if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;
     float value = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
-    if (ec != std::errc{} || end != body.data() + body.size() || !std::isfinite(value)) return std::nullopt;
+    if (!pk::read_real(body, value) || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/script.h"
 
 #include "platform/ad_network_sim.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,8 +39,7 @@ std::string_view trim(std::string_view s) {
 // from_chars reads "inf" and "nan" too: a script number is always finite.
 bool finite_number(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return read_real(s, out) && std::isfinite(out);
 }
 
 template <class T>
@@ -228,9 +228,7 @@ bool parse_script(std::string_view text, Script& out, std::string& error) {
 }
 
 std::string format_script_number(double v) {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
-    return ec == std::errc() ? std::string(buf, p) : "0";
+    return shortest_real(v);  // shortest text that reads back exactly
 }
 
 std::string format_step(const Step& s) {

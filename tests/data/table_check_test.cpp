@@ -15,7 +15,7 @@
 #include "data/table_check.h"
 #include "platform/files.h"
 #include "record_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

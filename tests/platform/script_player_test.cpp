@@ -9,7 +9,7 @@
 #include "platform/script_player.h"
 #include "platform/script_recorder.h"
 #include "platform/ui.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
