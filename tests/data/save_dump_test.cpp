@@ -195,20 +195,20 @@ TEST(SaveDump, RowsItCannotShowAreListed) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     const char* rows =
-        "INSERT INTO prefs VALUES ('flag', 2, 7);"            // a boolean must be 0 or 1
+        "INSERT INTO prefs VALUES ('flag', 2, 7);"            // a boolean beyond 1: true
         "INSERT INTO prefs VALUES ('odd', 9, 'x');"           // no such type
-        "INSERT INTO prefs VALUES ('big', 0, 4294967296);";   // beyond an int
+        "INSERT INTO prefs VALUES ('big', 0, 4294967296);"    // beyond an int: the most an int holds
+        "INSERT INTO prefs VALUES ('blob', 0, x'0102');";     // no number at all
     ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
     const Dump d = dump(file);
     EXPECT_EQ(d.status, 1);
-    EXPECT_EQ(d.out, "{\"GameGold\":1250}\n");
+    EXPECT_EQ(d.out, "{\"GameGold\":1250,\"big\":2147483647,\"flag\":true}\n");
     EXPECT_EQ(d.err,
-              "pipkeep save: 6 stored rows are not in the dump:\n"
+              "pipkeep save: 5 stored rows are not in the dump:\n"
               "  \"Gold\\xff\": the key is not valid UTF-8\n"
-              "  \"big\": the game skips this integer row (type 0) holding integer 4294967296\n"
-              "  \"flag\": the game skips this boolean row (type 2) holding integer 7\n"
+              "  \"blob\": the game skips this integer row (type 0) holding blob of 2 bytes\n"
               "  \"name\": the text \"Pip\\xc3\" is not valid UTF-8\n"
               "  \"odd\": the game skips this unknown type row (type 9) holding text \"x\"\n"
               "  \"volume\": the real inf is not a JSON number\n");
