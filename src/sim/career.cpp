@@ -258,7 +258,7 @@ private:
             if (!three) break;
             Data_Manager& d = record();
             const int price = runes::combine_price(Rune_Type(type));
-            if (d.GameGold < price + reserve() || (!greedy() && price > d.Ability_Price)) break;
+            if (d.GameGold < int64_t{price} + reserve() || (!greedy() && price > d.Ability_Price)) break;
             bool ok = press("Rune_Item_" + std::to_string((*three)[0])) && press_when_ready("Combine_Select_0", 1);
             seconds(0.4f);
             for (int k = 1; ok && k < 3; ++k) {
@@ -283,7 +283,8 @@ private:
         open_page("Ability_Bttn");
         for (int guard = 0; guard < 40; ++guard) {
             Data_Manager& d = record();
-            if (d.GameGold < d.Ability_Price + reserve() || !press("Btn_Ability_Levelup")) break;
+            // In 64 bits: the price stops at INT_MAX.
+            if (d.GameGold < int64_t{d.Ability_Price} + reserve() || !press("Btn_Ability_Levelup")) break;
             ++m_spent.ability_levels;
             seconds(2.6f);  // the roulette shows what was drawn
             press_when_ready("Ability_Pop_Close_Bttn", 3);
@@ -324,7 +325,7 @@ private:
             }
             // A bought box only from what is left over the next ability level: the levels are
             // what a player saves for, and boxes bought first can keep the price out of reach.
-            if (d.GameGold < d.Normal_Price + reserve() + d.Ability_Price) break;
+            if (d.GameGold < int64_t{d.Normal_Price} + reserve() + d.Ability_Price) break;
             hub.NormalBox_Pop_On();
             if (!close_box("NormalBox_Pop_Close")) break;
             ++m_spent.normal_boxes;
