@@ -10,7 +10,7 @@
 #include "platform/ui.h"
 #include "shell/main_title.h"
 #include "support/main_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 using pk_test::MainFixture;
 

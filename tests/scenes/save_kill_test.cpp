@@ -35,7 +35,7 @@
 #include "runes/rune_tab.h"
 #include "scenes/game_record.h"
 #include "support/main_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

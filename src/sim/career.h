@@ -22,7 +22,7 @@ struct CareerOptions {
     pk::AdNetworkSettings ad_settings;
 };
 
-// The career players: both fight with the greedy battle bot (scenes/sim_bots.h); between
+// The career players: both fight with the greedy battle bot (sim/sim_bots.h); between
 // battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
 // boxes what is left over the next ability level,
 // "frugal" levels abilities and opens boxes only from what is left over a reserve (premium boxes
