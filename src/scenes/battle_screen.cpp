@@ -425,7 +425,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     UI_Ingame& upgrades = build_battle_hud(rt, hud, m.handle_as<AttackHooks>(), attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
-    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m, board_ctr);
+    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m);
     build_feel(rt, hud, wizard, spawner, upgrades);
 
     pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
