@@ -147,7 +147,7 @@ Info_Tab& make_info_tab(pk::Runtime& rt, pk::Object& parent, int page) {
 template <class Page>
 Page& make_page(pk::Runtime& rt, pk::Object& parent, int number) {
     pk::Object& o = panel(rt, parent, number == 1 ? "Rune_Tab_1" : "Rune_Tab_2", {0, 0}, {1000, 640});
-    make_text(rt, o, "Title", number == 1 ? "Rune page 1" : "Rune page 2", {-300, 270}, 44, {380, 60});
+    make_text(rt, o, "Title", number == 1 ? "Rune page 1" : "Rune page 2", {-310, 280}, 42, {360, 56});
     std::vector<Rune_Slot*> slots;
     const std::vector<Rune_Kind>& kinds = runes::page_slot_kinds(number);
     const std::vector<pk::Vec2> at = slot_places(number);
