@@ -96,6 +96,10 @@ const std::vector<std::pair<std::string, Action>>& demos() {
              d.GameDia = 500;
              h.PrimiumBox_Pop_On();
          }},
+        {"main-box-premium-key", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) {  // no "Again" after a key
+             d.PrimiumKey = 1;
+             h.PrimiumBox_Pop_On();
+         }},
         {"main-box-info", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.BoxInfo_Pop_On(); }},
         {"main-box-normal-0", box_of_grade(false, 10, 3)},
         {"main-box-normal-1", box_of_grade(false, 60, 9)},
