@@ -11,6 +11,7 @@
 #include "attacks/bar_ctr.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
+#include "attacks/element_values.h"
 #include "attacks/land.h"
 #include "attacks/ice_age.h"
 #include "attacks/meteo_contorl.h"
@@ -391,9 +392,13 @@ void build_first_hints(pk::Runtime& rt, pk::Object& canvas, Monster_Ctr& spawner
             {"Hint_Next", "NEXT calls the next wave now,\nfor more gold the sooner you press it",
              [&spawner] { return spawner.NextBttn && spawner.NextBttn->active_in_hierarchy(); }},
             {"Hint_Upgrade", "An element upgrade makes every die\nof that element hit harder, for good",
-             [&hud] {
-                 for (const pk::Button* b : hud.Upgrade)
-                     if (b && b->interactable) return true;
+             [&board] {  // affordable for an element that has a die on the board
+                 Data_Manager* d = Data_Manager::_Inst;
+                 for (int i = 0; d && i < Borad_Ctr::k_slots; ++i) {
+                     const Board* b = board.slot(i);
+                     if (!b || !b->Use || b->is_base() || b->Skill_Element >= k_upgrade_elements) continue;
+                     if (const int* price = upgrade_price(*d, b->Skill_Element); price && d->InGameMoney >= *price) return true;
+                 }
                  return false;
              }},
             {"Hint_Skills", "Meteor and Ice Age are charged:\ntap one to strike the whole field",
