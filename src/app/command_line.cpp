@@ -226,7 +226,10 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
         }, "SETTINGS"));
 
     auto* tables_cmd = app.add_subcommand("check-tables", "check the 24 data tables (default: the shipped ones)");
-    tables_cmd->add_option("DIR", out.tables_dir, "a folder of tables to check instead")->type_name("DIR");
+    // An empty name would fall back to the shipped tables and pass a check nobody asked for.
+    tables_cmd->add_option("DIR", out.tables_dir, "a folder of tables to check instead")
+        ->type_name("DIR")
+        ->check(CLI::Validator([](std::string& t) -> std::string { return t.empty() ? "the folder name is empty" : ""; }, "DIR"));
 
     bool dump = false;
     auto* save_cmd = app.add_subcommand("save", "show the stored progress");

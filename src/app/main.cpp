@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "art/atlas.h"
+#include "art/atlas_cache.h"
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
 #include "data/table_check.h"
@@ -58,7 +59,7 @@ struct Game {
 // Builds the runtime with its services and every screen registered.
 Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_atlas) {
     Game g;
-    if (with_atlas) g.atlas = pk::art::build_atlas();
+    if (with_atlas) g.atlas = pk::art::load_or_build_atlas(nullptr);
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(seed);
     if (!opt.data_dir.empty() || windowed) {

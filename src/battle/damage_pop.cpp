@@ -26,7 +26,7 @@ constexpr NumberLook k_looks[4] = {
 
 // Seconds a number lives and the height it travels meanwhile (alpha falls 0.7 a second, the
 // number moves one unit a second).
-constexpr float k_travel = 1 / 0.7f;
+[[maybe_unused]] constexpr float k_travel = 1 / 0.7f;
 // A number grows for its first 0.14 s (to this scale) and then shrinks slowly: its room is kept
 // at its largest.
 constexpr float k_peak_scale = 1 + 2 * (0.1f / 0.7f);
