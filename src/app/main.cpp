@@ -198,9 +198,9 @@ int run_headless(const PlayOptions& opt) {
     }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
-    if (opt.layout_check)
-        if (int code = layout_check(rt, opt)) return code;
-    return final_screenshot(g, opt);
+    const int layout = opt.layout_check ? layout_check(rt, opt) : 0;
+    const int shot = final_screenshot(g, opt);  // drawn either way: the faults are then seen
+    return layout ? layout : shot;
 }
 
 // The state a session ends in, printed after a played or recorded session so the two compare.
