@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "art/atlas.h"
-#include "platform/random.h"
-#include "scenes/battle_demo.h"
-#include "scenes/startup_screen.h"
+#include "demo/battle_demo.h"
 #include "platform/draw.h"
+#include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_drawer.h"
 #include "platform/ui.h"
+#include "scenes/startup_screen.h"
 
 namespace {
 

@@ -12,29 +12,35 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "art/atlas.h"
+#include "art/atlas_cache.h"
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
 #include "data/table_check.h"
+#include "demo/battle_demo.h"
+#include "demo/gallery_screen.h"
+#include "demo/main_demo.h"
+#include "demo/publisher_demo.h"
+#include "demo/rune_demo.h"
 #include "platform/ad_network_sim.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/https.h"
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
 #include "platform/script_player.h"
 #include "platform/script_recorder.h"
-#include "platform/startup_trace.h"
+#include "platform/sdl/layout_check.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_drawer.h"
+#include "platform/startup_trace.h"
 #include "platform/ui.h"
-#include "scenes/battle_demo.h"
-#include "scenes/career.h"
-#include "scenes/gallery_screen.h"
-#include "scenes/publisher_scene.h"
-#include "scenes/main_demo.h"
-#include "scenes/rune_page_view.h"
-#include "scenes/sim.h"
+#include "publisher/config.h"
 #include "scenes/startup_screen.h"
+#include "sim/career.h"
+#include "sim/sim.h"
 
 namespace {
 
@@ -53,7 +59,7 @@ struct Game {
 // Builds the runtime with its services and every screen registered.
 Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_atlas) {
     Game g;
-    if (with_atlas) g.atlas = pk::art::build_atlas();
+    if (with_atlas) g.atlas = pk::art::load_or_build_atlas(nullptr);
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(seed);
     if (!opt.data_dir.empty() || windowed) {
@@ -149,6 +155,31 @@ int final_screenshot(Game& g, const PlayOptions& opt) {
     return 0;
 }
 
+// Every text of the frame that does not fit, at --size or at both portrait sizes; exit 5 on any.
+int layout_check(pk::Runtime& rt, const PlayOptions& opt) {
+    if (!opt.lengthen.empty()) {
+        pk::Object* o = rt.find(opt.lengthen);
+        pk::Text* text = o ? o->get<pk::Text>() : nullptr;
+        if (!text) {
+            std::cerr << "pipkeep: no text object " << opt.lengthen << " on this screen\n";
+            return 2;
+        }
+        text->text = text->text + " " + text->text + " " + text->text;
+    }
+    std::vector<std::pair<int, int>> sizes = {{540, 960}, {1080, 1920}};
+    if (opt.size_given) sizes = {{opt.width, opt.height}};
+    std::vector<pk::DrawItem> items;
+    pk::collect_draw_items(rt.roots(), items);
+    size_t faults = 0;
+    for (auto [w, h] : sizes)
+        for (const std::string& f : pk::sdl::check_layout(items, pk::sdl::fit_portrait(w, h))) {
+            std::printf("layout %s %dx%d: %s\n", opt.screen.c_str(), w, h, f.c_str());
+            ++faults;
+        }
+    std::printf("layout check: %zu fault%s\n", faults, faults == 1 ? "" : "s");
+    return faults ? 5 : 0;
+}
+
 int run_headless(const PlayOptions& opt) {
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
     Game g = make_game(opt, seed, false, !opt.screenshot.empty() || opt.screen == "gallery");
@@ -167,6 +198,8 @@ int run_headless(const PlayOptions& opt) {
     }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
+    if (opt.layout_check)
+        if (int code = layout_check(rt, opt)) return code;
     return final_screenshot(g, opt);
 }
 

@@ -9,6 +9,7 @@
 #include "art/packer.h"
 #include "art/sprites.h"
 #include "platform/startup_trace.h"
+#include "platform/threads.h"
 
 namespace pk::art {
 
@@ -44,7 +45,7 @@ std::vector<std::vector<uint8_t>> paint_all(const SpriteList& jobs) {
             pixels[i] = canvas.to_rgba8();
         }
     };
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned count = k_worker_threads ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 1u;
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < count; t++) {
         try {

@@ -14,7 +14,6 @@ constexpr int k_ability_icon_px = 80;
 constexpr int k_system_icon_px = 64;   // white glyphs on small buttons
 constexpr int k_element_icon_px = 64;
 const V2 k_mid{50, 50};
-const Rgba k_white_icon = hex(0xF6F8FF);
 const Rgba k_white_edge = hex(0x2A2F48);
 
 void finish(Canvas& c) { c.drop_shadow({0, 3}, 3, with_alpha(k_black, 0.4f)); }

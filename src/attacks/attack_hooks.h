@@ -54,12 +54,10 @@ public:
     virtual std::optional<pk::Vec3> zone_point(int /*k*/) { return std::nullopt; }  // Monster_Zone[k]
     virtual MonsterHooks* tutorial_monster() { return nullptr; }      // Tutorial_Monster
 
-    // ---- damage numbers, wizard, sound
+    // ---- damage numbers, wizard
     virtual void SetDamage(float /*value*/, pk::Vec3 /*pos*/, int /*kind*/) {}  // DamagePop_Ctr
     virtual void play_wizard_state(std::string_view /*state*/) {}  // wizard's animation state
     virtual void End_Effect() {}                                   // wizard's skill intro ended
-    // A named cue of the sound players ("Sound_Shoot_Fire" ...).
-    virtual void play_sound(std::string_view /*cue*/) {}
 };
 
 // The monster an overlapping area belongs to: the area's object or one of its ancestors.

@@ -13,18 +13,23 @@ void BezierTest::SetRandomVia() {
     MoveTime = k_move_time;
 }
 
+void BezierTest::Pos_At(float elapsed) {
+    object().set_world_position(Beziercurve::CalculateCubicBezier_Two_Point(elapsed / MoveTime, StartPos, ViaPos_1, EndPos));
+}
+
 void BezierTest::MoveStart() {
     SetRandomVia();
     start_sequence(Rutine());
 }
 
+// Shaped as a loop with its condition on top: clang 14 (the browser build's) crashes splitting
+// the same flight written as for (;;) with a co_return inside.
 pk::Seq BezierTest::Rutine() {
-    float elapsed = 0;
-    for (;;) {
-        elapsed += dt();
-        const float t = elapsed / MoveTime;
-        object().set_world_position(Beziercurve::CalculateCubicBezier_Two_Point(t, StartPos, ViaPos_1, EndPos));
-        if (t >= 1) co_return;
+    float elapsed = dt();
+    Pos_At(elapsed);
+    while (elapsed / MoveTime < 1) {
         co_await pk::next_frame();
+        elapsed += dt();
+        Pos_At(elapsed);
     }
 }

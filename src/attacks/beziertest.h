@@ -19,4 +19,5 @@ public:
 
 private:
     pk::Seq Rutine();
+    void Pos_At(float elapsed);
 };

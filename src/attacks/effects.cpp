@@ -1,5 +1,6 @@
 #include "attacks/effects.h"
 
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -50,7 +51,7 @@ void FireBall_Explosion::StartEffect(MonsterHooks* target, float damage) {
     _Use = true;
     _Splash = true;
     if (auto* p = particles()) p->play();
-    if (Battle) Battle->play_sound("Sound_Explosion_Fire");
+    play_sound_cue("Sound_Explosion_Fire");
     cancel_invoke("SplashStop");
     invoke("SplashStop", k_splash_time);
 }

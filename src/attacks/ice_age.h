@@ -37,7 +37,4 @@ public:
     void ShotIceAge();
     void FreezeMonster();
     void EndFrame();
-    void play_sound(std::string_view cue) const {
-        if (Battle) Battle->play_sound(cue);
-    }
 };

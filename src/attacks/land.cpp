@@ -2,6 +2,7 @@
 
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
+#include "audio/sound_managers.h"
 #include "board/skill_element.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
@@ -46,7 +47,7 @@ void Land::sense(pk::TriggerArea& other) {
     if (other.object().tag != "Monster") return;
     _Ready = true;
     if (ReadyEffect) ReadyEffect->play();
-    if (Battle) Battle->play_sound("Sound_Shoot_Land");
+    play_sound_cue("Sound_Shoot_Land");
     invoke("ExplotionLandMine", k_fuse);
 }
 
@@ -61,7 +62,7 @@ void Land::ExplotionLandMine() {
     rt().tweens().stop_all(object());
     if (ReadyEffect) ReadyEffect->stop();
     object().set_active(false);
-    if (Battle) Battle->play_sound("Sound_Explosion_Land");
+    play_sound_cue("Sound_Explosion_Land");
 }
 
 void Land::Initialize() {

@@ -63,9 +63,6 @@ public:
     void StartMagicCircle();
     void ShotMeteo();
     void Initailized();
-    void play_sound(std::string_view cue) const {
-        if (Battle) Battle->play_sound(cue);
-    }
 
 private:
     pk::Seq Rain();

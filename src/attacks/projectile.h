@@ -69,7 +69,6 @@ protected:
     // Roll, state, pop-up and damage shared by the damaging elements; returns nothing, the
     // caller adds its side effect.
     void strike(MonsterHooks& target, int roll_min, int roll_max, int state);
-    void play_sound(std::string_view cue) const;
     pk::Vec3 aim_point() const;
     static bool tutorial_battle();
 

@@ -26,6 +26,7 @@ std::shared_future<List> launch(List (*make)(), const char* mark) {
         pk::startup_mark(mark);
         return list;
     };
+    if constexpr (!pk::k_worker_threads) return std::async(std::launch::deferred, job).share();
     try {
         return std::async(std::launch::async, job).share();
     } catch (const std::system_error&) {

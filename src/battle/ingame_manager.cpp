@@ -595,7 +595,6 @@ void Ingame_Manager::ShotSkill(int posidx, int level, int element) {
     if (Skill_Ctr) Skill_Ctr->ShotSkill(posidx, level, element);
 }
 
-void Ingame_Manager::play_sound(std::string_view name) { play_sound_cue(name); }
 
 MonsterHooks* Ingame_Manager::monster(int index) { return Monster_Ctr ? Monster_Ctr->monster(index) : nullptr; }
 

@@ -107,7 +107,6 @@ public:
     void set_tutorial_touch(bool on) override { Tutorial_Touch = on; }
     void SamllKockBack() override;
     void ShotSkill(int posidx, int level, int element) override;
-    void play_sound(std::string_view cue) override;
     bool game_started() const override { return StartGame; }
     MonsterHooks* monster(int index) override;
     std::optional<pk::Vec3> zone_point(int k) override;

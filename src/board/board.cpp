@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "audio/sound_managers.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
@@ -218,7 +219,7 @@ void Board::on_pointer_up(const pk::PointerEvent& e) {
     } else if (Level < k_max_die_level && board->CombineCheck(SelectIdx, Level, Skill_Element)) {
         board->LevelUpSkill(SelectIdx);
         empty_slot();
-        board->play_sound("Sound_DiceMerge");
+        play_sound_cue("Sound_DiceMerge");
         board->CheckAvailable_Skill();
         merged = true;
     } else {

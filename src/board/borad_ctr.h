@@ -79,7 +79,6 @@ public:
     int face_sprite(SKILL_ELEMENT element, int level) const;
     Board* slot(int idx) const;
     DiceBattleHooks* hooks() const { return battle.get(); }
-    void play_sound(std::string_view cue) const;
     // Builds the slots now if the first frame has not come yet (the battle start may need them).
     void create_slots();
 

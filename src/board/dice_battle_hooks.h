@@ -10,19 +10,14 @@
 //   tools; the bars' one call has none (the board's tutorial stalls without it).
 #include <string_view>
 
-// Whoever plays the named sound cues on this screen ("Sound_DiceMerge", "Sound_GetCoin" ...).
-struct SoundCueHooks {
-    virtual ~SoundCueHooks() = default;
-    virtual void play_sound(std::string_view /*cue*/) {}
-};
-
 // The timing bars over the board (Bar_Ctr), as the tutorial's merge drives them.
 struct BoardBarHooks {
     virtual ~BoardBarHooks() = default;
     virtual void Tutorial_Move() = 0;  // the tutorial's next sweep
 };
 
-struct DiceBattleHooks : SoundCueHooks {
+struct DiceBattleHooks {
+    virtual ~DiceBattleHooks() = default;
     // While true, dice ignore the pointer (the tutorial's sweeps set it).
     virtual bool tutorial_touch() const { return false; }
     virtual void set_tutorial_touch(bool /*on*/) {}

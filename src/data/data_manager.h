@@ -218,6 +218,8 @@ public:
     static Table Read(const std::string& file, const std::filesystem::path& dir);
     void ReadMonsterType();
     bool CheckWaveLevel(int level, int world) const;
+    // 0 for a plain wave row (or none), 1 for a mid-boss row, 2 for the final boss's.
+    int wave_boss(int level, int world) const;
     void GetLevelData(int level, int world);
     template <class Monster>
     void GetMonsterData(int idx, int level, Monster& set, int world) const;

@@ -6,6 +6,7 @@
 
 #include "data/table_preload.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 
 namespace pk::tables {
 namespace {
@@ -32,8 +33,7 @@ std::optional<float> parse_float(std::string_view s) {
     char first = body[0] == '-' ? (body.size() > 1 ? body[1] : '\0') : body[0];
     if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;
     float value = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
-    if (ec != std::errc{} || end != body.data() + body.size() || !std::isfinite(value)) return std::nullopt;
+    if (!pk::read_real(body, value) || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -126,9 +126,9 @@ std::filesystem::path table_path(const std::filesystem::path& dir, std::string_v
     return dir / (std::string(name) + ".csv");
 }
 
-std::optional<std::string> load_table_text(const std::filesystem::path& dir, std::string_view name) {
-    if (auto preloaded = take_preloaded_text(dir, name)) return std::move(*preloaded);
-    return read_text_file(table_path(dir, name));
+std::optional<std::string> load_table_text(const std::filesystem::path& dir, std::string_view name, std::string* why) {
+    if (auto preloaded = take_preloaded_text(dir, name, why)) return std::move(*preloaded);
+    return read_text_file(table_path(dir, name), 16u << 20, why);
 }
 
 std::optional<int> int_at(const TableRow& row, std::string_view column) {

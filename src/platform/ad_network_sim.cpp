@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/number_text.h"
+
 namespace pk {
 
 const char* to_string(AdEventKind kind) {
@@ -34,8 +36,7 @@ namespace {
 
 bool parse_number(std::string_view text, double& out) {
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v) || v < 0) return false;
+    if (!read_real(text, v) || !std::isfinite(v) || v < 0) return false;
     out = v;
     return true;
 }

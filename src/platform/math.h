@@ -1,8 +1,16 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace pk {
+
+// A float's bits (std::bit_cast where every standard library has it).
+inline uint32_t float_bits(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 struct Vec2 {
     float x = 0, y = 0;

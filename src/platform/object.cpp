@@ -134,7 +134,7 @@ void Object::set_world_position(Vec3 p) {
 Vec2 Object::world_scale() const { return world_matrix().scale(); }
 
 void Object::send(std::string_view op) {
-    bool handled = false;
+    [[maybe_unused]] bool handled = false;  // reported in debug builds
     for (size_t i = 0; i < m_components.size(); ++i) handled |= m_components[i]->call(op);
 #ifndef NDEBUG
     if (!handled) {

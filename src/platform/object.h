@@ -117,7 +117,7 @@ private:
 
 inline Affine Object::local_matrix() const {
     // Compared bit for bit: -0 has a sine of its own.
-    if (std::bit_cast<uint32_t>(rotation) != std::bit_cast<uint32_t>(m_cached_rotation)) {
+    if (float_bits(rotation) != float_bits(m_cached_rotation)) {
         float rad = rotation * 3.14159265358979f / 180.f;
         m_cached_cos = std::cos(rad);
         m_cached_sin = std::sin(rad);

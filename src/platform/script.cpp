@@ -1,6 +1,7 @@
 #include "platform/script.h"
 
 #include "platform/ad_network_sim.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,8 +39,7 @@ std::string_view trim(std::string_view s) {
 // from_chars reads "inf" and "nan" too: a script number is always finite.
 bool finite_number(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return read_real(s, out) && std::isfinite(out);
 }
 
 template <class T>
@@ -49,6 +49,9 @@ bool whole_number(std::string_view s, T& out) {
 }
 
 constexpr double k_max_canvas_number = 1e6;
+// A script covers a session, not a calendar (the clock step moves the date): past a day a wait
+// is a mistake, and far enough out a frame no longer moves a double's seconds at all.
+constexpr double k_max_step_time = 86400;
 
 struct StepForm {
     std::string_view word;
@@ -117,7 +120,8 @@ bool parse_header(const Words& w, std::string_view line, Script& out, std::strin
 bool parse_step(const Words& w, std::string_view line, Script& out, std::string& error) {
     if (w.words.size() < 3) return fail(error, "a step reads \"at T WHAT ...\"");
     Step s;
-    if (!finite_number(w.words[1], s.at) || s.at < 0) return fail(error, "the time after \"at\" must be seconds, 0 or more");
+    if (!finite_number(w.words[1], s.at) || s.at < 0 || s.at > k_max_step_time)
+        return fail(error, "the time after \"at\" must be seconds from 0 to 86400");
     if (!out.steps.empty() && s.at < out.steps.back().at)
         return fail(error, "the time " + std::string(w.words[1]) + " is earlier than the step before");
     std::string_view what = w.words[2];
@@ -224,9 +228,7 @@ bool parse_script(std::string_view text, Script& out, std::string& error) {
 }
 
 std::string format_script_number(double v) {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back exactly
-    return ec == std::errc() ? std::string(buf, p) : "0";
+    return shortest_real(v);  // shortest text that reads back exactly
 }
 
 std::string format_step(const Step& s) {

@@ -13,6 +13,10 @@ namespace pk {
 namespace {
 
 constexpr float k_frame = 1.f / 60.f;
+// A wait plays a minute frame by frame, enough for anything a step set going to finish; the
+// rest is idle and runs in the longest frames the window runs (it caps a stalled frame there).
+constexpr double k_ticked_wait = 60;
+constexpr float k_idle_frame = 0.25f;
 constexpr double k_due_slack = 1e-9;  // a recorded T is exact; this only absorbs rounding
 
 // The object whose pointer handlers a hit on `o` reaches (as the runtime dispatches it).
@@ -112,7 +116,11 @@ ScriptPlayer::ScriptPlayer(Runtime& rt, const Script& script, PlayHooks hooks)
 void ScriptPlayer::prepare() { m_rt.clock().set(m_script.clock ? *m_script.clock : m_rt.clock().now()); }
 
 void ScriptPlayer::run_until(double t) {
-    while (m_rt.time().unscaled_time + k_due_slack < t) m_rt.tick(k_frame);
+    const double ticked_until = m_rt.time().unscaled_time + k_ticked_wait;
+    while (m_rt.time().unscaled_time + k_due_slack < t) {
+        const double now = m_rt.time().unscaled_time;
+        m_rt.tick(now < ticked_until ? k_frame : float(std::min<double>(k_idle_frame, t - now)));
+    }
 }
 
 void ScriptPlayer::drag(const Step& s) {

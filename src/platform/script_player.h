@@ -3,7 +3,8 @@
 //
 // - Steps at T act before the frame that starts at T: a press at 5 is delivered by the first
 //   frame run after it, so check its effect at a later T.
-// - Without `frame` steps the player runs frames of 1/60 s until each step is due; a recording's
+// - Without `frame` steps the player runs frames of 1/60 s until each step is due (past a minute
+//   of waiting, frames of 0.25 s, the window's longest); a recording's
 //   `frame` steps run exactly the frames the window ran, so the session repeats exactly.
 // - A drag runs its own frames (one move a frame) and ends with the pointer up.
 // - `press` goes through the real pointer path at the centre of the named button, so a pop-up

@@ -11,7 +11,7 @@
 // - A sequence stops when its object becomes inactive or is destroyed, or when stopped.
 // - Coroutine frames come from a size-class free list, so restarting a sequence every wave
 //   reuses memory instead of allocating.
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -30,15 +30,15 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double remaining = 0;
-        Seq get_return_object() { return Seq{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Seq get_return_object() { return Seq{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
         static void* operator new(std::size_t size) { return detail::seq_alloc(size); }
         static void operator delete(void* p, std::size_t size) { detail::seq_free(p, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Seq() = default;
     explicit Seq(Handle h) : m_handle(h) {}

@@ -252,7 +252,7 @@ void Triggers::order_sweep() {
     // each with its entry below.
     m_sort_keys.resize(n);
     for (uint32_t e = 0; e < n; ++e) {
-        const uint32_t bits = std::bit_cast<uint32_t>(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
+        const uint32_t bits = float_bits(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
         const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
         m_sort_keys[e] = (uint64_t(ordered) << 32) | e;
     }

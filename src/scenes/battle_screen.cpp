@@ -8,9 +8,7 @@
 // above the upgrade row.
 #include <string>
 
-#include "attacks/attack_scene.h"
 #include "attacks/bar_ctr.h"
-#include "attacks/bar_scene.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
 #include "attacks/ice_age.h"
@@ -23,17 +21,21 @@
 #include "battle/ingame_manager.h"
 #include "battle/monster.h"
 #include "battle/monster_ctr.h"
+#include "battle/wave_hud.h"
 #include "battle/wizard_player.h"
-#include "board/board_scene.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
+#include "data/monster_tables.h"
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/sprites.h"
 #include "platform/triggers.h"
 #include "platform/ui.h"
+#include "scenes/attack_scene.h"
+#include "scenes/bar_scene.h"
 #include "scenes/battle_parts.h"
 #include "scenes/battle_screens.h"
+#include "scenes/board_scene.h"
 #include "scenes/widgets.h"
 
 namespace scenes {
@@ -202,7 +204,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
         // Between the screen's sides, under the top bar and above the upgrade row.
         c.area_left = -k_field_width * 0.5f + 0.1f;
         c.area_right = k_field_width * 0.5f - 0.1f;
-        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
+        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world;  // a number's rise ends below the bar
         c.area_bottom = k_upgrade_row_top * pk::k_canvas_to_world;
         c.fall_top = k_board_bottom * pk::k_canvas_to_world;
         c.fall_half_width = k_skill_buttons_gap * pk::k_canvas_to_world;  // between the Meteor and Ice Age buttons
@@ -213,6 +215,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
                 t.bold = true;
                 t.outline = pk::Color::rgb(0x0E1018);
                 t.outline_width = 0.11f;
+                t.free_layout = true;  // placed by the pool, never held to a box
             });
             pk::Object& heal = r.create("Heal", &n);
             auto& fx = particles(heal, pk::Color::rgb(0x7CE07A), false, 0, 16);
@@ -234,6 +237,17 @@ void build_top_bar(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
     const float row = 910 - centre;  // the contents' line, centred in the part on screen
     make_image(rt, bar, "Rim", "ui_white", {0, k_top_bar_bottom - centre + 2}, {1140, 4}, pk::Color::rgb(0x3A4160));
     m.Tx_Wave = make_text(rt, bar, "Tx_Wave", "0 wave", {-350, row}, 52, {300, 80}).get<pk::Text>();
+    // The world's waves as pips along the bar's lower edge under the label, boss waves taller.
+    pk::Object& mark = rt.create("WaveMark", &bar);
+    mark.local_position = {-350, k_top_bar_bottom - centre + 16, 0};
+    auto& pips = mark.add<Wave_Mark>();
+    for (int w = 0; w < pk::tables::k_waves_per_world; ++w) {
+        const float x = (float(w) - (pk::tables::k_waves_per_world - 1) * 0.5f) * 9.6f;
+        pk::Image& pip = pk::add_image(rt.create("Pip_" + std::to_string(w + 1), &mark), "ui_white", {6.4f, pips.pip_height});
+        pip.pivot = {0.5f, 0};  // grown upwards from the edge
+        pip.object().local_position = {x, 0, 0};
+        pips.Pips.push_back(&pip);
+    }
     make_image(rt, bar, "GoldIcon", "icon_gold", {-60, row}, {70, 70});
     m.Tx_IngameGold = make_text(rt, bar, "Tx_IngameGold", "1000", {90, row}, 56, {240, 80}, pk::Color::rgb(0xFFC83D))
                           .get<pk::Text>();
@@ -260,9 +274,10 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
     // Both side buttons keep 24 units from the screen's edges.
     pk::Object& create = make_button(rt, canvas, "CreateDice", "", {-424, -700}, {184, 136}, true, [&m] { m.CreateBoard(); });
     make_text(rt, create, "Label", "DICE", {0, 28}, 44, {170, 60});
-    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {18, -30}, 44, {130, 60}, pk::Color::rgb(0xFFC83D))
+    // Room for a four-figure price between the coin and the button's edge.
+    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {24, -30}, 40, {116, 52}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
-    make_image(rt, create, "GoldIcon", "icon_gold", {-56, -30}, {46, 46});
+    make_image(rt, create, "GoldIcon", "icon_gold", {-60, -30}, {40, 40});
     m.CreateDice = create.get<pk::Button>();
 
     pk::Object& next = make_button(rt, canvas, "NextBttn", "", {424, -700}, {184, 136}, false, [&m] { m.StartWave(); });
@@ -271,6 +286,17 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
     make_text(rt, next, "Label", "NEXT", {0, 28}, 44, {170, 60});
     pk::Text* plus = make_text(rt, next, "AdditionGold", "+50", {0, -20}, 44, {170, 60}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
+    // Pulled early onto a crowded field: a short warning over the field.
+    pk::Object& warning = rt.create("Crowd_Warning", &canvas, false);
+    warning.local_position = {0, 560, 0};
+    pk::Text& warning_text = *make_text(rt, warning, "Tx_Warning", "More monsters are coming!", {0, 0}, 60, {980, 90},
+                                        pk::Color::rgb(0xFF9F43)).get<pk::Text>();
+    warning_text.outline = pk::Color::rgb(0x1E2233);
+    auto& warn = warning.add<Crowd_Warning>([&](Crowd_Warning& c) {
+        c.Spawner = &spawner;
+        c.Label = &warning_text;
+    });
+    next.get<pk::Button>()->add_listener([&warn] { warn.Early_Wave(); });
     spawner.NextBttn = &next;
     spawner.NextTimer = fill.get<pk::Image>();
     spawner.AdditionGold = plus;

@@ -1,13 +1,13 @@
 // The tutorial battle's overlays: 0 points at the create-die button (shown before each of the
 // two dice), 1 shows the merge of the two fire dice in slots 9 and 11. The skip button stays
 // up for the whole battle, sweeps included.
-#include "board/skill_element.h"
 #include "battle/ingame_manager.h"
-#include "board/board_scene.h"
 #include "board/borad_ctr.h"
+#include "board/skill_element.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "scenes/battle_parts.h"
+#include "scenes/board_scene.h"
 #include "scenes/tutorial_widgets.h"
 #include "scenes/widgets.h"
 #include "shell/tutorial_manager.h"

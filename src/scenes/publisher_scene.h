@@ -26,10 +26,4 @@ void start_publisher_chain();
 // A badge icon under `parent` at `at` (canvas units), 150 x 150.
 pk::Object& make_badge(pk::Runtime& rt, pk::Object& parent, pk::Vec2 at);
 
-// Screens showing the publisher windows with local pictures, for looking at them.
-// Names: publisher-image, publisher-slide, publisher-badge, privacy, privacy-wait, privacy-instructions.
-// Returns the screen index to boot, or -1 for another name.
-int prepare_publisher_demo(pk::Runtime& rt, std::string_view name);
-std::vector<std::string_view> publisher_demo_names();
-
 }  // namespace scenes

@@ -37,10 +37,4 @@ using RunePopMaker = std::function<RunePopParts(const char* name, pk::Vec2 size,
 RunePageView build_rune_page(pk::Runtime& rt, pk::Object& parent, const RunePopMaker& make_pop,
                              pk::Handle<RuneHubHooks> hub);
 
-// Staged moments of the rune page on the main screen ("runes", "runes-info", "runes-page2",
-// "runes-detail", "runes-select", "runes-combine", "runes-change"): returns the screen to boot,
-// or -1 for another name.
-int prepare_rune_demo(pk::Runtime& rt, std::string_view name);
-std::vector<std::string_view> rune_demo_names();
-
 }  // namespace scenes

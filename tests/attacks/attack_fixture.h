@@ -6,19 +6,21 @@
 #include <vector>
 
 #include "attacks/attack_hooks.h"
-#include "attacks/attack_scene.h"
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
 #include "attacks/ice_age.h"
 #include "attacks/meteo_contorl.h"
 #include "attacks/skill_ctr.h"
 #include "attacks/ui_ingame.h"
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
 #include "platform/runtime.h"
 #include "platform/triggers.h"
 #include "platform/ui.h"
+#include "scenes/attack_scene.h"
+#include "support/sound_plays.h"
 
 // A monster that records what was done to it.
 class FakeMonster : public MonsterHooks {
@@ -61,7 +63,6 @@ class FakeBattle : public AttackHooks {
 public:
     std::vector<FakeMonster*> monsters;
     std::vector<Pop> pops;
-    std::vector<std::string> sounds;
     std::vector<std::pair<int, float>> chains;
     std::vector<float> freezes;
     bool started = true;
@@ -85,7 +86,6 @@ public:
     }
     std::optional<pk::Vec3> zone_point(int k) override { return pk::Vec3{float(k) - 4, 12, 0}; }
     void SetDamage(float value, pk::Vec3, int kind) override { pops.push_back({value, kind}); }
-    void play_sound(std::string_view cue) override { sounds.emplace_back(cue); }
     void ChainLightning_On(int idx, float damage) override { chains.emplace_back(idx, damage); }
     void FreezeMonsterDamage(float value) override { freezes.push_back(value); }
     void StartMeteoSkill() override {
@@ -104,11 +104,6 @@ public:
         SetInPassivePrice(d);
         if (hud) hud->CheckPrice();
     }
-    int sound_count(std::string_view cue) const {
-        int n = 0;
-        for (auto& s : sounds) n += s == cue;
-        return n;
-    }
 };
 
 struct AttackFixture {
@@ -126,6 +121,7 @@ struct AttackFixture {
         data->Tutorial_Use = true;
         SetInPassivePrice(*data);
         Data_Manager::_Inst = data;
+        ensure_sound_managers(rt);
         battle = &rt.create("Ingame_Manager").add<FakeBattle>();
         field = &rt.create("Field");
         scene = build_attacks(rt, *field, battle);
@@ -139,6 +135,8 @@ struct AttackFixture {
         rt.step();  // first frame: the pools are made
     }
     ~AttackFixture() { Data_Manager::_Inst = nullptr; }
+
+    int plays(std::string_view cue) { return pk_test::cue_plays(rt, cue); }
 
     FakeMonster& add_monster(pk::Vec3 at, float hp = 1000, float radius = 0.5f) {
         pk::Object& o = rt.create("Monster_" + std::to_string(battle->monsters.size()), field);

@@ -77,7 +77,7 @@ TEST(ShotFlight, StrikesItsTargetAndExplodes) {
     EXPECT_TRUE(shot->_Shot);
     EXPECT_EQ(shot->Target.get(), &m);
     EXPECT_FLOAT_EQ(m.expect_hp, 1000.f - 240.f);
-    EXPECT_EQ(f.battle->sound_count("Sound_Shoot_Fire"), 1);
+    EXPECT_EQ(f.plays("Sound_Shoot_Fire"), 1);
 
     ASSERT_TRUE(f.rt.run_until([&] { return !m.hits.empty(); }, 300));
     EXPECT_FLOAT_EQ(m.hits[0], 240.f);
@@ -184,7 +184,7 @@ TEST(ShotContact, ElementSideEffects) {
 
     strike(f, *s.IceBall_List[0], m, 50);
     EXPECT_EQ(m.states.back(), k_state_stun);
-    EXPECT_EQ(f.battle->sound_count("Sound_Explosion_Ice"), 1);
+    EXPECT_EQ(f.plays("Sound_Explosion_Ice"), 1);
 
     strike(f, *s.Poison_List[0], m, 50);
     EXPECT_FLOAT_EQ(m.poison, 7.f);
@@ -236,7 +236,7 @@ TEST(LandMine, ArmsSensesAndDetonatesThroughItsExplosion) {
     EXPECT_GE(at.y, 1.f);
     EXPECT_LE(at.y, 7.3f);
     EXPECT_FLOAT_EQ(at.z, 1.f);
-    EXPECT_EQ(f.battle->sound_count("Sound_Magic_Ready"), 1);
+    EXPECT_EQ(f.plays("Sound_Magic_Ready"), 1);
     f.rt.run_for(0.6f);
     EXPECT_TRUE(mine._Shot);
 
@@ -250,7 +250,7 @@ TEST(LandMine, ArmsSensesAndDetonatesThroughItsExplosion) {
     ASSERT_FALSE(m.hits.empty());
     float expected = shot_attack(SKILL_LAND, 1);
     EXPECT_TRUE(m.hits[0] == expected || m.hits[0] == expected * 1.5f);
-    EXPECT_EQ(f.battle->sound_count("Sound_Explosion_Land"), 1);
+    EXPECT_EQ(f.plays("Sound_Explosion_Land"), 1);
 }
 
 TEST(LandMine, BonusStageLaysEveryMineOnTheTarget) {

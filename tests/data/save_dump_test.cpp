@@ -19,7 +19,7 @@
 #include "data/prefs_dump.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

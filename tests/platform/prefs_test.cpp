@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/runtime.h"
 #include "scenes/battle_screens.h"
 #include "scenes/game_record.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "shell/main_title.h"
 #include "shell/start_up.h"
 #include "support/main_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 using pk_test::MainFixture;
 

@@ -24,7 +24,7 @@
 #include "shell/tutorial_manager.h"
 #include "support/battle_fixture.h"
 #include "support/main_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

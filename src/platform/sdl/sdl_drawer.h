@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/draw.h"
+#include "platform/sdl/text_layout.h"
 #include "platform/texture_atlas.h"
 
 struct SDL_Renderer;
@@ -19,9 +20,6 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace pk::sdl {
 
-struct Viewport {
-    int x = 0, y = 0, w = 1080, h = 1920;  // pixels of the 9:16 area inside the target
-};
 // The largest 9:16 area centred in a target of the given size (letterboxed).
 Viewport fit_portrait(int target_w, int target_h);
 
@@ -92,6 +90,7 @@ private:
     float m_ppu = 96;  // pixels per world unit
     uint64_t m_frame = 0;
     size_t m_hidden = 0;
+    PlacedText m_placed;  // the text being drawn, its memory reused
 };
 
 }  // namespace pk::sdl

@@ -3,6 +3,7 @@
 // windows run offline inside the European region.
 #include <cmath>
 
+#include "demo/publisher_demo.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/object.h"

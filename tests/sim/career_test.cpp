@@ -12,7 +12,7 @@
 
 #include "platform/prefs.h"
 #include "runes/rune_type.h"
-#include "scenes/career.h"
+#include "sim/career.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "demo/rune_demo.h"
 #include "data/screen_index.h"
 #include "platform/object.h"
 #include "platform/prefs.h"

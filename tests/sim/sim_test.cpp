@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "scenes/sim.h"
+#include "sim/sim.h"
 
 TEST(Sim, AnIdleWorldOneBattleIsLostEarlyAndReportsOneJsonLine) {
     scenes::SimOptions o;

@@ -1,4 +1,4 @@
-#include "scenes/sim_bots.h"
+#include "sim/sim_bots.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,17 +1,17 @@
-#include "attacks/bar_scene.h"
+#include "scenes/bar_scene.h"
 
 #include "attacks/bar_ctr.h"
 #include "attacks/bar_slice.h"
 #include "attacks/camera_effect.h"
 #include "attacks/horizontal_bar.h"
 #include "attacks/vertical_bar.h"
-#include "board/board_scene.h"
 #include "board/borad_ctr.h"
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/triggers.h"
 #include "platform/ui.h"
+#include "scenes/board_scene.h"
 
 namespace attacks {
 

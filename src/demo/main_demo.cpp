@@ -1,4 +1,4 @@
-#include "scenes/main_demo.h"
+#include "demo/main_demo.h"
 
 #include <chrono>
 #include <functional>

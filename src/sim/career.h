@@ -14,7 +14,7 @@ struct CareerOptions {
     uint64_t seed = 1;
     int battles = 20;
     std::string bot = "greedy";  // greedy | frugal: how gold and diamonds are spent between battles
-    std::string player = "casual";  // who fights the battles: casual | steady | expert (scenes/sim_bots.h)
+    std::string player = "casual";  // who fights the battles: casual | steady | expert (sim/sim_bots.h)
     std::string data_dir;        // empty: an in-memory store
     double max_battle_seconds = 4 * 3600;  // a battle still running then is left from the pause menu ("timeout")
     // The simulated ad network the player watches videos on (the free normal box, the diamond
@@ -23,7 +23,7 @@ struct CareerOptions {
     pk::AdNetworkSettings ad_settings;
 };
 
-// The career's spenders: whoever fights the battles (`player`, scenes/sim_bots.h), between
+// The career's spenders: whoever fights the battles (`player`, sim/sim_bots.h), between
 // battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
 // boxes what is left over the next ability level,
 // "frugal" levels abilities and opens boxes only from what is left over a reserve (premium boxes

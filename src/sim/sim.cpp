@@ -1,5 +1,5 @@
 #include "scenes/game_record.h"
-#include "scenes/sim.h"
+#include "sim/sim.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +22,7 @@
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "scenes/battle_screens.h"
-#include "scenes/sim_bots.h"
+#include "sim/sim_bots.h"
 
 namespace scenes {
 

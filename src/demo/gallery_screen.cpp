@@ -1,4 +1,4 @@
-#include "scenes/gallery_screen.h"
+#include "demo/gallery_screen.h"
 
 #include <algorithm>
 #include <cmath>

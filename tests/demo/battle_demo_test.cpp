@@ -3,8 +3,8 @@
 
 #include "attacks/ice_age.h"
 #include "attacks/meteo_contorl.h"
+#include "demo/battle_demo.h"
 #include "platform/runtime.h"
-#include "scenes/battle_demo.h"
 #include "scenes/startup_screen.h"
 
 TEST(BattleDemo, SkillScreensShowTheirMagicCircleByFrame400) {

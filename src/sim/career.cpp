@@ -1,4 +1,4 @@
-#include "scenes/career.h"
+#include "sim/career.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "data/record_hooks.h"
+#include "meta/shop_page.h"
 #include "platform/clock.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -25,10 +26,9 @@
 #include "runes/rune_type.h"
 #include "runes/rune_values.h"
 #include "scenes/battle_screens.h"
-#include "scenes/sim_bots.h"
 #include "scenes/startup_screen.h"
 #include "shell/game_manager.h"
-#include "meta/shop_page.h"
+#include "sim/sim_bots.h"
 
 namespace scenes {
 namespace {

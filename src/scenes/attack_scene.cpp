@@ -1,9 +1,10 @@
-#include "attacks/attack_scene.h"
+#include "scenes/attack_scene.h"
 
 #include <string>
 
 #include "attacks/effect_ctr.h"
 #include "attacks/ice_age.h"
+#include "attacks/mine_look.h"
 #include "attacks/meteo_contorl.h"
 #include "attacks/skill_ctr.h"
 #include "attacks/ui_ingame.h"
@@ -96,6 +97,7 @@ Prefab land_prefab(int level) {
         pk::Object& fuse = rt.create("ReadyEffect", &o);
         auto& ready = add_particles(fuse, SKILL_LAND, Land::k_fuse, 0.4f, 6, "fx_spark", 0.25f);
         o.add<Land>([&](Land& l) { l.ReadyEffect = &ready; });
+        o.add<Mine_Look>([&](Mine_Look& look) { look.picture = &mine; });
         return o;
     };
 }
