@@ -299,8 +299,8 @@ private:
         for (int guard = 0; guard < 20; ++guard) {
             Data_Manager& d = record();
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
-            // Once page 1 is full, diamonds are kept for page 2 first.
-            const int keep = saving_for_page_2() ? k_page_2_price : 0;
+            // Diamonds are kept for page 2 first: its slots are worth more than a box's runes.
+            const int keep = greedy() && !d.Unlock_Page_2 ? k_page_2_price : 0;
             // The frugal player buys one only from a pile well above what continues need.
             const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
             if (!free_or_key && !bought) break;
@@ -358,13 +358,6 @@ private:
             if (pressable("Buy_Cancel_Bttn")) press("Buy_Cancel_Bttn");
             break;
         }
-    }
-
-    bool saving_for_page_2() {
-        if (record().Unlock_Page_2 || !greedy()) return false;
-        for (int j = 0; j < int(runes::page_slot_kinds(1).size()); ++j)
-            if (const Rune_Slot* slot = slot_at(1, j); !slot || slot->_Type >= END) return false;
-        return true;
     }
 
     void buy_page_2() {

@@ -25,7 +25,8 @@ struct CareerOptions {
 
 // The career's spenders: whoever fights the battles (`player`, sim/sim_bots.h), between
 // battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
-// boxes what is left over the next ability level,
+// boxes what is left over the next ability level (diamonds go to premium boxes and gold packs
+// only beyond page 2's price until page 2 is bought),
 // "frugal" levels abilities and opens boxes only from what is left over a reserve (premium boxes
 // from diamonds beyond 500) and never spends diamonds on gold.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";

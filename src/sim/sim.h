@@ -14,7 +14,7 @@ struct SimOptions {
     uint64_t seed = 1;
     std::string bot = "idle";  // a name make_sim_bot knows (sim/sim_bots.h)
     std::string data_dir;      // empty: an in-memory store
-    bool trace = false;        // one line per wave before the summary (WaveLog, scenes/sim_bots.h)
+    bool trace = false;        // one line per wave before the summary (WaveLog, sim/sim_bots.h)
     double max_game_seconds = 4 * 3600;  // a battle that has not ended by then reports "timeout"
 };
 
