@@ -215,9 +215,9 @@ int run_headless(const PlayOptions& opt) {
     }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
-    if (opt.layout_check)
-        if (int code = layout_check(rt, opt)) return code;
-    return final_screenshot(g, opt);
+    const int layout = opt.layout_check ? layout_check(rt, opt) : 0;
+    const int shot = final_screenshot(g, opt);  // drawn either way: the faults are then seen
+    return layout ? layout : shot;
 }
 
 // The state a session ends in, printed after a played or recorded session so the two compare.
@@ -266,8 +266,9 @@ int run_play(const PlayOptions& opt) {
         std::cerr << "pipkeep: " << opt.play << ": " << error << "\n";
         return code;
     }
-    std::printf("pipkeep play: steps=%zu seed=%llu %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
-                ending(rt).c_str());
+    const std::string quit = player.quit_line() ? " quit at line " + std::to_string(player.quit_line()) : "";
+    std::printf("pipkeep play: steps=%zu seed=%llu%s %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
+                quit.c_str(), ending(rt).c_str());
     return final_screenshot(g, opt);
 }
 

@@ -77,7 +77,8 @@ grep "^clicked\|^screen" "$work/game.log" >"$work/window.trace"
 grep "^clicked\|^screen" "$work/replay.log" >"$work/replay.trace"
 diff "$work/window.trace" "$work/replay.trace" || { echo "FAIL: the replay pressed or loaded otherwise"; exit 1; }
 window_end=$(sed -n 's/^pipkeep window: seed=[0-9]* //p' "$work/game.out")
-replay_end=$(sed -n 's/^pipkeep play: steps=[0-9]* seed=[0-9]* //p' "$work/replay.out")
+# The session ends with Quit, and so does its replay.
+replay_end=$(sed -n 's/^pipkeep play: steps=[0-9]* seed=[0-9]* quit at line [0-9]* //p' "$work/replay.out")
 [ -n "$window_end" ] && [ "$window_end" = "$replay_end" ] || { echo "FAIL: the window ended at '$window_end', the replay at '$replay_end'"; exit 1; }
 # The window's own size and place are kept only by the window.
 without_window() { python3 -c 'import json, sys; d = json.load(sys.stdin); print(json.dumps({k: v for k, v in d.items() if not k.startswith("Window_")}, sort_keys=True))'; }
