@@ -206,6 +206,9 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     sim_cmd->add_flag("--bonus", sim.bonus, "the bonus stage");
     sim_cmd->add_option("--bot", sim.bot, "who plays: " + std::string(scenes::k_sim_bot_names) + " (default idle)")
         ->check(one_of(names_of(scenes::k_sim_bot_names), "bot"))->type_name("NAME");
+    sim_cmd->add_option("--player", sim.bot, "a reference player: " + std::string(scenes::k_player_names) + " (the same as --bot NAME)")
+        ->check(one_of(names_of(scenes::k_player_names), "player"))->type_name("NAME")->excludes("--bot");
+    sim_cmd->add_flag("--trace", sim.trace, "before the summary, one JSON line per wave");
     auto* sim_seed = sim_cmd->add_option("--seed", p.seed, "seed of the random source (default 1)")->check(k_seed)->type_name("S");
     sim_cmd->add_option("--data-dir", p.data_dir, "store progress there (default: in memory)")->type_name("DIR");
 
@@ -214,6 +217,8 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     career_cmd->add_option("--battles", career.battles, "battles to play (default 20)")->check(CLI::Range(1, 100000))->type_name("N");
     career_cmd->add_option("--bot", career.bot, "who plays: " + std::string(scenes::k_career_bot_names) + " (default greedy)")
         ->check(one_of(names_of(scenes::k_career_bot_names), "bot"))->type_name("NAME");
+    career_cmd->add_option("--player", career.player, "who fights the battles: " + std::string(scenes::k_player_names) + " (default casual)")
+        ->check(one_of(names_of(scenes::k_player_names), "player"))->type_name("NAME");
     auto* career_seed = career_cmd->add_option("--seed", p.seed, "seed of the random source (default 1)")->check(k_seed)->type_name("S");
     career_cmd->add_option("--data-dir", p.data_dir, "store progress there and go on from it (default: in memory)")->type_name("DIR");
     std::string career_ads;

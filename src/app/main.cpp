@@ -249,8 +249,9 @@ int run_play(const PlayOptions& opt) {
         std::cerr << "pipkeep: " << opt.play << ": " << error << "\n";
         return code;
     }
-    std::printf("pipkeep play: steps=%zu seed=%llu %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
-                ending(rt).c_str());
+    const std::string quit = player.quit_line() ? " quit at line " + std::to_string(player.quit_line()) : "";
+    std::printf("pipkeep play: steps=%zu seed=%llu%s %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
+                quit.c_str(), ending(rt).c_str());
     return final_screenshot(g, opt);
 }
 

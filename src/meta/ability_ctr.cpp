@@ -279,9 +279,12 @@ void Ability_Ctr::StartRanPick() {
 
     // Decided and stored with the payment; the roulette below only reveals it.
     const int result = d->Ability_Lock[Ability_Meteor] ? RandomWeight() : int(Ability_Meteor);
-    d->SetGameGold(-d->Ability_Price);
-    d->LevelUpAbility(result);
-    d->AddAbilityCount();
+    {
+        auto batch = d->save_batch();  // the price with the level it buys: a kill keeps both or neither
+        d->SetGameGold(-d->Ability_Price);
+        d->LevelUpAbility(result);
+        d->AddAbilityCount();
+    }
 
     Pick = true;
     m_result = result;

@@ -117,7 +117,7 @@ void ScriptPlayer::prepare() { m_rt.clock().set(m_script.clock ? *m_script.clock
 
 void ScriptPlayer::run_until(double t) {
     const double ticked_until = m_rt.time().unscaled_time + k_ticked_wait;
-    while (m_rt.time().unscaled_time + k_due_slack < t) {
+    while (!quit() && m_rt.time().unscaled_time + k_due_slack < t) {
         const double now = m_rt.time().unscaled_time;
         m_rt.tick(now < ticked_until ? k_frame : float(std::min<double>(k_idle_frame, t - now)));
     }
@@ -136,9 +136,11 @@ void ScriptPlayer::drag(const Step& s) {
 
 int ScriptPlayer::run(std::ostream& out, std::string& message) {
     bool input_waiting = false;  // given since the last frame ran
+    int last_line = 0;           // of the step played last
     for (const Step& s : m_script.steps) {
         uint64_t frame = m_rt.time().frame;
         run_until(s.at);
+        if (quit()) break;
         if (s.kind == StepKind::Frame) m_rt.tick(float(s.seconds));
         if (m_rt.time().frame != frame) input_waiting = false;
         if (s.kind == StepKind::Frame) continue;
@@ -148,8 +150,10 @@ int ScriptPlayer::run(std::ostream& out, std::string& message) {
             return code;
         }
         input_waiting = input_waiting || gives_input(s.kind);
+        last_line = s.line;
     }
-    if (input_waiting) m_rt.tick(k_frame);  // the last step's input still reaches the game
+    if (input_waiting && !quit()) m_rt.tick(k_frame);  // the last step's input still reaches the game
+    if (quit()) m_quit_line = last_line;
     return k_play_ok;
 }
 

@@ -140,7 +140,7 @@ Prefab land_explosion_prefab(int level) {
 
 pk::Object& group(pk::Runtime& rt, pk::Object& parent, const char* name) { return rt.create(name, &parent); }
 
-Skill_Ctr& build_shots(pk::Runtime& rt, pk::Object& field, AttackHooks* battle, Effect_Ctr* effects,
+Skill_Ctr& build_shots(pk::Runtime& rt, pk::Object& field, pk::Handle<AttackHooks> battle, Effect_Ctr* effects,
                        const AttackSceneConfig& config) {
     pk::Object& root = rt.create("Skill_Ctr", &field);
     pk::Object& cast = rt.create("Start_Pos", &root);
@@ -165,7 +165,7 @@ Skill_Ctr& build_shots(pk::Runtime& rt, pk::Object& field, AttackHooks* battle, 
     });
 }
 
-Effect_Ctr& build_effects(pk::Runtime& rt, pk::Object& field, AttackHooks* battle) {
+Effect_Ctr& build_effects(pk::Runtime& rt, pk::Object& field, pk::Handle<AttackHooks> battle) {
     pk::Object& root = rt.create("Effect_Ctr", &field);
     pk::Object& fire = group(rt, root, "FireTrans");
     pk::Object& ice = group(rt, root, "IceTrans");
@@ -269,7 +269,7 @@ Prefab meteor_prefab() {
 
 }  // namespace
 
-AttackScene build_attacks(pk::Runtime& rt, pk::Object& field, AttackHooks* battle, const AttackSceneConfig& config) {
+AttackScene build_attacks(pk::Runtime& rt, pk::Object& field, pk::Handle<AttackHooks> battle, const AttackSceneConfig& config) {
     AttackScene scene;
     scene.effects = &build_effects(rt, field, battle);
     scene.shots = &build_shots(rt, field, battle, scene.effects, config);
@@ -377,7 +377,7 @@ SkillButton skill_button(pk::Runtime& rt, pk::Object& parent, const char* name, 
 
 }  // namespace
 
-UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, AttackHooks* battle, Effect_Ctr* effects) {
+UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, pk::Handle<AttackHooks> battle, Effect_Ctr* effects) {
     pk::Object& root = rt.create("UI_Ingame", &canvas);
     constexpr const char* k_upgrade_names[6] = {"Fire_Upgrade", "Ice_Upgrade", "Wind_Upgrade",
                                                 "Lightning_Upgrade", "Land_Upgrade", "Poison_Upgrade"};

@@ -453,7 +453,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     AttackSceneConfig attack_config;
     attack_config.cast_point = k_wizard_at + pk::Vec3{0, 0.1f, 0};
     attack_config.camera = &field;
-    const AttackScene attacks = build_attacks(rt, field, &m, attack_config);
+    const AttackScene attacks = build_attacks(rt, field, m.handle_as<AttackHooks>(), attack_config);
     m.Effect_Ctr = attacks.effects;
     m.Skill_Ctr = attacks.shots;
     m.Meteo_Ctr = attacks.meteor;
@@ -472,10 +472,10 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     Borad_Ctr& board_ctr = board::build_board(rt, hud, k_hud_order);
     Bar_Ctr& bars = attacks::build_bars(rt, hud, board_ctr);
     attacks::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
-    UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
+    UI_Ingame& upgrades = build_battle_hud(rt, hud, m.handle_as<AttackHooks>(), attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
-    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m, board_ctr);
+    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m);
     build_feel(rt, hud, wizard, spawner, upgrades);
     if (kind == Kind::world) build_first_hints(rt, hud, spawner, upgrades, board_ctr, attacks.shots);
 
