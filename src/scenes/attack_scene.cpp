@@ -407,13 +407,15 @@ UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, pk::Handle<Atta
         icon.local_position = {0, 4, 0};
         add_sprite(icon, std::string("icon_element_") + k_element_names[i], 66.f);
         buttons[k] = &b.add<pk::Button>();
+        b.add<pk::KeyShortcut>([i](pk::KeyShortcut& s) { s.key = char('1' + i); });
         levels[k] = &add_text(rt, b, k_level_names[i], {0, 44, 0}, 27);
         levels[k]->size = {124, 34};
         pk::Object& coin = rt.create("Coin", &b);
-        coin.local_position = {-38, -44, 0};
-        add_sprite(coin, "icon_gold", 28.f);
-        prices[k] = &add_text(rt, b, k_price_names[i], {14, -44, 0}, 28);
-        prices[k]->size = {84, 34};
+        // A four-figure price keeps a gap from its coin.
+        coin.local_position = {-46, -44, 0};
+        add_sprite(coin, "icon_gold", 26.f);
+        prices[k] = &add_text(rt, b, k_price_names[i], {12, -44, 0}, 28);
+        prices[k]->size = {88, 34};
         prices[k]->color = pk::Color::rgb(0xFFC83D);
     }
     SkillButton meteor = skill_button(rt, root, "FireSkill", {-250, -700, 0}, "icon_meteor");

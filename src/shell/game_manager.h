@@ -222,6 +222,5 @@ private:
     void open_primium_box(int kind);
     pk::Seq change_layer();
 
-    bool m_box_video_pending = false;  // one free-box video at a time
     std::vector<Rune_Type> m_package_runes;  // granted by a package purchase, waiting for their reveal
 };
