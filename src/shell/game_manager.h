@@ -198,5 +198,4 @@ private:
     void open_primium_box(int kind);
     pk::Seq change_layer();
 
-    bool m_box_video_pending = false;  // one free-box video at a time
 };

@@ -65,10 +65,12 @@ void Game_Manager::NormalBox_Pop_On() {
     Data_Manager* d = data();
     if (!d) return;
     if (d->NormalFree) {
-        if (m_box_video_pending) return;  // a second press while the first video is asked for
-        m_box_video_pending = true;
+        // One video at a time: a second press while it shows does nothing. A video closed
+        // early, failed or never answered leaves no show open, so the next press asks again.
+        AdCommunicator& ads = AdCommunicator::Instance(rt());
+        if (ads.videoShowing()) return;
         auto self = handle_as<Game_Manager>();
-        AdCommunicator::Instance(rt()).showVideo([self](bool rewarded) {
+        ads.showVideo([self](bool rewarded) {
             // The answer may come late: from a hub that is gone, or after the box was taken.
             if (Game_Manager* hub = self.get()) hub->on_normal_box_video(rewarded);
         });
@@ -86,7 +88,6 @@ void Game_Manager::NormalBox_Pop_On() {
 
 // NormalBox_RV_Result
 void Game_Manager::on_normal_box_video(bool rewarded) {
-    m_box_video_pending = false;
     if (!rewarded) {
         RVFail_Pop_On();
         return;

@@ -93,6 +93,17 @@ TEST(MainScreen, BackKeyTogglesTheQuitPopUpAndQuitEndsTheGame) {
     EXPECT_TRUE(main.rt().device().quit_requested);
 }
 
+TEST(MainScreen, BackKeyUnderTheLoadingCoverOpensNothing) {
+    MainFixture main;
+    ASSERT_TRUE(main.visible("Loding_Pop"));
+    main.back();
+    EXPECT_FALSE(main.visible("Quit_Pop")) << "opened under the cover";
+    main.settle();
+    EXPECT_FALSE(main.visible("Quit_Pop")) << "shown when the cover lifted";
+    main.back();
+    EXPECT_TRUE(main.visible("Quit_Pop")) << "with the cover gone the key works";
+}
+
 TEST(MainScreen, BackKeyClosesTheTopPopUpBeforeOpeningQuit) {
     MainFixture main;
     main.settle();
