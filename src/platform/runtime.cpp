@@ -475,8 +475,8 @@ void Runtime::flush() {
             if (!r->persistent) r->destroy();
         destroy_marked();
         m_pointer_target.reset();
-        // The store folds its log back here, between screens, never inside a battle's frames.
-        m_prefs->checkpoint();
+        // The store folds its log back from here, between screens, on a worker of its own.
+        m_prefs->checkpoint_soon();
         boot(next);
     }
     if (m_components_dirty) {

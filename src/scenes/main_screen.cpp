@@ -116,8 +116,9 @@ void build_wave_banner(Screen& s) {
 
 void build_main(pk::Runtime& rt, const MainScreenOptions& options) {
     // The record first: everything else on the screen reads it.
-    // Between battles: fold the store's write-ahead log back into its file here, never mid-wave.
-    rt.prefs().checkpoint();
+    // Between battles: fold the store's write-ahead log back into its file (on the store's
+    // worker), never mid-wave.
+    rt.prefs().checkpoint_soon();
     add_record(rt);
     ensure_sound_managers(rt);
     build_persistent(rt);
