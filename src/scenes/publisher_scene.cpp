@@ -147,10 +147,9 @@ pk::Object& build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionT
         });
         page.add<TextureLoader>();
         page.add<SlideView>().index = index;
-        page.add<pk::Button>([](pk::Button& b) {
-            b.add_listener([] {
-                auto* now = pk::Runtime::current();
-                if (auto* o = now ? now->find("CrossPromotion") : nullptr)
+        page.add<pk::Button>([&r](pk::Button& b) {
+            b.add_listener([&r] {
+                if (auto* o = r.find("CrossPromotion"))
                     if (auto* h = o->get_in_children<CrossPromotionUIEventHandler>()) h->onSlideTypeClick();
             });
         });
