@@ -261,10 +261,9 @@ bool Runtime::run_until(const std::function<bool()>& pred, int max_frames, float
     return pred();
 }
 
-bool Runtime::run_for(float seconds, float real_dt) {
+void Runtime::run_for(float seconds, float real_dt) {
     int frames = int(seconds / real_dt + 0.5f);
     step(real_dt, frames);
-    return true;
 }
 
 void Runtime::deliver_input() {

@@ -175,9 +175,9 @@ void build_main(pk::Runtime& rt, const MainScreenOptions& options) {
     PageContext rune{rt, make_page_frame(s, *s.pages[Layer_Rune], "RUNES", "Rune_Content"), canvas, hub, snap};
     PageContext shop{rt, make_page_frame(s, *s.pages[Layer_Shop], "SHOP", "Shop_Content"), canvas, hub, snap};
     PageContext ability{rt, make_page_frame(s, *s.pages[Layer_Ability], "ABILITIES", "Ability_Content"), canvas, hub, snap};
-    hub.Rune_Ctr = layer.Rune_Page = build_rune_page_content(rune);
-    hub.Shop_Layer = build_shop_page_content(shop);
-    hub.Ability_Ctr = layer.Ability = build_ability_page_content(ability);
+    layer.Rune_Page = build_rune_page_content(rune);
+    build_shop_page_content(shop);
+    layer.Ability = build_ability_page_content(ability);
 
     build_bottom_bar(s);
     build_world_map(s);
