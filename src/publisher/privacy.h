@@ -38,8 +38,9 @@ class TurnOnOffWindow;
 // return the device's identifier and tracking flag.
 struct AdvertisingIdPlugin {
     bool loaded = false;
-    // True when it has finished; then the two values are filled.
-    bool query(std::string& adid, bool& trackingEnabled);
+    // The device's advertising id and tracking choice, read into UUIDLoader. A fresh query's
+    // first call only starts it (false); a later one reads, stores and logs them (true).
+    bool query(pk::Runtime& rt);
 };
 
 class PrivacyPopup : public pk::Component {
