@@ -18,6 +18,9 @@ class Files;
 
 namespace pk::art {
 
+// The build id of an atlas painted at build time (the browser build's), which no executable has.
+inline constexpr std::string_view k_baked_atlas_id = "baked";
+
 // Identifies the running executable: its linker build id, or its size and time stamp.
 std::string executable_build_id();
 

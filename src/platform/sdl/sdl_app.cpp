@@ -37,10 +37,6 @@ bool write_png(const Bitmap& img, const std::string& path, std::string& error) {
     return true;
 }
 
-Vec2 to_canvas(const Viewport& vp, float x, float y) {
-    return {((x - float(vp.x)) / float(vp.w) - 0.5f) * k_canvas_width, (0.5f - (y - float(vp.y)) / float(vp.h)) * k_canvas_height};
-}
-
 }  // namespace
 
 bool save_screenshot(Runtime& rt, const TextureAtlas& atlas, int width, int height, const std::string& path, std::string& error) {
@@ -131,7 +127,7 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
             if (opt.on_input) opt.on_input(e);
             rt.input().push(e);
         };
-        auto canvas_at = [&](InputKind kind, float x, float y) { send({kind, to_canvas(vp, x, y)}); };
+        auto canvas_at = [&](InputKind kind, float x, float y) { send({kind, canvas_at_pixel(vp, x, y)}); };
         while (running && !rt.device().quit_requested) {
             int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
             SDL_GetRendererOutputSize(renderer, &out_w, &out_h);

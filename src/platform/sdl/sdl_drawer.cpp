@@ -19,6 +19,8 @@ namespace {
 constexpr float k_view_w = k_camera_height * 9.f / 16.f;  // 11.25 world units across
 constexpr uint64_t k_text_keep_frames = 180;
 
+}  // namespace
+
 std::string find_font(const char* file) {
     std::vector<std::filesystem::path> dirs;
     if (const char* env = std::getenv("PIPKEEP_FONT_DIR")) dirs.emplace_back(env);
@@ -31,25 +33,13 @@ std::string find_font(const char* file) {
     return {};
 }
 
+namespace {
+
 Uint8 to8(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
-
-Viewport fit_portrait(int target_w, int target_h) {
-    Viewport v;
-    if (target_w * 16 > target_h * 9) {  // wider than 9:16: bars left and right
-        v.h = target_h;
-        v.w = target_h * 9 / 16;
-    } else {
-        v.w = target_w;
-        v.h = target_w * 16 / 9;
-    }
-    v.x = (target_w - v.w) / 2;
-    v.y = (target_h - v.h) / 2;
-    return v;
-}
 
 size_t Drawer::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ (k.bold ? 0x9e37 : 0) ^ (size_t(k.outline) * 0x7f4a);

@@ -10,6 +10,7 @@
 
 #include "platform/draw.h"
 #include "platform/texture_atlas.h"
+#include "platform/viewport.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,11 +20,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace pk::sdl {
 
-struct Viewport {
-    int x = 0, y = 0, w = 1080, h = 1920;  // pixels of the 9:16 area inside the target
-};
-// The largest 9:16 area centred in a target of the given size (letterboxed).
-Viewport fit_portrait(int target_w, int target_h);
+using pk::fit_portrait;
+using pk::Viewport;
+
+// The path of a font file ($PIPKEEP_FONT_DIR, then the system's DejaVu folders), empty if none.
+std::string find_font(const char* file);
 
 class Drawer {
 public:
