@@ -10,8 +10,9 @@ set(PIPKEEP_ASSET_DIR "/assets")
 # Exceptions are caught in the game (bad input, stored values): the browser build keeps them.
 target_compile_options(pipkeep_options INTERFACE -fexceptions)
 # The coroutine types come from <experimental/coroutine> there (platform/coroutine.h); the
-# branch-free boolean arithmetic of the trigger pass is meant.
-target_compile_options(pipkeep_options INTERFACE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical)
+# branch-free boolean arithmetic of the trigger pass is meant; EM_ASM names its arguments $0, $1.
+target_compile_options(pipkeep_options INTERFACE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical
+                       -Wno-dollar-in-identifier-extension)
 target_link_options(pipkeep_options INTERFACE -fexceptions)
 
 # The header-only JSON reader, seen through a folder of its own so that no other system header
