@@ -51,24 +51,30 @@ class Browser:
         req = urllib.request.Request("http://127.0.0.1:%d/json/new?%s" % (self.port, url), method="PUT")
         with urllib.request.urlopen(req) as r:
             target = json.load(r)
-        return Page(target)
+        return Page(target, self.port)
 
     def renderer_pids(self):
-        """The renderer processes of this browser (children started with --type=renderer)."""
-        pids = []
+        """The renderer processes this browser started (its descendants run with --type=renderer)."""
+        parents, commands = {}, {}
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
             try:
                 with open("/proc/%s/cmdline" % entry, "rb") as f:
-                    cmd = f.read().split(b"\0")
+                    commands[int(entry)] = f.read().split(b"\0")
                 with open("/proc/%s/stat" % entry) as f:
-                    pgid = int(f.read().rsplit(")", 1)[1].split()[2])
+                    parents[int(entry)] = int(f.read().rsplit(")", 1)[1].split()[1])
             except OSError:
                 continue
-            if pgid == self.proc.pid and b"--type=renderer" in cmd:
-                pids.append(int(entry))
-        return pids
+
+        def ours(pid):
+            while pid > 1:
+                if pid == self.proc.pid:
+                    return True
+                pid = parents.get(pid, 0)
+            return False
+        # A forked renderer's command line may be one rewritten string.
+        return [pid for pid, cmd in commands.items() if b"--type=renderer" in b" ".join(cmd) and ours(pid)]
 
     def close(self):
         if self.proc.poll() is None:
@@ -82,8 +88,9 @@ class Browser:
 
 
 class Page:
-    def __init__(self, target):
+    def __init__(self, target, port):
         self.id = target["id"]
+        self.port = port
         self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=120, suppress_origin=True)
         self.next_id = 0
         self.console = []
@@ -142,8 +149,27 @@ class Page:
         for kind in ("keyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code)
 
+    def responsive(self, seconds):
+        """False when the page does not answer within `seconds` (its script is stuck)."""
+        self.next_id += 1
+        my_id = self.next_id
+        self.ws.send(json.dumps({"id": my_id, "method": "Runtime.evaluate", "params": {"expression": "1"}}))
+        self.ws.settimeout(seconds)
+        try:
+            while json.loads(self.ws.recv()).get("id") != my_id:
+                pass
+            return True
+        except websocket.WebSocketTimeoutException:
+            return False
+        finally:
+            self.ws.settimeout(120)
+
     def close(self):
         try:
             self.ws.close()
         except Exception:
             pass
+        try:
+            urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, self.id)).close()
+        except Exception:
+            pass  # a killed tab is gone already

@@ -114,4 +114,6 @@ window.pipkeep = {
   save: () => Module.UTF8ToString(Module._pk_web_save_json()),
   ending: () => Module.UTF8ToString(Module._pk_web_ending()),
   hangInNextBatch: () => Module._pk_web_hang_in_next_batch(),
+  runFree: () => Module._pk_web_run_free(),
+  frameStats: () => JSON.parse(Module.UTF8ToString(Module._pk_web_frame_stats())),
 };

@@ -201,6 +201,7 @@ extern "C" {
 // The driver's calls (index.html?drive): see pipkeep_page.js.
 EMSCRIPTEN_KEEPALIVE const char* pk_web_start(const char* script_text) {
     Game& g = game();
+    try {
     std::string error;
     if (!pk::parse_script(script_text, g.script, error)) return (g.reply = "error: " + error).c_str();
     make_runtime(g.script.seed ? *g.script.seed : 1);
@@ -208,10 +209,27 @@ EMSCRIPTEN_KEEPALIVE const char* pk_web_start(const char* script_text) {
     g.player = std::make_unique<pk::ScriptPlayer>(*g.rt, g.script);
     g.player->prepare();
     if (!app::boot_first_screen(*g.rt, {g.script.screen, g.script.battle, g.script.hard})) return (g.reply = "error: unknown screen").c_str();
+    } catch (const std::exception& e) {
+        return (g.reply = std::string("error: ") + e.what()).c_str();
+    }
     return (g.reply = "ok").c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* pk_web_next() { return (game().reply = next_step()).c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* pk_web_next() {
+    try {
+        game().reply = next_step();
+    } catch (const std::exception& e) {
+        game().reply = nlohmann::json{{"do", "fail"}, {"code", 70}, {"message", std::string("stopped by an unexpected error: ") + e.what()}}.dump();
+    }
+    return game().reply.c_str();
+}
 EMSCRIPTEN_KEEPALIVE void pk_web_step(int frames) { game().page->step(frames); }
+// The driver lets the page run on the browser's frames again (the frame-rate test).
+EMSCRIPTEN_KEEPALIVE void pk_web_run_free() { game().page->driven = false; }
+EMSCRIPTEN_KEEPALIVE const char* pk_web_frame_stats() {
+    Game& g = game();
+    g.reply = nlohmann::json{{"frames", g.page->frames_run()}, {"ms", g.page->frame_ms()}, {"objects", g.rt ? g.rt->object_count() : 0}}.dump();
+    return g.reply.c_str();
+}
 EMSCRIPTEN_KEEPALIVE int pk_web_events() { return game().page->input_events(); }
 EMSCRIPTEN_KEEPALIVE int pk_web_screen() { return game().rt ? game().rt->current_screen() : -1; }
 EMSCRIPTEN_KEEPALIVE void pk_web_back() { game().page->back(); }

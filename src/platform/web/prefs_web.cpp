@@ -70,7 +70,9 @@ json to_json(const PrefValue& v) {
 
 std::optional<PrefValue> from_json(const json& j) {
     if (!j.is_object() || j.size() != 1) return std::nullopt;
-    const auto& [kind, v] = *j.items().begin();
+    const auto entry = j.begin();
+    const std::string& kind = entry.key();
+    const json& v = entry.value();
     if (kind == "i" && v.is_number_integer()) {
         const auto n = v.get<int64_t>();
         if (n >= INT32_MIN && n <= INT32_MAX) return PrefValue(int(n));

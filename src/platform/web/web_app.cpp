@@ -73,12 +73,16 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void* self) {
 }
 
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-    static_cast<Page*>(self)->send({e->hidden ? InputKind::Background : InputKind::Foreground, {}});
+    auto& page = *static_cast<Page*>(self);
+    if (!page.driven) page.send({e->hidden ? InputKind::Background : InputKind::Foreground, {}});
     return EM_FALSE;
 }
 
+// A driven page's focus follows the driver's tab juggling, not a player: only its script
+// sends the game to the background.
 EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void* self) {
-    static_cast<Page*>(self)->send({type == EMSCRIPTEN_EVENT_BLUR ? InputKind::Background : InputKind::Foreground, {}});
+    auto& page = *static_cast<Page*>(self);
+    if (!page.driven) page.send({type == EMSCRIPTEN_EVENT_BLUR ? InputKind::Background : InputKind::Foreground, {}});
     return EM_FALSE;
 }
 
@@ -177,6 +181,10 @@ void Page::frame(void* self) {
     collect_draw_items(page.m_rt->roots(), page.m_items);
     page.m_drawer->draw(page.m_items, page.m_vp, page.m_width, page.m_height);
     if (page.frame_shown) page.frame_shown();
+    if (!page.driven) {
+        ++page.m_frames_run;
+        page.m_frame_ms += emscripten_get_now() - now;
+    }
 }
 
 }  // namespace pk::web

@@ -37,6 +37,9 @@ public:
     void step(int frames);
     // Input events given to the runtime since the page opened.
     int input_events() const { return m_events; }
+    // Frames run on the browser's frames and the milliseconds spent in them (update and draw).
+    int frames_run() const { return m_frames_run; }
+    double frame_ms() const { return m_frame_ms; }
     // Where a canvas point is on the page, in CSS pixels from the page's top left.
     Vec2 page_point(Vec2 canvas) const;
     // The back key, as the page's back gesture gives it.
@@ -65,6 +68,8 @@ private:
     double m_dpr = 1;
     double m_last = 0;
     int m_events = 0;
+    int m_frames_run = 0;
+    double m_frame_ms = 0;
 };
 
 }  // namespace pk::web
