@@ -138,6 +138,9 @@ def compare_with_headless(browser, url, pipkeep, script, touch, shots, name):
 
 def main():
     build, pipkeep, scripts, out = sys.argv[1:5]
+    if not os.path.exists(os.path.join(build, "pipkeep.wasm")):
+        print("no browser build in %s (cmake --workflow --preset web): skipped" % build)
+        return 77
     os.makedirs(out, exist_ok=True)
     server = serve(build)
     url = "http://127.0.0.1:%d/" % server.server_address[1]
