@@ -26,22 +26,17 @@ file(CREATE_LINK "/usr/include/nlohmann" "${PK_WEB_INCLUDE}/nlohmann" SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${PK_WEB_INCLUDE}")
 
-# The native helper that paints the atlases, built once in build/web/host with the system's compiler.
+# The native painter (pipkeep-paint-atlas), built once in build/web/host with the system's compiler:
+# its sprite atlas is keyed by the art sources, so this build reads it as its own.
 set(PK_HOST_DIR "${CMAKE_BINARY_DIR}/host")
-set(PK_BAKED_DIR "${CMAKE_BINARY_DIR}/baked")
+set(PIPKEEP_ATLAS_FILE "${PK_HOST_DIR}/assets/atlas.raw" CACHE FILEPATH "The native build's atlas file")
+set(PK_GLYPHS_FILE "${PK_HOST_DIR}/assets/glyphs.raw")
 ExternalProject_Add(pipkeep_host
   SOURCE_DIR "${CMAKE_SOURCE_DIR}"
   BINARY_DIR "${PK_HOST_DIR}"
   CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIPKEEP_TESTS=OFF -DPIPKEEP_BENCH=OFF -DPIPKEEP_WERROR=ON
              -DCMAKE_TOOLCHAIN_FILE= -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-  BUILD_COMMAND ${CMAKE_COMMAND} --build "${PK_HOST_DIR}" --target pipkeep-bake
+  BUILD_COMMAND ${CMAKE_COMMAND} --build "${PK_HOST_DIR}" --target pipkeep_atlas pipkeep_glyphs
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS "${PK_HOST_DIR}/tools/bake/pipkeep-bake")
-add_custom_command(
-  OUTPUT "${PK_BAKED_DIR}/atlas.bin" "${PK_BAKED_DIR}/glyphs.bin"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${PK_BAKED_DIR}"
-  COMMAND "${PK_HOST_DIR}/tools/bake/pipkeep-bake" --atlas "${PK_BAKED_DIR}/atlas.bin" --glyphs "${PK_BAKED_DIR}/glyphs.bin"
-  DEPENDS pipkeep_host "${PK_HOST_DIR}/tools/bake/pipkeep-bake"
-  COMMENT "Painting the sprite and glyph atlases")
-add_custom_target(pipkeep_baked DEPENDS "${PK_BAKED_DIR}/atlas.bin" "${PK_BAKED_DIR}/glyphs.bin")
+  BUILD_BYPRODUCTS "${PIPKEEP_ATLAS_FILE}" "${PK_GLYPHS_FILE}")

@@ -77,6 +77,11 @@ def wave_counts(world, w):
         n = total * k["share"] * ramp
         counts[kind] = 3 * int(round(n / 3)) if kind == "Group" else int(round(n))
     counts["Normal"] = total - sum(counts.values())
+    # Before the other kinds have phased in, normal monsters alone fill a wave only up to the
+    # pool: the wave is that much smaller.
+    if counts["Normal"] > POOL_PER_KIND:
+        total -= counts["Normal"] - POOL_PER_KIND
+        counts["Normal"] = POOL_PER_KIND
     # Keep at least one normal monster and respect the pool.
     while counts["Normal"] < 1:
         counts["Fast"] -= 1

@@ -101,7 +101,7 @@ std::string footer() {
            "  at T clock +SECONDS          move the game's UTC clock on (or back, with -)\n"
            "A --record file adds down, move, up, background, foreground and frame DT steps.\n"
            "Exit codes: 0 done, 1 failed, 2 bad command line or script, 3 button not pressable,\n"
-           "4 expected screen or text not shown.\n\n"
+           "4 expected screen or text not shown, 5 a text that does not fit (--layout-check).\n\n"
            "Progress is stored in ~/.local/share/pipkeep/prefs.sqlite3 unless --data-dir says otherwise.";
 }
 
@@ -159,6 +159,12 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
                        ->check(CLI::Range(0, 100000000))->needs(headless)->group("Headless");
     auto* play = app.add_option("--play", p.play, "play a script headless (steps below)")->type_name("FILE")
                      ->needs(headless)->excludes(frames)->group("Headless");
+    auto* layout = app.add_flag("--layout-check", p.layout_check,
+                                "after the frames, name every text that leaves its box or the screen or overlaps another "
+                                "(at --size, or at 540x960 and 1080x1920; exit 5 on any)")
+                       ->needs(headless)->excludes(play)->group("Headless");
+    auto* lengthen = app.add_option("--lengthen", p.lengthen, "with --layout-check: make the text object NAME three times longer first")
+                         ->type_name("NAME")->needs(layout)->group("Headless");
     auto* record = app.add_option("--record", p.record, "record the window session as a script that --play repeats")
                        ->type_name("FILE")->excludes(headless)->group("Window");
     auto* quit = app.add_option("--quit-after", p.quit_after, "close the window by itself after SECONDS (tests)")->type_name("SECONDS")
@@ -190,7 +196,8 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     auto* referrer = app.add_option("--referrer", p.referrer, "the install referrer the device reports")
                          ->type_name("TEXT")->group("Publisher");
     const std::vector<CLI::Option*> play_only = {battle, hard,     screen,  debug, sz,     shot,   headless, frames,
-                                                 play,   record,   quit,    pub,   ca,     game_id, region,  referrer, ads};
+                                                 play,   record,   quit,    pub,   ca,     game_id, region,  referrer, ads,
+                                                 layout, lengthen};
 
     scenes::SimOptions& sim = out.sim;
     auto* sim_cmd = app.add_subcommand("sim", "one battle as fast as the CPU allows, printed as one JSON line");
@@ -199,6 +206,9 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     sim_cmd->add_flag("--bonus", sim.bonus, "the bonus stage");
     sim_cmd->add_option("--bot", sim.bot, "who plays: " + std::string(scenes::k_sim_bot_names) + " (default idle)")
         ->check(one_of(names_of(scenes::k_sim_bot_names), "bot"))->type_name("NAME");
+    sim_cmd->add_option("--player", sim.bot, "a reference player: " + std::string(scenes::k_player_names) + " (the same as --bot NAME)")
+        ->check(one_of(names_of(scenes::k_player_names), "player"))->type_name("NAME")->excludes("--bot");
+    sim_cmd->add_flag("--trace", sim.trace, "before the summary, one JSON line per wave");
     auto* sim_seed = sim_cmd->add_option("--seed", p.seed, "seed of the random source (default 1)")->check(k_seed)->type_name("S");
     sim_cmd->add_option("--data-dir", p.data_dir, "store progress there (default: in memory)")->type_name("DIR");
 
@@ -207,6 +217,8 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
     career_cmd->add_option("--battles", career.battles, "battles to play (default 20)")->check(CLI::Range(1, 100000))->type_name("N");
     career_cmd->add_option("--bot", career.bot, "who plays: " + std::string(scenes::k_career_bot_names) + " (default greedy)")
         ->check(one_of(names_of(scenes::k_career_bot_names), "bot"))->type_name("NAME");
+    career_cmd->add_option("--player", career.player, "who fights the battles: " + std::string(scenes::k_player_names) + " (default casual)")
+        ->check(one_of(names_of(scenes::k_player_names), "player"))->type_name("NAME");
     auto* career_seed = career_cmd->add_option("--seed", p.seed, "seed of the random source (default 1)")->check(k_seed)->type_name("S");
     career_cmd->add_option("--data-dir", p.data_dir, "store progress there and go on from it (default: in memory)")->type_name("DIR");
     std::string career_ads;
@@ -219,7 +231,10 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
         }, "SETTINGS"));
 
     auto* tables_cmd = app.add_subcommand("check-tables", "check the 24 data tables (default: the shipped ones)");
-    tables_cmd->add_option("DIR", out.tables_dir, "a folder of tables to check instead")->type_name("DIR");
+    // An empty name would fall back to the shipped tables and pass a check nobody asked for.
+    tables_cmd->add_option("DIR", out.tables_dir, "a folder of tables to check instead")
+        ->type_name("DIR")
+        ->check(CLI::Validator([](std::string& t) -> std::string { return t.empty() ? "the folder name is empty" : ""; }, "DIR"));
 
     bool dump = false;
     auto* save_cmd = app.add_subcommand("save", "show the stored progress");

@@ -24,6 +24,8 @@ struct PlayOptions {
     std::string data_dir;
     std::string screen;
     std::string screenshot;
+    bool layout_check = false;  // headless: report texts that do not fit, at --size or both portrait sizes
+    std::string lengthen;       // with layout_check: the text object made three times longer first
     int width = 1080, height = 1920;
     bool size_given = false;
     int battle_world = 0;  // --battle W

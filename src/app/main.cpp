@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "art/atlas.h"
+#include "art/atlas_cache.h"
 #include "data/data_manager.h"
 #include "data/prefs_dump.h"
 #include "data/table_check.h"
@@ -22,15 +23,19 @@
 #include "demo/publisher_demo.h"
 #include "demo/rune_demo.h"
 #include "platform/ad_network_sim.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/https.h"
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
 #include "platform/script_player.h"
 #include "platform/script_recorder.h"
+#include "platform/sdl/layout_check.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_drawer.h"
 #include "platform/startup_trace.h"
 #include "platform/ui.h"
 #include "publisher/config.h"
@@ -58,7 +63,7 @@ struct Game {
 // Builds the runtime with its services and every screen registered.
 Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_atlas) {
     Game g;
-    if (with_atlas) g.atlas = pk::art::build_atlas();
+    if (with_atlas) g.atlas = pk::art::load_or_build_atlas(nullptr);
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(seed);
     if (!opt.data_dir.empty() || windowed) {
@@ -113,6 +118,31 @@ int final_screenshot(Game& g, const PlayOptions& opt) {
     return 0;
 }
 
+// Every text of the frame that does not fit, at --size or at both portrait sizes; exit 5 on any.
+int layout_check(pk::Runtime& rt, const PlayOptions& opt) {
+    if (!opt.lengthen.empty()) {
+        pk::Object* o = rt.find(opt.lengthen);
+        pk::Text* text = o ? o->get<pk::Text>() : nullptr;
+        if (!text) {
+            std::cerr << "pipkeep: no text object " << opt.lengthen << " on this screen\n";
+            return 2;
+        }
+        text->text = text->text + " " + text->text + " " + text->text;
+    }
+    std::vector<std::pair<int, int>> sizes = {{540, 960}, {1080, 1920}};
+    if (opt.size_given) sizes = {{opt.width, opt.height}};
+    std::vector<pk::DrawItem> items;
+    pk::collect_draw_items(rt.roots(), items);
+    size_t faults = 0;
+    for (auto [w, h] : sizes)
+        for (const std::string& f : pk::sdl::check_layout(items, pk::sdl::fit_portrait(w, h))) {
+            std::printf("layout %s %dx%d: %s\n", opt.screen.c_str(), w, h, f.c_str());
+            ++faults;
+        }
+    std::printf("layout check: %zu fault%s\n", faults, faults == 1 ? "" : "s");
+    return faults ? 5 : 0;
+}
+
 int run_headless(const PlayOptions& opt) {
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
     Game g = make_game(opt, seed, false, !opt.screenshot.empty() || opt.screen == "gallery");
@@ -131,7 +161,9 @@ int run_headless(const PlayOptions& opt) {
     }
     std::printf("pipkeep headless: frames=%d seed=%llu screen=%d objects=%zu game_time=%.2f\n", opt.frames,
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
-    return final_screenshot(g, opt);
+    const int layout = opt.layout_check ? layout_check(rt, opt) : 0;
+    const int shot = final_screenshot(g, opt);  // drawn either way: the faults are then seen
+    return layout ? layout : shot;
 }
 
 bool read_script(const std::string& path, pk::Script& script, std::string& error) {
@@ -172,8 +204,9 @@ int run_play(const PlayOptions& opt) {
         std::cerr << "pipkeep: " << opt.play << ": " << error << "\n";
         return code;
     }
-    std::printf("pipkeep play: steps=%zu seed=%llu %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
-                ending(rt).c_str());
+    const std::string quit = player.quit_line() ? " quit at line " + std::to_string(player.quit_line()) : "";
+    std::printf("pipkeep play: steps=%zu seed=%llu%s %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
+                quit.c_str(), ending(rt).c_str());
     return final_screenshot(g, opt);
 }
 

@@ -24,6 +24,10 @@ StartupJobs::StartupJobs(const std::filesystem::path& data_dir) {
         pk::Files files(data_dir);
         std::vector<uint8_t> encoded;
         try {
+            if (auto shipped = pk::art::load_shipped_atlas()) {
+                atlas.set_value(std::move(*shipped));
+                return;
+            }
             if (auto cached = pk::art::load_cached_atlas(files)) {
                 atlas.set_value(std::move(*cached));
                 return;

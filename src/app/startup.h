@@ -1,6 +1,6 @@
 #pragma once
 // Start-up work done on worker threads while the main thread opens the store, the window and
-// the renderer: the atlas is read from the cache (or painted) and the tables read. Each piece is
+// the renderer: the atlas is read from the shipped file or the cache (or painted) and the tables read. Each piece is
 // waited for only where it is first needed (the tables by the main screen's record, the atlas
 // by the first frame drawn). Sounds are not needed for the first frame, so nothing of them
 // competes with it: after the first frame the sound device opens and the clips are synthesized

@@ -16,6 +16,7 @@ namespace {
 
 constexpr char k_magic[8] = {'P', 'K', 'A', 'T', 'L', 'A', 'S', '2'};
 constexpr const char* k_cache_name = "atlas.raw";
+constexpr const char* k_shipped_name = "atlas.raw";
 constexpr uint32_t k_max_side = 4096, k_max_sprites = 65536, k_max_name = 256;
 constexpr size_t k_max_file = size_t(k_max_side) * 2048 * 4 + (8u << 20);
 // Magic, then the length of the header (build id, size, sprites) that precedes the pixels.
@@ -40,9 +41,6 @@ uint64_t digest(const uint8_t* p, size_t n) {
     return out;
 }
 
-uint64_t checksum(const std::vector<uint8_t>& head, const std::vector<uint8_t>& pixels) {
-    return (digest(head.data(), head.size()) ^ digest(pixels.data(), pixels.size())) * k_prime;
-}
 
 class Writer {
 public:
@@ -110,6 +108,12 @@ int find_build_id(dl_phdr_info* info, size_t, void* out) {
 
 }  // namespace
 
+uint64_t atlas_checksum(const std::vector<uint8_t>& head, const std::vector<uint8_t>& pixels) {
+    return (digest(head.data(), head.size()) ^ digest(pixels.data(), pixels.size())) * k_prime;
+}
+
+std::string painter_id() { return "painter-" PIPKEEP_PAINTER_ID; }
+
 std::string executable_build_id() {
     std::string id;
     dl_iterate_phdr(find_build_id, &id);
@@ -136,7 +140,7 @@ std::vector<uint8_t> encode_atlas(const Atlas& atlas, std::string_view build_id)
     }
     const uint32_t header = uint32_t(w.bytes.size() - k_lead);
     std::memcpy(w.bytes.data() + sizeof k_magic, &header, 4);
-    const uint64_t sum = checksum(w.bytes, atlas.rgba);
+    const uint64_t sum = atlas_checksum(w.bytes, atlas.rgba);
     w.raw(atlas.rgba.data(), atlas.rgba.size());
     w.raw(&sum, sizeof sum);
     return std::move(w.bytes);
@@ -199,7 +203,7 @@ std::optional<Atlas> read_atlas(Source& in, uint64_t total, std::string_view bui
     if (r.left() != 0 || total != k_lead + header + pixels + sizeof(uint64_t)) return std::nullopt;
     a.rgba.resize(size_t(pixels));
     uint64_t sum = 0;
-    if (!in.read(a.rgba.data(), a.rgba.size()) || !in.read(&sum, sizeof sum) || checksum(head, a.rgba) != sum) return std::nullopt;
+    if (!in.read(a.rgba.data(), a.rgba.size()) || !in.read(&sum, sizeof sum) || atlas_checksum(head, a.rgba) != sum) return std::nullopt;
     return a;
 }
 
@@ -224,7 +228,36 @@ void store_atlas_cache(Files& files, const std::vector<uint8_t>& encoded) {
     if (!files.write_cache(k_cache_name, encoded)) log_line("atlas: could not write the cache");
 }
 
-Atlas load_or_build_atlas(Files* files) {
+std::vector<std::filesystem::path> shipped_atlas_paths() {
+    std::vector<std::filesystem::path> paths{asset_dir() / k_shipped_name};
+#ifdef PIPKEEP_BUILT_ATLAS
+    if (const std::filesystem::path built = PIPKEEP_BUILT_ATLAS; built != paths.front()) paths.push_back(built);
+#endif
+    return paths;
+}
+
+std::optional<Atlas> load_shipped_atlas(const std::vector<std::filesystem::path>& paths) {
+    const std::string id = painter_id();
+    for (const std::filesystem::path& path : paths) {
+        FileReader in(path);
+        if (!in.is_open()) continue;
+        if (auto shipped = read_atlas(in, in.size(), id)) {
+            startup_mark("atlas-shipped");
+            return shipped;
+        }
+        log_line("atlas: " + path.string() + " is damaged or of another painter; not used");
+    }
+    return std::nullopt;
+}
+
+bool paint_atlas_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return write_file_atomic(path, encode_atlas(build_atlas(), painter_id()));
+}
+
+Atlas load_or_build_atlas(Files* files, const std::vector<std::filesystem::path>& shipped_paths) {
+    if (auto shipped = load_shipped_atlas(shipped_paths)) return std::move(*shipped);
     if (!files) return build_atlas();
     if (auto cached = load_cached_atlas(*files)) return std::move(*cached);
     Atlas atlas = build_atlas();

@@ -1,5 +1,6 @@
 #include "attacks/beziercurve.h"
 
+#include "audio/sound_managers.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 
@@ -49,7 +50,7 @@ pk::Seq Beziercurve::Rutine() {
         object().set_world_position(CalculateCubicBezier_Three_Point(t, StartPos, ViaPos_1, ViaPos_2, EndPos));
         if (t >= 1) {
             object().destroy();
-            if (SoundCueHooks* s = sound.get()) s->play_sound("Sound_GetCoin");
+            if (ArrivalCue) play_sound_cue("Sound_GetCoin");
             co_return;
         }
         co_await pk::next_frame();

@@ -14,8 +14,8 @@ public:
     float Rand_x_min = 0, Rand_x_max = 0, Rand_y_min = 0, Rand_y_max = 0;
     float MoveTime = 1;
 
-    // Scene data of our own: who plays the arrival cue on this screen.
-    pk::Handle<SoundCueHooks> sound;
+    // Scene data of our own: the title's coins ring as they land, the shop's fly silent.
+    bool ArrivalCue = false;
 
     Beziercurve();
 

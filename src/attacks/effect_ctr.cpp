@@ -1,5 +1,6 @@
 #include "attacks/effect_ctr.h"
 
+#include "audio/sound_managers.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -113,7 +114,7 @@ void Effect_Ctr::CoinEffectPlay() {
     ParicleEffect* e = free_effect(CoinEffect_List, 0, true);
     if (!e) return;
     e->Play(e->object().world_position());
-    if (Battle) Battle->play_sound("Sound_Coin_Effect");
+    play_sound_cue("Sound_Coin_Effect");
 }
 
 void Effect_Ctr::Play_DiaEffect(pk::Vec3 pos) {

@@ -1,5 +1,6 @@
 #include "attacks/effects.h"
 
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -39,6 +40,7 @@ void ParicleEffect::update() {
 // ---- FireBall_Explosion
 
 FireBall_Explosion::FireBall_Explosion() {
+    listen_for_tags({"Monster"});
     op("SplashStop", [this] { SplashStop(); });
 }
 
@@ -50,7 +52,7 @@ void FireBall_Explosion::StartEffect(MonsterHooks* target, float damage) {
     _Use = true;
     _Splash = true;
     if (auto* p = particles()) p->play();
-    if (Battle) Battle->play_sound("Sound_Explosion_Fire");
+    play_sound_cue("Sound_Explosion_Fire");
     cancel_invoke("SplashStop");
     invoke("SplashStop", k_splash_time);
 }
@@ -73,6 +75,7 @@ void FireBall_Explosion::on_finished() {
 // ---- LandMine_Explosion
 
 LandMine_Explosion::LandMine_Explosion() {
+    listen_for_tags({"Monster"});
     op("SplashStop", [this] { SplashStop(); });
 }
 

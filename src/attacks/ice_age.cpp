@@ -1,5 +1,6 @@
 #include "attacks/ice_age.h"
 
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -23,7 +24,7 @@ IceAge_MagicCircle::IceAge_MagicCircle() {
 }
 
 void IceAge_MagicCircle::Play_Sound() {
-    if (_IceAge) _IceAge->play_sound("Sound_Skill_Mid");
+    play_sound_cue("Sound_Skill_Mid");
 }
 
 void IceAge_MagicCircle::EndFrame() {
@@ -61,7 +62,7 @@ void IceAge::ShotIceAge() {
     if (pk::Object* cam = Camera.get()) cam->send("SmallShake");
     show_and_play(IceAge_Frame, "framestart");
     show_and_play(IceAge_Skill, "start");
-    play_sound("Sound_IceAge_Start");
+    play_sound_cue("Sound_IceAge_Start");
 }
 
 void IceAge::FreezeMonster() {

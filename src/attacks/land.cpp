@@ -2,6 +2,7 @@
 
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
+#include "audio/sound_managers.h"
 #include "board/skill_element.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
@@ -10,6 +11,7 @@
 #include "platform/triggers.h"
 
 Land::Land() {
+    listen_for_tags({"Monster"});
     op("CreateComplate", [this] { CreateComplate(); });
     op("ExplotionLandMine", [this] { ExplotionLandMine(); });
 }
@@ -46,7 +48,7 @@ void Land::sense(pk::TriggerArea& other) {
     if (other.object().tag != "Monster") return;
     _Ready = true;
     if (ReadyEffect) ReadyEffect->play();
-    if (Battle) Battle->play_sound("Sound_Shoot_Land");
+    play_sound_cue("Sound_Shoot_Land");
     invoke("ExplotionLandMine", k_fuse);
 }
 
@@ -61,7 +63,7 @@ void Land::ExplotionLandMine() {
     rt().tweens().stop_all(object());
     if (ReadyEffect) ReadyEffect->stop();
     object().set_active(false);
-    if (Battle) Battle->play_sound("Sound_Explosion_Land");
+    play_sound_cue("Sound_Explosion_Land");
 }
 
 void Land::Initialize() {

@@ -1,5 +1,6 @@
 #include "attacks/meteo_contorl.h"
 
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -9,6 +10,7 @@
 // ---- Meteo
 
 Meteo::Meteo() {
+    listen_for_tags({"Monster"});
     op("MoveComplate", [this] { MoveComplate(); });
     op("EndFrame", [this] { EndFrame(); });
 }
@@ -21,7 +23,7 @@ void Meteo::SetStartPos(pk::Vec3 p) {
 }
 
 void Meteo::MoveMeteo() {
-    if (Battle) Battle->play_sound("Sound_Meteo_Start");
+    play_sound_cue("Sound_Meteo_Start");
     if (auto* a = object().get<pk::Animator>()) a->play_from_start("fall");
     pk::TweenId fall = rt().tweens().move_to(object(), EndPos, k_fall_time, pk::Ease::InCubic);
     rt().tweens().on_complete(fall, [this] { MoveComplate(); });
@@ -35,7 +37,7 @@ void Meteo::MoveComplate() {
         a->play_from_start("explotion");
     else
         EndFrame();
-    if (Battle) Battle->play_sound("Sound_MeteoExplosion");
+    play_sound_cue("Sound_MeteoExplosion");
 }
 
 void Meteo::EndFrame() {
@@ -62,7 +64,7 @@ Meteo_MagicCircle::Meteo_MagicCircle() {
 }
 
 void Meteo_MagicCircle::Play_Sound() {
-    if (Meteo_Ctr) Meteo_Ctr->play_sound("Sound_Skill_Mid");
+    play_sound_cue("Sound_Skill_Mid");
 }
 
 void Meteo_MagicCircle::EndFrame() {

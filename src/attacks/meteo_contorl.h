@@ -25,7 +25,7 @@ public:
 
     pk::Vec3 StartPos, EndPos;
     pk::ParticleSystem* Explosion_Effect = nullptr;
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     pk::Handle<pk::Object> Camera;  // receives "SmallShake"
 
     Meteo();
@@ -56,16 +56,13 @@ public:
     Prefab Pr_Meteo;
     pk::Object* Meteo_zone = nullptr;
     pk::Object* MagicCircle = nullptr;
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     pk::Handle<pk::Object> Camera;
 
     void start() override;
     void StartMagicCircle();
     void ShotMeteo();
     void Initailized();
-    void play_sound(std::string_view cue) const {
-        if (Battle) Battle->play_sound(cue);
-    }
 
 private:
     pk::Seq Rain();

@@ -5,6 +5,7 @@
 
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -33,10 +34,6 @@ Projectile::Projectile() {
 
 bool Projectile::tutorial_battle() { return Data_Manager::_Inst && !Data_Manager::_Inst->Tutorial_Use; }
 
-void Projectile::play_sound(std::string_view cue) const {
-    if (Battle) Battle->play_sound(cue);
-}
-
 pk::Vec3 Projectile::aim_point() const {
     if (pk::Object* p = TargetPos.get()) return p->world_position();
     return m_to_zone ? m_zone_point : object().world_position();
@@ -58,10 +55,10 @@ void Projectile::ShotFireBall() {
     float x = random.range(-1.5f, 1.5f);
     float y = random.range(-1.5f, -0.5f);
     ReadyPos = object().world_position() + pk::Vec3{x, y, 0};
-    if (animated()) play_sound("Sound_Magic_Ready");
+    if (animated()) play_sound_cue("Sound_Magic_Ready");
     pk::TweenId move = rt().tweens().move_to(object(), ReadyPos, k_ready_time);
     rt().tweens().on_complete(move, [this] { Readycomplete(); });
-    if (shoot_cue_at_launch()) play_sound(shoot_cue());
+    if (shoot_cue_at_launch()) play_sound_cue(shoot_cue());
 }
 
 void Projectile::Readycomplete() {
@@ -75,7 +72,7 @@ void Projectile::Readycomplete() {
     if (animated()) play_state(object(), "shot");
     // "Up" of the sprite points along the flight.
     object().rotation = -std::atan2(Dir.x, Dir.y) * 180.f / std::numbers::pi_v<float>;
-    if (!shoot_cue_at_launch()) play_sound(shoot_cue());
+    if (!shoot_cue_at_launch()) play_sound_cue(shoot_cue());
 }
 
 void Projectile::SetTarget() {
@@ -203,7 +200,7 @@ void IceBall::contact(MonsterHooks& target) {
     target.SetMonsterState(k_state_stun);
     strike(target, 0, 100, -1);
     if (Effects) Effects->IceballEffectPlay(aim_point(), Level);
-    play_sound("Sound_Explosion_Ice");
+    play_sound_cue("Sound_Explosion_Ice");
     HitTarget();
 }
 
@@ -218,7 +215,7 @@ void Storm::tutorial_contact(MonsterHooks&) {
 void Storm::contact(MonsterHooks& target) {
     strike(target, 1, 101, k_state_hit);
     if (Effects) Effects->StormEffectPlay(aim_point(), Level);
-    play_sound("Sound_Explosion_Wind");
+    play_sound_cue("Sound_Explosion_Wind");
     HitTarget();
 }
 
@@ -227,7 +224,7 @@ void Storm::contact(MonsterHooks& target) {
 void Lightning::contact(MonsterHooks& target) {
     strike(target, 1, 101, k_state_hit);
     if (Effects) Effects->LightningEffectPlay(aim_point(), Level);
-    play_sound("Sound_Explosion_Lightning");
+    play_sound_cue("Sound_Explosion_Lightning");
     int struck = target.pool_index();
     float chain = _Att * 0.3f;
     HitTarget();
@@ -239,7 +236,7 @@ void Lightning::contact(MonsterHooks& target) {
 void Poison::contact(MonsterHooks& target) {
     strike(target, 1, 101, k_state_hit);
     if (Effects) Effects->PosionEffectPlay(aim_point(), Level);
-    play_sound("Sound_Explosion_Poison");
+    play_sound_cue("Sound_Explosion_Poison");
     target.PoisonDamage(_Att * 0.07f);
     HitTarget();
 }
@@ -251,7 +248,7 @@ void BaseBall::contact(MonsterHooks& target) {
     (void)random.range(1, 101);
     pk::Vec3 pop = target.object().world_position() + random.inside_unit_sphere() + k_popup_lift;
     if (Effects) Effects->BaseEffectPlay(aim_point(), 1);
-    play_sound("Sound_Base_Hit");
+    play_sound_cue("Sound_Base_Hit");
     if (Battle) Battle->SetDamage(k_attack, pop, k_pop_normal);
     target.Damage(k_attack);
     HitTarget();

@@ -37,7 +37,7 @@ public:
     pk::Vec3 Dir, ReadyPos, Originpos;
 
     // Set by the dispatcher at pool creation.
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     Effect_Ctr* Effects = nullptr;
 
     // Launch entry used by the dispatcher: SetAtt() then ShotFireBall(); pos and level unused.
@@ -69,7 +69,6 @@ protected:
     // Roll, state, pop-up and damage shared by the damaging elements; returns nothing, the
     // caller adds its side effect.
     void strike(MonsterHooks& target, int roll_min, int roll_max, int state);
-    void play_sound(std::string_view cue) const;
     pk::Vec3 aim_point() const;
     static bool tutorial_battle();
 

@@ -4,6 +4,7 @@
 
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
+#include "audio/sound_managers.h"
 #include "board/skill_element.h"
 #include "data/data_manager.h"
 #include "platform/object.h"
@@ -109,7 +110,7 @@ void Skill_Ctr::ShotLandBall(int, int level) {
     Land* mine = take(LandBall_List, level);
     if (!mine) return;
     launch(*mine, level);
-    if (Battle) Battle->play_sound("Sound_Magic_Ready");
+    play_sound_cue("Sound_Magic_Ready");
 }
 
 void Skill_Ctr::StartShotStorm(int, int level) { start_sequence(StormBurst(level)); }

@@ -4,6 +4,7 @@
 
 #include "attacks/effect_ctr.h"
 #include "attacks/element_values.h"
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/object.h"
@@ -136,7 +137,7 @@ void UI_Ingame::update() {
 
 void UI_Ingame::Skill_Meteo() {
     if (FireTimer < FireFillTime) return;
-    if (Battle) Battle->play_sound("Sound_Skill_Start");
+    play_sound_cue("Sound_Skill_Start");
     set_empty(meteo());
     if (Battle) {
         Battle->StartMeteoSkill();
@@ -147,7 +148,7 @@ void UI_Ingame::Skill_Meteo() {
 
 void UI_Ingame::Skill_IceAge() {
     if (IceTimer < IceFillTime) return;
-    if (Battle) Battle->play_sound("Sound_Skill_Start");
+    play_sound_cue("Sound_Skill_Start");
     set_empty(iceage());
     if (Battle) {
         Battle->StartIceAgeSkill();

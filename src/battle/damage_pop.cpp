@@ -147,12 +147,38 @@ void DamagePop_Ctr::on_destroy() {
 }
 
 void DamagePop_Ctr::SetDamage(float damage, pk::Vec3 pos, int type) {
+    const uint64_t frame = rt().time().frame;
+    const int kind = type < 0 || type > 3 ? 0 : type;
+    DamagePop* free = nullptr;
+    DamagePop* faded = nullptr;
+    int showing = 0;
     for (DamagePop* pop : Damage_List) {
-        if (pop->_Use) continue;
-        pop->Show(damage, free_spot(pos, type, digits_of(damage, type)), type);
-        return;
+        if (!pop->_Use) {
+            if (!free) free = pop;
+            continue;
+        }
+        ++showing;
+        if (!faded || pop->Alpha < faded->Alpha) faded = pop;
+        // A hit in the same frame beside a number of its type (a splash, a chain) joins it.
+        const pk::Vec3 d = pop->Asked - pos;
+        const pk::Vec2 e = pop->extent();
+        if (pop->Frame == frame && pop->_Type == kind && std::fabs(d.x) < 2 * e.x && std::fabs(d.y) < 2 * e.y) {
+            pop->Value += damage;
+            const std::string n = std::to_string(static_cast<long long>(std::ceil(pop->Value)));
+            if (pop->Label) pop->Label->text = kind == 2 ? "-" + n : n;
+            return;
+        }
     }
-    // Every number is showing: this one is dropped.
+    DamagePop* pop = showing < k_max_showing ? free : nullptr;
+    if (!pop && faded) {
+        faded->Reset();  // past the cap: the most faded number gives its place
+        pop = faded;
+    }
+    if (!pop) return;
+    pop->Show(damage, free_spot(pos, type, digits_of(damage, type)), type);
+    pop->Value = damage;
+    pop->Asked = pos;
+    pop->Frame = frame;
 }
 
 pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
@@ -165,7 +191,7 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
         // Rising numbers start below the top edge; falling ones under the board, whole above the
         // bottom edge, which they slide behind as they fade.
         const float lo = area_bottom + e.y;
-        const float hi = falls && fall_top > area_bottom ? fall_top - e.y : area_top - e.y;
+        const float hi = falls && fall_top > area_bottom ? fall_top - e.y : area_top - e.y - k_travel;
         const float left = falls && fall_half_width > 0 ? std::max(area_left, -fall_half_width) : area_left;
         const float right = falls && fall_half_width > 0 ? std::min(area_right, fall_half_width) : area_right;
         p.x = std::clamp(p.x, left + e.x, std::max(left + e.x, right - e.x));

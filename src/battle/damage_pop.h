@@ -1,11 +1,14 @@
 #pragma once
-// Floating damage and heal numbers: a pool of 50 made on the first frame; a request with every
-// number showing is dropped.
+// Floating damage and heal numbers: a pool of 50 made on the first frame.
 //
+// - Under load the field stays readable: hits of one type asked for in the same frame at nearly
+//   the same spot show as one number (their sum), and at most k_max_showing numbers show at
+//   once; a new one past that takes the place of the most faded.
 // - A new number never lands on one still showing: it takes the nearest free spot around the
 //   requested point (below it for rising numbers, above it for the wizard's falling ones).
-// - Its start is kept inside the field's visible area, so a number is always seen whole before
-//   it drifts under the interface; the wizard's between the board and the upgrade row.
+// - Its start is kept inside the field's visible area, low enough that its whole rise ends below
+//   the top bar; the wizard's between the board and the upgrade row.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,6 +29,10 @@ public:
     float Alpha = 1;
     pk::Text* Label = nullptr;
     pk::ParticleSystem* Heal = nullptr;
+    // What it shows and where and when it was asked for, so a same-frame hit beside it adds to it.
+    float Value = 0;
+    pk::Vec3 Asked;
+    uint64_t Frame = 0;
 
     void awake() override;
     void update() override;
@@ -42,6 +49,7 @@ class DamagePop_Ctr : public pk::Component {
 public:
     static inline DamagePop_Ctr* _Inst = nullptr;
     static constexpr int k_pool_size = 50;
+    static constexpr int k_max_showing = 24;
 
     std::function<pk::Object&(pk::Runtime&, pk::Object* parent)> Pre_Damage;  // one number
     std::vector<DamagePop*> Damage_List;

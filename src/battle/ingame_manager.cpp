@@ -319,11 +319,17 @@ void Ingame_Manager::Continue_Game() {
     EffectSound_2_Manager::cue(Effect2Cue::Sound_Continue_Game);
     Continue = true;
     show(Continue_Pop, false);  // and its time hold with it
-    d->SetGameDia(-k_continue_price);
+    m_continue_unpaid = true;
     if (Effect_Ctr) Effect_Ctr->Play_Revive_Effect();
     if (WizardPlayer) WizardPlayer->HalfHp();
     if (UI_Ingame* h = hud()) h->FullGage_Skill();
     invoke("Monster_MoveBack", 0.5f);
+}
+
+void Ingame_Manager::pay_continue() {
+    if (!m_continue_unpaid) return;
+    m_continue_unpaid = false;
+    if (Data_Manager* d = data()) d->SetGameDia(-k_continue_price);
 }
 
 void Ingame_Manager::Monster_MoveBack() {
@@ -435,6 +441,7 @@ void Ingame_Manager::leave_to_main() {
 // screen, so the next one starts with time running.
 
 void Ingame_Manager::Pause_Home_Bttn() {
+    pay_continue();
     DataSaver::BonusStage = false;
     if (HubHooks* h = hub()) h->Loading_Pop_On();
     cue(Effect1Cue::Sound_Click_On);
@@ -595,7 +602,6 @@ void Ingame_Manager::ShotSkill(int posidx, int level, int element) {
     if (Skill_Ctr) Skill_Ctr->ShotSkill(posidx, level, element);
 }
 
-void Ingame_Manager::play_sound(std::string_view name) { play_sound_cue(name); }
 
 MonsterHooks* Ingame_Manager::monster(int index) { return Monster_Ctr ? Monster_Ctr->monster(index) : nullptr; }
 

@@ -1,8 +1,10 @@
 #include "board/board_feel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/board.h"
+#include "board/skill_element.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
@@ -42,7 +44,37 @@ void BoardFeel::update() {
         const bool partner = held && b != held && holds_die(b) && b->Level == held->Level && b->Skill_Element == held->Skill_Element;
         if (glow && glow->active_self() != partner) glow->set_active(partner);
         follow_release(i, *b, real_dt);
+        const bool raised_now = b == held;
+        if (m_raised[size_t(i)] != raised_now) {
+            m_raised[size_t(i)] = raised_now;
+            hold_raised(*b, raised_now);
+        }
     }
+    show_target(held);
+}
+
+void BoardFeel::hold_raised(Board& b, bool on) {
+    // The picture moves, not the object: its area still follows the contact point.
+    const float up = on ? k_hold_raise : -k_hold_raise;
+    if (b.face) b.face->pivot.y -= up / std::max(1.f, b.face->size.y);
+    if (b.level_text) b.level_text->object().local_position.y += up;
+    if (b.shadow) b.shadow->object().local_position.y += up;
+}
+
+void BoardFeel::show_target(const Board* held) {
+    if (!target_mark) return;
+    const Board* over = held && held->SelectIdx >= 0 && held->SelectIdx != held->Index ? board->slot(held->SelectIdx) : nullptr;
+    if (!over || !over->object().active_in_hierarchy()) {
+        if (target_mark->active_self()) target_mark->set_active(false);
+        return;
+    }
+    pk::Vec3 at = over->object().parent() ? over->object().parent()->world_matrix().apply(over->OriginPos) : over->OriginPos;
+    at.z = target_mark->world_position().z;
+    target_mark->set_world_position(at);
+    const bool merges = held->Level < k_max_die_level && holds_die(over) &&
+                        board->CombineCheck(held->SelectIdx, held->Level, held->Skill_Element);
+    if (auto* image = target_mark->get<pk::Image>()) image->color = merges ? pk::Color::rgb(0xFFD23F) : pk::Color::rgb(0xB7BDD1, 0.8f);
+    if (!target_mark->active_self()) target_mark->set_active(true);
 }
 
 void BoardFeel::follow_release(int idx, Board& b, float real_dt) {

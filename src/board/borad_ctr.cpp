@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/sound_managers.h"
 #include "board/board.h"
 #include "board/shake_object.h"
 #include "data/data_manager.h"
@@ -66,10 +67,6 @@ int Borad_Ctr::face_sprite(SKILL_ELEMENT element, int level) const {
     if (!faces || faces->empty()) return -1;
     const size_t i = static_cast<size_t>(std::clamp(level - 1, 0, static_cast<int>(faces->size()) - 1));
     return (*faces)[i];
-}
-
-void Borad_Ctr::play_sound(std::string_view cue) const {
-    if (DiceBattleHooks* h = hooks()) h->play_sound(cue);
 }
 
 // ---- purchase and merge
@@ -156,7 +153,7 @@ Board* Borad_Ctr::random_free_die() {
 }
 
 void Borad_Ctr::ChangeAllElement() {
-    play_sound("Sound_DiceChange");
+    play_sound_cue("Sound_DiceChange");
     if (Dust_Effect) Dust_Effect->play_from_start("play");
     if (Wave_Effect) Wave_Effect->play_from_start("play");
     // A base die has no level of its own: it becomes a level-1 die of the drawn element.
@@ -167,14 +164,14 @@ void Borad_Ctr::ChangeAllElement() {
 void Borad_Ctr::RandomLock() {
     Board* b = random_free_die();
     if (!b) return;
-    play_sound("Sound_DiceLock");
+    play_sound_cue("Sound_DiceLock");
     b->LockBorad();
 }
 
 void Borad_Ctr::LockOneLine() {
     cancel_invoke("ShakePanel");
     cancel_invoke("UnLockOneLine");
-    play_sound("Sound_DiceChain");
+    play_sound_cue("Sound_DiceChain");
     if (Lock_OneLine_Ani) Lock_OneLine_Ani->play_from_start("lock");
     const int row = rt().random().range(0, k_rows);
     if (Tr_Lock_OneLine) Tr_Lock_OneLine->local_position.y = -150.f * static_cast<float>(row);
@@ -232,14 +229,6 @@ bool Borad_Ctr::Tutorial_Create() {
     CheckAvailable_Skill();
     if (DiceBattleHooks* h = hooks()) h->Tutorial_Off();
     return true;
-}
-
-int Borad_Ctr::twin_of(int idx) const {
-    const Board* die = slot(idx);
-    if (!die || !die->Use) return -1;
-    for (const Board* b : Borad_List)
-        if (b != die && b->Use && b->Level == die->Level && b->Skill_Element == die->Skill_Element) return b->Index;
-    return -1;
 }
 
 void Borad_Ctr::Initalize() {

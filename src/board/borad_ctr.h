@@ -71,15 +71,12 @@ public:
     void RandomeDecrease();
     // Places the next tutorial die; false once both are placed (nothing happens then).
     bool Tutorial_Create();
-    // Another die in use with the same level and element as slot idx (the first one), or -1.
-    int twin_of(int idx) const;
     void Initalize();
 
     // The face picture of a die.
     int face_sprite(SKILL_ELEMENT element, int level) const;
     Board* slot(int idx) const;
     DiceBattleHooks* hooks() const { return battle.get(); }
-    void play_sound(std::string_view cue) const;
     // Builds the slots now if the first frame has not come yet (the battle start may need them).
     void create_slots();
 

@@ -218,6 +218,8 @@ public:
     static Table Read(const std::string& file, const std::filesystem::path& dir);
     void ReadMonsterType();
     bool CheckWaveLevel(int level, int world) const;
+    // 0 for a plain wave row (or none), 1 for a mid-boss row, 2 for the final boss's.
+    int wave_boss(int level, int world) const;
     void GetLevelData(int level, int world);
     template <class Monster>
     void GetMonsterData(int idx, int level, Monster& set, int world) const;
@@ -280,6 +282,9 @@ public:
     void LoadRunePage_1();
     void LoadRunePage_2();
 
+    // A rune won where the inventory is not loaded (the bonus stage): stored after the list, which
+    // the inventory sorts when it loads it; with the inventory loaded, the inventory adds it.
+    void StoreWonRune(Rune_Type type);
     void DeleteRune_List();
     void DeleteAllData();
     // The stored slots of a rune page ("Page_1_" / "Page_2_"), END for a slot with nothing valid

@@ -55,6 +55,14 @@ bool Data_Manager::CheckWaveLevel(int level, int world) const {
     return static_cast<int>(table->size()) - 1 >= level;
 }
 
+int Data_Manager::wave_boss(int level, int world) const {
+    const Table* table = wave_table(world);
+    if (!table || level < 0 || level >= static_cast<int>(table->size())) return 0;
+    const TableRow& row = (*table)[level];
+    if (int_at(row, "Group").value_or(0) == pk::tables::k_boss_marker) return 2;
+    return int_at(row, "Normal").value_or(0) == pk::tables::k_boss_marker ? 1 : 0;
+}
+
 void Data_Manager::GetLevelData(int level, int world) {
     const int cur = CurrentWaveIdx;
     if (const Table* table = wave_table(world)) {

@@ -44,5 +44,12 @@ constexpr int k_hard_reward_factor = 2;  // hard mode pays twice a wave's gold a
 constexpr int k_base_hp = 15;  // "HP" is added to this; a monster needs more than 0 in all
 constexpr std::array<std::string_view, 2> k_stat_int_columns = {"HP", "Att"};
 constexpr std::string_view k_stat_real_column = "Speed";
+// Ranges a battle can finish in. Hard mode multiplies hit points by 9 and attack by 2.
+constexpr int k_max_hp = 100'000'000;
+constexpr int k_max_att = 1'000'000;
+// World units a second. The window's longest frame is 0.25 s: beyond 4 the smallest monster
+// would step over the barrier's trigger between two checks and walk on for ever.
+constexpr float k_min_speed = 0.1f;
+constexpr float k_max_speed = 4.0f;
 
 }  // namespace pk::tables

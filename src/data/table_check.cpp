@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #include "data/table_reader.h"
@@ -15,7 +17,45 @@ using tables::SplitText;
 
 std::string file_name(int index) { return std::string(tables::k_table_names[index]) + ".csv"; }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A field as a message shows it: at most k_shown_bytes, with control characters (NUL too) and
+// bytes that are not UTF-8 written as \xNN, so a fault stays one short, printable line.
+constexpr size_t k_shown_bytes = 200;
+
+size_t utf8_length(std::string_view s, size_t at) {
+    const auto b = static_cast<unsigned char>(s[at]);
+    const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || at + n > s.size()) return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+std::string shown(std::string_view s) {
+    static constexpr char k_hex[] = "0123456789abcdef";
+    std::string out;
+    size_t at = 0;
+    while (at < s.size() && at < k_shown_bytes) {
+        const auto b = static_cast<unsigned char>(s[at]);
+        const size_t n = utf8_length(s, at);
+        if (n > 1) {
+            out.append(s.substr(at, n));
+            at += n;
+            continue;
+        }
+        if (n == 1 && b >= 0x20 && b != 0x7F) {
+            out.push_back(static_cast<char>(b));
+        } else {
+            out += "\\x";
+            out.push_back(k_hex[b >> 4]);
+            out.push_back(k_hex[b & 0xF]);
+        }
+        ++at;
+    }
+    if (at < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+    return out;
+}
+
+std::string in_quotes(std::string_view s) { return "\"" + shown(s) + "\""; }
 
 // Collects the faults of one file.
 struct FileCheck {
@@ -41,14 +81,17 @@ std::array<int, N> find_columns(FileCheck& check, const SplitText& split,
 }
 
 // The check reads a column's first position and the reader its last: a name twice is refused.
+// One pass with a map, so a header of any width is checked in time linear in it.
 void check_header(FileCheck& check, const SplitText& split) {
     const auto& header = split.header;
+    std::unordered_map<std::string_view, size_t> first;
+    first.reserve(header.size());
     for (size_t j = 0; j < header.size(); ++j) {
-        auto first = std::find(header.begin(), header.begin() + static_cast<long>(j), header[j]);
-        if (first != header.begin() + static_cast<long>(j))
+        const auto [seen, fresh] = first.try_emplace(header[j], j);
+        if (!fresh)
             check.fault(1, static_cast<int>(j) + 1,
                         "column " + in_quotes(header[j]) + " is named twice (also column " +
-                            std::to_string(first - header.begin() + 1) + ")");
+                            std::to_string(seen->second + 1) + ")");
     }
 }
 
@@ -87,10 +130,14 @@ std::optional<float> expect_real(FileCheck& check, const tables::SplitLine& line
     return std::nullopt;
 }
 
-// Splits a present file; reports a missing or empty one. nullopt when nothing more can be checked.
-std::optional<SplitText> open_file(FileCheck& check, const std::optional<std::string>& text) {
+// Splits a present file; reports a missing, unreadable or empty one. nullopt when nothing more
+// can be checked.
+std::optional<SplitText> open_file(FileCheck& check, const std::optional<std::string>& text, const std::string& why) {
     if (!text) {
-        check.fault(0, 0, "missing: every one of the 24 tables is required");
+        if (why.empty() || why == "missing")
+            check.fault(0, 0, "missing: every one of the 24 tables is required");
+        else
+            check.fault(0, 0, "cannot be read: " + why + "; every one of the 24 tables is required");
         return std::nullopt;
     }
     SplitText split = tables::split_text(*text);
@@ -144,8 +191,8 @@ void check_ordinary_row(FileCheck& check, const tables::SplitLine& line, const s
 }
 
 // Checks a wave table; returns its number of rows (waves), 0 when it could not be read.
-int check_wave_table(FileCheck& check, int world, const std::optional<std::string>& text) {
-    std::optional<SplitText> split = open_file(check, text);
+int check_wave_table(FileCheck& check, int world, const std::optional<std::string>& text, const std::string& why) {
+    std::optional<SplitText> split = open_file(check, text, why);
     if (!split) return 0;
     const auto& names = tables::k_wave_columns;
     auto at = find_columns(check, *split, names);
@@ -208,8 +255,8 @@ int check_wave_table(FileCheck& check, int world, const std::optional<std::strin
     return rows;
 }
 
-void check_stat_table(FileCheck& check, int waves, const std::optional<std::string>& text) {
-    std::optional<SplitText> split = open_file(check, text);
+void check_stat_table(FileCheck& check, int waves, const std::optional<std::string>& text, const std::string& why) {
+    std::optional<SplitText> split = open_file(check, text, why);
     if (!split) return;
     const auto& int_names = tables::k_stat_int_columns;
     auto at = find_columns(check, *split, int_names);
@@ -222,11 +269,23 @@ void check_stat_table(FileCheck& check, int waves, const std::optional<std::stri
             check.fault(line.number, at[0] + 1,
                         "\"HP\" is " + std::to_string(*hp) + ": with the base of " + std::to_string(tables::k_base_hp) +
                             " the monster would have no hit points (write more than " + std::to_string(-tables::k_base_hp) + ")");
+        else if (hp && *hp > tables::k_max_hp)
+            check.fault(line.number, at[0] + 1,
+                        "\"HP\" is " + std::to_string(*hp) + "; at most " + std::to_string(tables::k_max_hp) +
+                            " (hard mode multiplies it by 9)");
         if (std::optional<int> att = expect_int(check, line, at[1], "Att"); att && *att < 0)
             check.fault(line.number, at[1] + 1, "\"Att\" is " + std::to_string(*att) + "; an attack cannot be negative (it would heal the wizard)");
+        else if (att && *att > tables::k_max_att)
+            check.fault(line.number, at[1] + 1,
+                        "\"Att\" is " + std::to_string(*att) + "; at most " + std::to_string(tables::k_max_att) +
+                            " (hard mode doubles it)");
         if (std::optional<float> speed = expect_real(check, line, real_at[0], real_names[0]); speed && !(*speed > 0))
             check.fault(line.number, real_at[0] + 1,
-                        "\"Speed\" is " + line.fields[real_at[0]] + "; it must be above 0, or the monster never arrives");
+                        "\"Speed\" is " + shown(line.fields[real_at[0]]) + "; it must be above 0, or the monster never arrives");
+        else if (speed && (*speed < tables::k_min_speed || *speed > tables::k_max_speed))
+            check.fault(line.number, real_at[0] + 1,
+                        "\"Speed\" is " + shown(line.fields[real_at[0]]) + "; it must be from 0.1 to 4.0: slower and a "
+                        "battle drags on for hours, faster and the monster steps over the barrier and walks on for ever");
     }
     const int rows = static_cast<int>(split->rows.size());
     if (rows < waves)
@@ -245,16 +304,17 @@ std::string to_string(const TableFault& fault) {
 }
 
 std::vector<TableFault> check_table_texts(
-    const std::array<std::optional<std::string>, tables::k_table_count>& texts) {
+    const std::array<std::optional<std::string>, tables::k_table_count>& texts,
+    const std::array<std::string, tables::k_table_count>& why) {
     std::vector<TableFault> faults;
     for (int world = 1; world <= tables::k_world_count; ++world) {
         const int wave_index = tables::wave_table_index(world);
         FileCheck wave_check{file_name(wave_index), faults};
-        const int waves = check_wave_table(wave_check, world, texts[wave_index]);
+        const int waves = check_wave_table(wave_check, world, texts[wave_index], why[wave_index]);
         for (int kind = 0; kind < tables::k_stat_kinds; ++kind) {
             const int index = tables::stat_table_index(world, kind);
             FileCheck stat_check{file_name(index), faults};
-            check_stat_table(stat_check, waves, texts[index]);
+            check_stat_table(stat_check, waves, texts[index], why[index]);
         }
     }
     return faults;
@@ -262,8 +322,9 @@ std::vector<TableFault> check_table_texts(
 
 std::vector<TableFault> check_tables(const std::filesystem::path& dir) {
     std::array<std::optional<std::string>, tables::k_table_count> texts;
-    for (int i = 0; i < tables::k_table_count; ++i) texts[i] = tables::load_table_text(dir, tables::k_table_names[i]);
-    return check_table_texts(texts);
+    std::array<std::string, tables::k_table_count> why;
+    for (int i = 0; i < tables::k_table_count; ++i) texts[i] = tables::load_table_text(dir, tables::k_table_names[i], &why[i]);
+    return check_table_texts(texts, why);
 }
 
 std::string describe_table_faults(const std::vector<TableFault>& faults) {

@@ -23,9 +23,11 @@ struct TableFault {
 // "file:line:column: message", leaving out a line or column of 0.
 std::string to_string(const TableFault& fault);
 
-// The check on texts already in memory, in k_table_names order; nullopt = file missing.
+// The check on texts already in memory, in k_table_names order; nullopt = the file could not be
+// read, for the reason in `why` (empty: missing).
 std::vector<TableFault> check_table_texts(
-    const std::array<std::optional<std::string>, tables::k_table_count>& texts);
+    const std::array<std::optional<std::string>, tables::k_table_count>& texts,
+    const std::array<std::string, tables::k_table_count>& why = {});
 
 // Reads the 24 tables from `dir` and checks them.
 std::vector<TableFault> check_tables(const std::filesystem::path& dir);

@@ -15,7 +15,10 @@ namespace pk::tables {
 
 namespace {
 
-using Texts = std::array<std::optional<std::string>, k_table_count>;
+struct Texts {
+    std::array<std::optional<std::string>, k_table_count> text;
+    std::array<std::string, k_table_count> why;
+};
 
 struct Preload {
     std::mutex mutex;
@@ -30,7 +33,8 @@ Preload& preload() {
 
 Texts read_all(const std::filesystem::path& dir) {
     Texts texts;
-    for (int i = 0; i < k_table_count; ++i) texts[size_t(i)] = read_text_file(table_path(dir, k_table_names[size_t(i)]));
+    for (size_t i = 0; i < size_t(k_table_count); ++i)
+        texts.text[i] = read_text_file(table_path(dir, k_table_names[i]), 16u << 20, &texts.why[i]);
     startup_mark("tables-read");
     return texts;
 }
@@ -50,12 +54,16 @@ void preload_table_texts(const std::filesystem::path& dir) {
     }
 }
 
-std::optional<std::optional<std::string>> take_preloaded_text(const std::filesystem::path& dir, std::string_view name) {
+std::optional<std::optional<std::string>> take_preloaded_text(const std::filesystem::path& dir, std::string_view name,
+                                                              std::string* why) {
     Preload& p = preload();
     std::lock_guard lock(p.mutex);
     if (!p.texts.valid() || p.dir != dir) return std::nullopt;
     for (int i = 0; i < k_table_count; ++i) {
-        if (k_table_names[size_t(i)] == name) return p.texts.get()[size_t(i)];
+        if (k_table_names[size_t(i)] != name) continue;
+        const Texts& texts = p.texts.get();
+        if (why) *why = texts.why[size_t(i)];
+        return texts.text[size_t(i)];
     }
     return std::nullopt;
 }

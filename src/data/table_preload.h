@@ -12,7 +12,9 @@ namespace pk::tables {
 void preload_table_texts(const std::filesystem::path& dir);
 
 // The preloaded text of `name` in `dir` (waiting for the reader if it is still at work), or
-// nothing when that folder was not preloaded.
-std::optional<std::optional<std::string>> take_preloaded_text(const std::filesystem::path& dir, std::string_view name);
+// nothing when that folder was not preloaded. A file that could not be read gives its reason
+// in `why`.
+std::optional<std::optional<std::string>> take_preloaded_text(const std::filesystem::path& dir, std::string_view name,
+                                                              std::string* why = nullptr);
 
 }  // namespace pk::tables

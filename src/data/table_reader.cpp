@@ -126,9 +126,9 @@ std::filesystem::path table_path(const std::filesystem::path& dir, std::string_v
     return dir / (std::string(name) + ".csv");
 }
 
-std::optional<std::string> load_table_text(const std::filesystem::path& dir, std::string_view name) {
-    if (auto preloaded = take_preloaded_text(dir, name)) return std::move(*preloaded);
-    return read_text_file(table_path(dir, name));
+std::optional<std::string> load_table_text(const std::filesystem::path& dir, std::string_view name, std::string* why) {
+    if (auto preloaded = take_preloaded_text(dir, name, why)) return std::move(*preloaded);
+    return read_text_file(table_path(dir, name), 16u << 20, why);
 }
 
 std::optional<int> int_at(const TableRow& row, std::string_view column) {

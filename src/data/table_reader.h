@@ -60,8 +60,9 @@ Table read_text(std::string_view text);
 // Where a named table lives: `dir`/<name>.csv (the wave tables' names contain a space).
 std::filesystem::path table_path(const std::filesystem::path& dir, std::string_view name);
 
-// The whole file as text, or nullopt when it cannot be read.
-std::optional<std::string> load_table_text(const std::filesystem::path& dir, std::string_view name);
+// The whole file as text, or nullopt when it cannot be read, with the reason in `why`.
+std::optional<std::string> load_table_text(const std::filesystem::path& dir, std::string_view name,
+                                           std::string* why = nullptr);
 
 // Typed lookups; nullopt for a missing column or a value of another type.
 std::optional<int> int_at(const TableRow& row, std::string_view column);

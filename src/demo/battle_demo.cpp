@@ -135,22 +135,22 @@ private:
         }
     }
 
-    // Picks up a die that has merge partners and holds it above the board, as a finger would.
+    // Picks up a die that has merge partners and holds it over the first of them, as a finger would.
     static void lift_a_die(Ingame_Manager& m) {
         if (!m.Board_Ctr) return;
         for (int idx = 0; idx < Borad_Ctr::k_slots; ++idx) {
             Board* b = m.Board_Ctr->slot(idx);
             if (!b || !b->Use || b->is_base() || !b->object().active_in_hierarchy()) continue;
-            int partners = 0;
-            for (int other = 0; other < Borad_Ctr::k_slots; ++other)
-                if (Board* o = m.Board_Ctr->slot(other); o && other != idx && o->Use && o->object().active_in_hierarchy() &&
-                                                         m.Board_Ctr->CombineCheck(other, b->Level, b->Skill_Element))
-                    ++partners;
-            if (partners == 0) continue;
-            const pk::Vec3 at = b->object().world_position();
-            b->on_pointer_down({{}, at});
-            b->on_drag({{}, at + pk::Vec3{0.35f, 0.45f, 0}});
-            return;
+            for (int other = 0; other < Borad_Ctr::k_slots; ++other) {
+                Board* o = m.Board_Ctr->slot(other);
+                if (!o || other == idx || !o->Use || !o->object().active_in_hierarchy() ||
+                    !m.Board_Ctr->CombineCheck(other, b->Level, b->Skill_Element))
+                    continue;
+                const pk::Vec3 at = b->object().world_position();
+                b->on_pointer_down({{}, at});
+                b->on_drag({{}, o->object().world_position() + pk::Vec3{0.2f, 0.15f, 0}});
+                return;
+            }
         }
     }
 

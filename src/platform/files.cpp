@@ -2,7 +2,8 @@
 //   file systems), which is flushed to disk before it is renamed over the target; the folder
 //   is flushed too so the rename itself survives a power cut. A reader sees the old file or
 //   the new one, never a half-written one.
-// - Reads stop at a size limit, so a huge or endless file cannot exhaust memory.
+// - Reads stop at a size limit, so a huge or endless file cannot exhaust memory, and take
+//   regular files only, opened without blocking.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -172,32 +173,62 @@ bool write_file_atomic(const fs::path& path, const std::vector<uint8_t>& bytes) 
     return true;
 }
 
-std::optional<std::vector<uint8_t>> read_file(const fs::path& path, size_t max_bytes) {
-    Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
-    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > max_bytes) return std::nullopt;
+namespace {
 
-    // Read until end of file rather than trusting the size: the file may grow meanwhile or be
-    // a pipe. One byte past the limit is enough to know it is too big.
+std::nullopt_t refuse(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+}
+
+std::string open_failure(int error) {
+    switch (error) {
+        case ENOENT: return "missing";
+        case ELOOP: return "a loop of symbolic links";
+        case EACCES: return "not readable (permission denied)";
+        default: return std::error_code(error, std::generic_category()).message();
+    }
+}
+
+std::string kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISFIFO(mode)) return "a pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+    if (S_ISSOCK(mode)) return "a socket, not a regular file";
+    return "not a regular file";
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> read_file(const fs::path& path, size_t max_bytes, std::string* why) {
+    // Non-blocking, or opening a pipe with no writer would wait for ever.
+    Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.get() < 0) return refuse(why, open_failure(errno));
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0) return refuse(why, open_failure(errno));
+    if (!S_ISREG(info.st_mode)) return refuse(why, kind_of(info.st_mode));
+    const auto limit_text = [&] { return "larger than the limit of " + std::to_string(max_bytes) + " bytes"; };
+    if (static_cast<uint64_t>(info.st_size) > max_bytes) return refuse(why, limit_text());
+
+    // Read until end of file rather than trusting the size: the file may grow meanwhile. One
+    // byte past the limit is enough to know it is too big.
     std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
     uint8_t chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return refuse(why, open_failure(errno));
         }
         if (n == 0) break;
-        if (bytes.size() + static_cast<size_t>(n) > max_bytes) return std::nullopt;
+        if (bytes.size() + static_cast<size_t>(n) > max_bytes) return refuse(why, limit_text());
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
 }
 
-std::optional<std::string> read_text_file(const fs::path& path, size_t max_bytes) {
-    auto bytes = read_file(path, max_bytes);
+std::optional<std::string> read_text_file(const fs::path& path, size_t max_bytes, std::string* why) {
+    auto bytes = read_file(path, max_bytes, why);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }

@@ -54,8 +54,14 @@ private:
 
 // Atomic write of any file: temporary sibling, fsync, rename.
 bool write_file_atomic(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
-std::optional<std::vector<uint8_t>> read_file(const std::filesystem::path& path, size_t max_bytes = 64u << 20);
-std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes = 16u << 20);
+// Whole regular files only, opened without blocking: a pipe, a device or a folder is refused, as
+// is a file over the limit. `why`, when given, gets the reason there is nothing: "missing",
+// "a folder, not a file", "larger than the limit of N bytes", the system's word for an
+// unreadable file or a loop of links.
+std::optional<std::vector<uint8_t>> read_file(const std::filesystem::path& path, size_t max_bytes = 64u << 20,
+                                              std::string* why = nullptr);
+std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes = 16u << 20,
+                                          std::string* why = nullptr);
 
 // The default data folder: $PIPKEEP_DATA_DIR, else $XDG_DATA_HOME/pipkeep, else ~/.local/share/pipkeep.
 std::filesystem::path default_data_dir();

@@ -5,6 +5,8 @@
 // - The size limits are checked on the header before any pixel memory is allocated; libpng is
 //   given the same limits so it refuses oversized headers and chunks on its own as well.
 // - Every colour type and bit depth is expanded to 8-bit RGBA (palette, grey, 16-bit, tRNS).
+// - Every chunk's declared length is checked against the bytes left before libpng sees the
+//   file: libpng allocates and clears a text chunk's buffer from the length alone.
 #include <png.h>
 
 #include <csetjmp>
@@ -57,6 +59,32 @@ void read_bytes(png_structp png, png_bytep out, size_t count) {
     if (count > decoder->size - decoder->offset) png_error(png, "truncated file");
     std::memcpy(out, decoder->data + decoder->offset, count);
     decoder->offset += count;
+}
+
+uint32_t big_endian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The chunk that declares more bytes than the file still holds, if any. A file cut short
+// between chunks is left to libpng, which reports the truncation without allocating.
+std::string overlong_chunk(const uint8_t* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 8) {
+        const uint32_t length = big_endian(data + at);
+        std::string type;
+        for (size_t i = 4; i < 8; ++i) {
+            const uint8_t c = data[at + i];
+            type += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? static_cast<char>(c) : '?';
+        }
+        const size_t left = size - at - 8;  // after the length and the type, with the CRC
+        if (left < 4 || length > left - 4) {
+            return "invalid PNG: chunk " + type + " declares " + std::to_string(length) + " bytes, the file holds " +
+                   std::to_string(left < 4 ? 0 : left - 4) + " more";
+        }
+        at += 12 + static_cast<size_t>(length);
+        if (type == "IEND") break;
+    }
+    return {};
 }
 
 // Returns false after an error; the message is in decoder.error.
@@ -142,6 +170,7 @@ DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& lim
     if (size > limits.max_bytes) return std::string("PNG data larger than the limit");
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return std::string("not a PNG file");
     if (limits.max_width <= 0 || limits.max_height <= 0) return std::string("image size out of limits");
+    if (std::string overlong = overlong_chunk(data, size); !overlong.empty()) return overlong;
 
     Decoder decoder;
     decoder.data = data;

@@ -21,8 +21,11 @@
 //   A file that is merely locked or unreadable is left alone and the session runs in memory.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <future>
@@ -320,31 +323,78 @@ std::string describe_value(sqlite3_stmt* s, int column) {
     }
 }
 
-// Rows of an unknown type or with a value of the wrong storage class are skipped: they read
-// as the caller's default, like any value of another type.
+// A number as stored: an integer, a real, or text that spells one whole (another program, or
+// an older one, may have written "5000").
+struct StoredNumber {
+    bool whole = false;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+};
+
+std::optional<StoredNumber> stored_number(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER: return StoredNumber{true, sqlite3_column_int64(s, column), 0};
+    case SQLITE_FLOAT: return StoredNumber{false, 0, sqlite3_column_double(s, column)};
+    case SQLITE_TEXT: {
+        const std::string text = column_text(s, column);
+        const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+        if (first == std::string::npos) return std::nullopt;
+        const char* begin = text.data() + first;
+        const char* end = text.data() + last + 1;
+        if (*begin == '+') ++begin;  // from_chars takes no plus sign
+        StoredNumber n;
+        if (auto [p, ec] = std::from_chars(begin, end, n.integer); ec == std::errc() && p == end) {
+            n.whole = true;
+            return n;
+        }
+        // Digits beyond 64 bits: still a whole number, clamped like any other out of range.
+        const bool negative = *begin == '-';
+        const char* digits = begin + (negative ? 1 : 0);
+        if (digits < end && std::all_of(digits, end, [](char c) { return c >= '0' && c <= '9'; })) {
+            n.whole = true;
+            n.integer = negative ? std::numeric_limits<sqlite3_int64>::min() : std::numeric_limits<sqlite3_int64>::max();
+            return n;
+        }
+        if (auto [p, ec] = std::from_chars(begin, end, n.real); ec == std::errc() && p == end && std::isfinite(n.real))
+            return n;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+// A row is read whenever its value can be: a number beyond its type's range is clamped into it
+// (3 000 000 000 gold is the most an int holds, a boolean 2 is true), a number stored as text
+// is read as the number. Rows of an unknown type, or a value that is no number where one is
+// needed (a blob, NULL, words), are skipped with the reason: they read as absent.
 StoredRow decode_row(sqlite3_stmt* s) {
     StoredRow row;
     row.key = column_text(s, 0);
     const int storage = sqlite3_column_type(s, 2);
-    const sqlite3_int64 number = sqlite3_column_int64(s, 2);
     const bool typed = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
     const int type = sqlite3_column_int(s, 1);
     const char* type_name = "unknown type";
+    const std::optional<StoredNumber> number =
+        typed && type >= 0 && type <= 2 ? stored_number(s, 2) : std::nullopt;
     switch (typed ? static_cast<PrefType>(type) : PrefType{-1}) {
     case PrefType::Int:
         type_name = "integer";
-        if (storage == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
-            number <= std::numeric_limits<int>::max()) {
-            row.value = static_cast<int>(number);
-        }
+        if (number && number->whole)
+            row.value = static_cast<int>(std::clamp<sqlite3_int64>(number->integer, std::numeric_limits<int>::min(),
+                                                                   std::numeric_limits<int>::max()));
         break;
-    case PrefType::Float:
+    case PrefType::Float: {
         type_name = "real";
-        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) row.value = static_cast<float>(sqlite3_column_double(s, 2));
+        if (!number) break;
+        const double v = number->whole ? static_cast<double>(number->integer) : number->real;
+        constexpr double k_max = std::numeric_limits<float>::max();
+        // Infinities and NaN are floats as they are; a finite double beyond a float is clamped.
+        row.value = static_cast<float>(std::isfinite(v) ? std::clamp(v, -k_max, k_max) : v);
         break;
+    }
     case PrefType::Bool:
         type_name = "boolean";
-        if (storage == SQLITE_INTEGER && (number == 0 || number == 1)) row.value = number == 1;
+        if (number && number->whole) row.value = number->integer > 0;
         break;
     case PrefType::String:
         type_name = "text";
@@ -364,7 +414,12 @@ int load_rows(sqlite3* db, Prefs& cache) {
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         const StoredRow row = decode_row(s.get());
-        if (!row.value) continue;
+        if (!row.value) {
+            // The row stays as it is in the file until the game stores that key again.
+            log_line("prefs: stored " + quoted_bytes(row.key) + " cannot be read (" + row.problem +
+                     "); the game uses its default and leaves the row until it saves that key");
+            continue;
+        }
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -563,11 +618,24 @@ StoredRows read_opened(const std::string& name, int flags, const std::filesystem
 // rewrite beside the file even on a read-only connection: the file and its log are read from
 // a private copy instead. The log is copied first, so a checkpoint that runs in between only
 // makes the copied file newer than the log, and replaying the log over it changes nothing.
+// $TMPDIR when it names a folder, else /tmp: with a TMPDIR that does not exist the library's
+// answer is empty, and the copy went to the current folder.
+std::filesystem::path temp_root() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir && fs::path(tmpdir).is_absolute() && fs::is_directory(tmpdir, ec)) return tmpdir;
+    return "/tmp";
+}
+
 StoredRows read_copy(const std::filesystem::path& file, const std::filesystem::path& wal) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "pipkeep-dump-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return read_failure("no private folder to read " + file.string() + " from");
+    const fs::path root = temp_root();
+    std::string pattern = (root / "pipkeep-dump-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return read_failure("no private folder in " + root.string() + " to read " + file.string() + " from: " +
+                            std::error_code(errno, std::generic_category()).message());
     const fs::path dir = pattern;
     const fs::path copy = dir / "prefs";
     StoredRows out;

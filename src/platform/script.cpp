@@ -49,6 +49,9 @@ bool whole_number(std::string_view s, T& out) {
 }
 
 constexpr double k_max_canvas_number = 1e6;
+// A script covers a session, not a calendar (the clock step moves the date): past a day a wait
+// is a mistake, and far enough out a frame no longer moves a double's seconds at all.
+constexpr double k_max_step_time = 86400;
 
 struct StepForm {
     std::string_view word;
@@ -117,7 +120,8 @@ bool parse_header(const Words& w, std::string_view line, Script& out, std::strin
 bool parse_step(const Words& w, std::string_view line, Script& out, std::string& error) {
     if (w.words.size() < 3) return fail(error, "a step reads \"at T WHAT ...\"");
     Step s;
-    if (!finite_number(w.words[1], s.at) || s.at < 0) return fail(error, "the time after \"at\" must be seconds, 0 or more");
+    if (!finite_number(w.words[1], s.at) || s.at < 0 || s.at > k_max_step_time)
+        return fail(error, "the time after \"at\" must be seconds from 0 to 86400");
     if (!out.steps.empty() && s.at < out.steps.back().at)
         return fail(error, "the time " + std::string(w.words[1]) + " is earlier than the step before");
     std::string_view what = w.words[2];

@@ -3,8 +3,8 @@
 //
 // - Header lines come first: `seed S`, `clock YYYY-MM-DD HH:MM:SS` (the UTC clock at start),
 //   `screen NAME`, `battle W`, `hard`, `ads SETTINGS`.
-// - Then one step a line, `at T WHAT ...`, with T in seconds of unscaled time since start and
-//   never earlier than the step before. `#` starts a comment line; blank lines are skipped.
+// - Then one step a line, `at T WHAT ...`, with T in seconds of unscaled time since start (at
+//   most a day) and never earlier than the step before. `#` starts a comment line; blank lines are skipped.
 // - Steps for people: press, tap, drag, key back, screenshot, expect-screen, expect-text,
 //   buttons, clock. Steps a recording adds: down, move, up (pointer), background, foreground
 //   and `frame DT`, the real length of each frame the window ran.

@@ -13,6 +13,10 @@ namespace pk {
 namespace {
 
 constexpr float k_frame = 1.f / 60.f;
+// A wait plays a minute frame by frame, enough for anything a step set going to finish; the
+// rest is idle and runs in the longest frames the window runs (it caps a stalled frame there).
+constexpr double k_ticked_wait = 60;
+constexpr float k_idle_frame = 0.25f;
 constexpr double k_due_slack = 1e-9;  // a recorded T is exact; this only absorbs rounding
 
 // The object whose pointer handlers a hit on `o` reaches (as the runtime dispatches it).
@@ -112,7 +116,11 @@ ScriptPlayer::ScriptPlayer(Runtime& rt, const Script& script, PlayHooks hooks)
 void ScriptPlayer::prepare() { m_rt.clock().set(m_script.clock ? *m_script.clock : m_rt.clock().now()); }
 
 void ScriptPlayer::run_until(double t) {
-    while (m_rt.time().unscaled_time + k_due_slack < t) m_rt.tick(k_frame);
+    const double ticked_until = m_rt.time().unscaled_time + k_ticked_wait;
+    while (!quit() && m_rt.time().unscaled_time + k_due_slack < t) {
+        const double now = m_rt.time().unscaled_time;
+        m_rt.tick(now < ticked_until ? k_frame : float(std::min<double>(k_idle_frame, t - now)));
+    }
 }
 
 void ScriptPlayer::drag(const Step& s) {
@@ -135,9 +143,11 @@ ScriptPlayer::Next ScriptPlayer::advance(std::ostream& out, std::string& message
         const Step& s = m_script.steps[m_next++];
         uint64_t frame = m_rt.time().frame;
         run_until(s.at);
+        if (quit()) break;
         if (s.kind == StepKind::Frame) m_rt.tick(float(s.seconds));
         if (m_rt.time().frame != frame) m_input_waiting = false;
         if (s.kind == StepKind::Frame) continue;
+        m_last_line = s.line;
         if (handed_out(s)) {
             m_input_waiting = m_input_waiting || gives_input(s.kind);
             step = &s;
@@ -149,8 +159,9 @@ ScriptPlayer::Next ScriptPlayer::advance(std::ostream& out, std::string& message
             return Next::Failed;
         }
     }
-    if (m_input_waiting) m_rt.tick(k_frame);  // the last step's input still reaches the game
+    if (m_input_waiting && !quit()) m_rt.tick(k_frame);  // the last step's input still reaches the game
     m_input_waiting = false;
+    if (quit()) m_quit_line = m_last_line;
     return Next::End;
 }
 

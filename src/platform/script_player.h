@@ -3,11 +3,13 @@
 //
 // - Steps at T act before the frame that starts at T: a press at 5 is delivered by the first
 //   frame run after it, so check its effect at a later T.
-// - Without `frame` steps the player runs frames of 1/60 s until each step is due; a recording's
+// - Without `frame` steps the player runs frames of 1/60 s until each step is due (past a minute
+//   of waiting, frames of 0.25 s, the window's longest); a recording's
 //   `frame` steps run exactly the frames the window ran, so the session repeats exactly.
 // - A drag runs its own frames (one move a frame) and ends with the pointer up.
 // - `press` goes through the real pointer path at the centre of the named button, so a pop-up
 //   or anything else over it stops the press as it would stop a finger.
+// - The game quitting ends the run, as it closes the window: no later step is played.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -45,6 +47,8 @@ public:
     void prepare();
     // Runs every step; returns an exit code, with what went wrong in `message`.
     int run(std::ostream& out, std::string& message);
+    // The script line of the step after which the game quit; 0 while it has not.
+    int quit_line() const { return m_quit_line; }
 
     // For a driver that gives input its own way (the browser's, as real pointer events): runs
     // the frames and the steps that give none up to the next step that does (or a screenshot,
@@ -59,11 +63,15 @@ private:
     void drag(const Step& s);
     bool handed_out(const Step& s) const;
 
+    bool quit() const { return m_rt.device().quit_requested; }
+
     Runtime& m_rt;
     const Script& m_script;
     PlayHooks m_hooks;
     size_t m_next = 0;
     bool m_input_waiting = false;  // given since the last frame ran
+    int m_quit_line = 0;
+    int m_last_line = 0;  // of the step played (or handed out) last
 };
 
 }  // namespace pk

@@ -85,6 +85,7 @@ public:
     TextAlign align = TextAlign::Center;
     Color outline{0, 0, 0, 0};  // alpha 0: no outline
     float outline_width = 0;    // outline thickness as a fraction of the font size; 0: a thin default
+    bool free_layout = false;   // flies over the field (damage numbers): held to no box by the layout check
 };
 
 // A polyline (the chain bolt), width in world units.

@@ -120,7 +120,8 @@ void Badge::onClick() {
 // ---------------------------------------------------------------- debug wipe
 
 bool Deleter::isPublisherKey(std::string_view k) {
-    return k == "quendalUUID" || k == CrossPromotion::PREF_AGREEMENT || k == "PrivacyPolicyVersion" ||
+    return k == "quendalUUID" || k == CrossPromotion::PREF_AGREEMENT || k == CrossPromotion::PREF_AGREED ||
+           k == "PrivacyPolicyVersion" ||
            k == Interstitial::PREF_LAST_INTERVAL_FROM_SERVER || k.starts_with("quendalBadge");
 }
 

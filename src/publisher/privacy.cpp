@@ -79,7 +79,10 @@ void PrivacyPopup::open(bool isFirstScreen) {
     if (windowRoot) windowRoot->set_active(false);
     prepare();
     m_closed = false;
-    if (isFirstScreen && rt().prefs().has_key(CrossPromotion::PREF_AGREEMENT)) {
+    auto& prefs = rt().prefs();
+    if (isFirstScreen && prefs.has_key(CrossPromotion::PREF_AGREEMENT)) {
+        // An answer stored before the choice was kept reads as agreed, as it did.
+        CrossPromotion::setAgreed(prefs.get_int(CrossPromotion::PREF_AGREED, 1) != 0);
         hideSelf(false);
         return;
     }
@@ -94,7 +97,7 @@ void PrivacyPopup::showWindow() {
     textLoader->request([this](bool ok) {
         if (m_closed) return;  // outside the region: already closed by parseData
         if (!CrossPromotion::IsEURegion()) {
-            hideSelf(false);
+            hideSelf(true);
             return;
         }
         if (!ok) {
@@ -110,7 +113,7 @@ void PrivacyPopup::showWindow() {
 
 void PrivacyPopup::parseData(const nlohmann::json& json) {
     if (CrossPromotion::IsEURegion()) extractDescription(json);
-    else hideSelf(false);
+    else hideSelf(true);  // nothing to ask outside the region: that is the answer
 }
 
 void PrivacyPopup::playShowWindow() {
@@ -182,7 +185,7 @@ void PrivacyPopup::hideSelf(bool answered) {
     if (m_closed) return;
     m_closed = true;
     m_shown = false;
-    if (answered) rt().prefs().set_int(CrossPromotion::PREF_AGREEMENT, 1);
+    if (answered) storeAnswer();
     if (turnOnOffWindow) turnOnOffWindow->hideInstantly();
     if (thirdParties) thirdParties->set_active(true);
     SessionLifeCycle::initializeCrossPromotionSession();
@@ -190,6 +193,13 @@ void PrivacyPopup::hideSelf(bool answered) {
         co_await pk::wait_real_seconds(0.5);
         self->object().set_active(false);
     }(this));
+}
+
+void PrivacyPopup::storeAnswer() {
+    auto& prefs = rt().prefs();
+    pk::PrefsBatch batch(prefs);
+    prefs.set_int(CrossPromotion::PREF_AGREEMENT, 1);
+    prefs.set_int(CrossPromotion::PREF_AGREED, CrossPromotion::hasAgreed ? 1 : 0);
 }
 
 void PrivacyPopup::extractDescription(const nlohmann::json& json) {
@@ -340,7 +350,7 @@ void TurnOnOffWindow::hideWindow(bool hasFinished) {
     m_open = false;
     if (scaleTweener) scaleTweener->playReverse();
     if (hasFinished && privatyPopup) {
-        rt().prefs().set_int(CrossPromotion::PREF_AGREEMENT, 1);
+        privatyPopup->storeAnswer();
         privatyPopup->invokeHide();
     }
 }

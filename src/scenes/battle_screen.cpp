@@ -11,6 +11,8 @@
 #include "attacks/bar_ctr.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
+#include "attacks/element_values.h"
+#include "attacks/land.h"
 #include "attacks/ice_age.h"
 #include "attacks/meteo_contorl.h"
 #include "attacks/skill_ctr.h"
@@ -18,12 +20,16 @@
 #include "audio/sound_managers.h"
 #include "battle/battle_feel.h"
 #include "battle/damage_pop.h"
+#include "battle/first_hints.h"
 #include "battle/ingame_manager.h"
 #include "battle/monster.h"
 #include "battle/monster_ctr.h"
+#include "battle/wave_hud.h"
 #include "battle/wizard_player.h"
+#include "board/board.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
+#include "data/monster_tables.h"
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/sprites.h"
@@ -202,7 +208,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
         // Between the screen's sides, under the top bar and above the upgrade row.
         c.area_left = -k_field_width * 0.5f + 0.1f;
         c.area_right = k_field_width * 0.5f - 0.1f;
-        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world - 0.6f;  // seen for a while before the bar covers it
+        c.area_top = k_top_bar_bottom * pk::k_canvas_to_world;  // a number's rise ends below the bar
         c.area_bottom = k_upgrade_row_top * pk::k_canvas_to_world;
         c.fall_top = k_board_bottom * pk::k_canvas_to_world;
         c.fall_half_width = k_skill_buttons_gap * pk::k_canvas_to_world;  // between the Meteor and Ice Age buttons
@@ -213,6 +219,7 @@ void build_damage_numbers(pk::Runtime& rt, pk::Object& field, Ingame_Manager& m)
                 t.bold = true;
                 t.outline = pk::Color::rgb(0x0E1018);
                 t.outline_width = 0.11f;
+                t.free_layout = true;  // placed by the pool, never held to a box
             });
             pk::Object& heal = r.create("Heal", &n);
             auto& fx = particles(heal, pk::Color::rgb(0x7CE07A), false, 0, 16);
@@ -234,6 +241,17 @@ void build_top_bar(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
     const float row = 910 - centre;  // the contents' line, centred in the part on screen
     make_image(rt, bar, "Rim", "ui_white", {0, k_top_bar_bottom - centre + 2}, {1140, 4}, pk::Color::rgb(0x3A4160));
     m.Tx_Wave = make_text(rt, bar, "Tx_Wave", "0 wave", {-350, row}, 52, {300, 80}).get<pk::Text>();
+    // The world's waves as pips along the bar's lower edge under the label, boss waves taller.
+    pk::Object& mark = rt.create("WaveMark", &bar);
+    mark.local_position = {-350, k_top_bar_bottom - centre + 16, 0};
+    auto& pips = mark.add<Wave_Mark>();
+    for (int w = 0; w < pk::tables::k_waves_per_world; ++w) {
+        const float x = (float(w) - (pk::tables::k_waves_per_world - 1) * 0.5f) * 9.6f;
+        pk::Image& pip = pk::add_image(rt.create("Pip_" + std::to_string(w + 1), &mark), "ui_white", {6.4f, pips.pip_height});
+        pip.pivot = {0.5f, 0};  // grown upwards from the edge
+        pip.object().local_position = {x, 0, 0};
+        pips.Pips.push_back(&pip);
+    }
     make_image(rt, bar, "GoldIcon", "icon_gold", {-60, row}, {70, 70});
     m.Tx_IngameGold = make_text(rt, bar, "Tx_IngameGold", "1000", {90, row}, 56, {240, 80}, pk::Color::rgb(0xFFC83D))
                           .get<pk::Text>();
@@ -260,9 +278,10 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
     // Both side buttons keep 24 units from the screen's edges.
     pk::Object& create = make_button(rt, canvas, "CreateDice", "", {-424, -700}, {184, 136}, true, [&m] { m.CreateBoard(); });
     make_text(rt, create, "Label", "DICE", {0, 28}, 44, {170, 60});
-    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {18, -30}, 44, {130, 60}, pk::Color::rgb(0xFFC83D))
+    // Room for a four-figure price between the coin and the button's edge.
+    m.Tx_DicePrice = make_text(rt, create, "Tx_DicePrice", "100", {24, -30}, 40, {116, 52}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
-    make_image(rt, create, "GoldIcon", "icon_gold", {-56, -30}, {46, 46});
+    make_image(rt, create, "GoldIcon", "icon_gold", {-60, -30}, {40, 40});
     m.CreateDice = create.get<pk::Button>();
 
     pk::Object& next = make_button(rt, canvas, "NextBttn", "", {424, -700}, {184, 136}, false, [&m] { m.StartWave(); });
@@ -271,6 +290,17 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
     make_text(rt, next, "Label", "NEXT", {0, 28}, 44, {170, 60});
     pk::Text* plus = make_text(rt, next, "AdditionGold", "+50", {0, -20}, 44, {170, 60}, pk::Color::rgb(0xFFC83D))
                          .get<pk::Text>();
+    // Pulled early onto a crowded field: a short warning over the field.
+    pk::Object& warning = rt.create("Crowd_Warning", &canvas, false);
+    warning.local_position = {0, 560, 0};
+    pk::Text& warning_text = *make_text(rt, warning, "Tx_Warning", "More monsters are coming!", {0, 0}, 60, {980, 90},
+                                        pk::Color::rgb(0xFF9F43)).get<pk::Text>();
+    warning_text.outline = pk::Color::rgb(0x1E2233);
+    auto& warn = warning.add<Crowd_Warning>([&](Crowd_Warning& c) {
+        c.Spawner = &spawner;
+        c.Label = &warning_text;
+    });
+    next.get<pk::Button>()->add_listener([&warn] { warn.Early_Wave(); });
     spawner.NextBttn = &next;
     spawner.NextTimer = fill.get<pk::Image>();
     spawner.AdditionGold = plus;
@@ -345,6 +375,52 @@ void build_feel(pk::Runtime& rt, pk::Object& canvas, WizardPlayer& wizard, Monst
         if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, s = skill] { feel.skill_tap(s); });
 }
 
+// One bubble over the middle of the field (no button lies there) for each thing the tutorial
+// leaves untaught, the first time it helps.
+void build_first_hints(pk::Runtime& rt, pk::Object& canvas, Monster_Ctr& spawner, UI_Ingame& hud, Borad_Ctr& board,
+                       Skill_Ctr* shots) {
+    pk::Object& root = rt.create("First_Hints", &canvas);
+    pk::Object& bubble = make_button(rt, root, "Hint_Bubble", "", {0, 330}, {900, 200}, false, [] {});
+    bubble.get<pk::Image>()->set_sprite("ui_panel");
+    bubble.get<pk::Image>()->color = pk::Color::rgb(0x1E2233, 0.94f);
+    pk::Text& text = *make_text(rt, bubble, "Tx_Hint", "", {0, 22}, 38, {840, 110}).get<pk::Text>();
+    make_text(rt, bubble, "Tx_HintTap", "tap to close", {0, -62}, 28, {600, 40}, pk::Color::rgb(0xB7BDD1));
+    auto& hints = root.add<First_Hints>([&](First_Hints& h) {
+        h.Bubble = &bubble;
+        h.Label = &text;
+        h.Hints = {
+            {"Hint_Next", "NEXT calls the next wave now,\nfor more gold the sooner you press it",
+             [&spawner] { return spawner.NextBttn && spawner.NextBttn->active_in_hierarchy(); }},
+            {"Hint_Upgrade", "An element upgrade makes every die\nof that element hit harder, for good",
+             [&board] {  // affordable for an element that has a die on the board
+                 Data_Manager* d = Data_Manager::_Inst;
+                 for (int i = 0; d && i < Borad_Ctr::k_slots; ++i) {
+                     const Board* b = board.slot(i);
+                     if (!b || !b->Use || b->is_base() || b->Skill_Element >= k_upgrade_elements) continue;
+                     if (const int* price = upgrade_price(*d, b->Skill_Element); price && d->InGameMoney >= *price) return true;
+                 }
+                 return false;
+             }},
+            {"Hint_Skills", "Meteor and Ice Age are charged:\ntap one to strike the whole field",
+             [&hud] { return hud.FireSkill || hud.IceSkill; }},
+            {"Hint_Locked", "A boss locked a die: it rests\nuntil the lock wears off",
+             [&board] {
+                 for (int i = 0; i < Borad_Ctr::k_slots; ++i)
+                     if (const Board* b = board.slot(i); b && b->Use && b->Lock) return true;
+                 return false;
+             }},
+            {"Hint_Mines", "Land dice lay mines: a monster\nthat steps on one sets it off",
+             [shots] {
+                 if (!shots) return false;
+                 for (const Land* l : shots->LandBall_List)
+                     if (l && l->_Use) return true;
+                 return false;
+             }},
+        };
+    });
+    bubble.get<pk::Button>()->add_listener([&hints] { hints.Dismiss(); });
+}
+
 }  // namespace
 
 void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
@@ -377,7 +453,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     AttackSceneConfig attack_config;
     attack_config.cast_point = k_wizard_at + pk::Vec3{0, 0.1f, 0};
     attack_config.camera = &field;
-    const AttackScene attacks = build_attacks(rt, field, &m, attack_config);
+    const AttackScene attacks = build_attacks(rt, field, m.handle_as<AttackHooks>(), attack_config);
     m.Effect_Ctr = attacks.effects;
     m.Skill_Ctr = attacks.shots;
     m.Meteo_Ctr = attacks.meteor;
@@ -396,11 +472,12 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     Borad_Ctr& board_ctr = board::build_board(rt, hud, k_hud_order);
     Bar_Ctr& bars = attacks::build_bars(rt, hud, board_ctr);
     attacks::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
-    UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
+    UI_Ingame& upgrades = build_battle_hud(rt, hud, m.handle_as<AttackHooks>(), attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
-    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m, board_ctr);
+    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m);
     build_feel(rt, hud, wizard, spawner, upgrades);
+    if (kind == Kind::world) build_first_hints(rt, hud, spawner, upgrades, board_ctr, attacks.shots);
 
     pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
     battle::build_popups(rt, pops, m, kind);

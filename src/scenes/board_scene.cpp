@@ -173,7 +173,15 @@ Borad_Ctr& build_board(pk::Runtime& rt, pk::Object& canvas, int canvas_sorting_o
         b.Base_Borad = pk::sprite_id("die_base_1");
         b.lift_sorting_order = canvas_sorting_order + 1;
     });
-    panel.add<BoardFeel>([&](BoardFeel& f) { f.board = &ctr; });
+    // The slot a held die would drop on: over the dice, under the held die's face.
+    pk::Object& target = rt.create("DropTarget", &panel, false);
+    pk::Image& target_image = pk::add_image(target, "ui_select_frame", {k_die_size + 30, k_die_size + 30});
+    target_image.override_sorting = true;
+    target_image.sorting_order = canvas_sorting_order + 1;
+    panel.add<BoardFeel>([&](BoardFeel& f) {
+        f.board = &ctr;
+        f.target_mark = &target;
+    });
     return ctr;
 }
 

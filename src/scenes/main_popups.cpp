@@ -55,7 +55,7 @@ void build_hub_popups(Screen& s) {
                                               .on_back = [&hub] { hub.RateUs_Pop_Off(); }});
         hub.RateUs_Pop = pop.root.handle();
         for (int i = 0; i < 5; ++i) make_image(rt, pop.panel, "Star_" + std::to_string(i), "icon_star", {float(i - 2) * 120, 170}, {110, 110});
-        make_text(rt, pop.panel, "Message", "You held the keep for ten waves!\nA rating helps the game grow.", {0, 0}, 42, {740, 150},
+        make_text(rt, pop.panel, "Message", "You held the keep wave after wave!\nA rating helps the game grow.", {0, 0}, 42, {740, 150},
                   pk::Color::rgb(0xB7BDD1));
         make_button(rt, pop.panel, "Rate_Bttn", "Rate", {0, -170}, {480, 130}, true, [&hub] {
             hub.RateLink();
@@ -64,8 +64,12 @@ void build_hub_popups(Screen& s) {
         make_button(rt, pop.panel, "RateUs_Later_Bttn", "Later", {0, -320}, {480, 110}, false, [&hub] { hub.RateUs_Pop_Off(); });
     }
 
-    simple_pop(s, hub.BoxInfo_Pop, "BoxInfo_Pop", "BOXES",
-               "Normal box: 2,500 gold, free with a video.\nPremium box: 240 diamonds or a key.", [&hub] { hub.BoxInfo_Pop_Off(); });
+    {
+        // Filled from the record's prices and the draw's grades when it opens (BoxInfo_Pop_On).
+        pk::Object& panel = simple_pop(s, hub.BoxInfo_Pop, "BoxInfo_Pop", "BOXES", nullptr, [&hub] { hub.BoxInfo_Pop_Off(); },
+                                       nullptr, {900, 1000});
+        hub.Tx_BoxInfo = (make_text(rt, panel, "Message", "", {0, 50}, 34, {820, 560}, pk::Color::rgb(0xB7BDD1))).get<pk::Text>();
+    }
     // The box, package, gold-pack and level-up pop-ups are built with their pages (main_meta_pages.cpp).
     // RuneDetail_Pop and RuneInfo_Pop are built with the rune page (main_rune_page.cpp).
     simple_pop(s, hub.Rune_Result_Pop, "Rune_Result_Pop", "NEW RUNE", nullptr, [&hub] { shell::hide_pop(hub.Rune_Result_Pop.get()); },

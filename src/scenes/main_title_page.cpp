@@ -65,7 +65,7 @@ void build_title_page(Screen& s, pk::Object& page) {
 
     pk::Object& logo = make_text(rt, page, "Logo", "PIPKEEP", {0, 640}, 150, {1000, 200}, pk::Color::rgb(0xFFE7A3));
     text_of(logo)->outline = pk::Color::rgb(0x3A1E08);
-    make_text(rt, page, "Tagline", "hold the keep, roll the dice", {0, 530}, 44, {900, 70}, pk::Color::rgb(0xB7BDD1));
+    make_text(rt, page, "Tagline", "hold the keep, roll the dice", {0, 514}, 44, {900, 70}, pk::Color::rgb(0xB7BDD1));
 
     // World backdrops behind the plate: world 1's shows, the others wait for ChangeSelectMap.
     const uint32_t back_colors[] = {0x3D6B3A, 0xDCEBFA, 0x7A2E1A};
@@ -152,8 +152,8 @@ void build_world_map(Screen& s) {
                                        [&map, w] { map.Select_WorldMap(w); });
         tile.get<pk::Image>()->set_sprite("ui_panel");
         world_window(rt, tile, "Picture", k_world_pictures[w - 1], {0, 40}, {364, 330});
-        make_text(rt, tile, "Name", "world " + std::to_string(w), {0, -160}, 50, {360, 64});
-        make_text(rt, tile, "Place", k_world_names[w - 1], {0, -206}, 34, {360, 50}, pk::Color::rgb(0xB7BDD1));
+        make_text(rt, tile, "Name", "world " + std::to_string(w), {0, -152}, 50, {360, 64});
+        make_text(rt, tile, "Place", k_world_names[w - 1], {0, -208}, 34, {360, 50}, pk::Color::rgb(0xB7BDD1));
         if (w == 1) continue;
         pk::Object& lock = make_image(rt, tile, "Lock_World" + std::to_string(w), "ui_white", {0, 0}, {400, 460},
                                       pk::Color::rgb(0x0C0E16, 0.72f));
@@ -164,6 +164,9 @@ void build_world_map(Screen& s) {
     map.Lock_World2 = locks[0];
     map.Lock_World3 = locks[1];
     map.Lock_World4 = locks[2];
+    // Until the mode switch is offered, the map says how it opens.
+    map.Hard_Hint = &make_text(rt, pop.panel, "Tx_HardHint", "Hard mode: clear world 2", {0, -498}, 34, {820, 44},
+                               pk::Color::rgb(0xFF9F43));
     make_button(rt, pop.panel, "WorldMap_Close_Bttn", "Close", {0, -580}, {360, 110}, false, [&hub] { hub.WorldMap_Pop_Off(); });
 }
 

@@ -154,7 +154,7 @@ ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object& coin_la
     for (int i = 0; i < 6; ++i) {
         pk::Object& entry = make_image(rt, root, "Package_" + std::to_string(i), "ui_panel", {0, -40}, {940, 270});
         make_text(rt, entry, "Title", "PACKAGE " + std::to_string(i + 1), {-200, 70}, 52, {560, 64}, k_gold);
-        make_text(rt, entry, "Tx_Contents", grant_line(i), {-120, -20}, 30, {640, 44});
+        make_text(rt, entry, "Tx_Contents", grant_line(i), {-140, -20}, 30, {600, 44});  // clear of Claim
         make_button(rt, entry, "Package_" + std::to_string(i) + "_Bttn", "Claim", {300, -60}, {240, 110}, true, [s = &shop, i] { s->Package_Bttn(i); });
         shop.Package_List[size_t(i)] = &entry;
     }

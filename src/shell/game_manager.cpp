@@ -83,9 +83,11 @@ void Game_Manager::on_destroy() {
 
 // The back key, on every screen while the hub lives: an open pop-up takes it first (the modal
 // stack hands it to the top one, the quit pop-up's closes it); with none open it opens the quit
-// pop-up.
+// pop-up, unless the loading cover is up.
 void Game_Manager::update() {
     if (!rt().input().back_pressed()) return;
+    // Under the loading cover nothing may open: the quit pop-up would wait, unseen, beneath it.
+    if (PopUp::_Inst && PopUp::_Inst->shown()) return;
     if (shell::is_shown(Quit_Pop.get())) Quit_Pop_Off();
     else Quit_Pop_On();
 }

@@ -140,6 +140,12 @@ public:
     void PackageRune_Pop_On(int grade, int count);
     void PackageRune_Pop_Off();
     void BoxInfo_Pop_On();
+    // What "Again" charges after a normal or a premium box.
+    static int NormalAgain_Price(const Data_Manager& d);
+    static int PrimiumAgain_Price(const Data_Manager& d);
+    // The box pop-up's text: each box's price, the grades it may hold with their chances, and "Again".
+    static std::string BoxInfo_Text(const Data_Manager& d);
+    pk::Text* Tx_BoxInfo = nullptr;
     void BoxInfo_Pop_Off();
     void Quit_Pop_On();
     void Quit_Pop_Off();
@@ -192,5 +198,4 @@ private:
     void open_primium_box(int kind);
     pk::Seq change_layer();
 
-    bool m_box_video_pending = false;  // one free-box video at a time
 };

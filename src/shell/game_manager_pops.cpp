@@ -1,5 +1,8 @@
 // The hub's pop-up and toast entries: boxes with their price checks, the video offer, the
 // rune, ability, shop, world-map, rate-us and quit pop-ups.
+#include <algorithm>
+#include <cmath>
+
 #include "ads/ad_communicator.h"
 #include "audio/sound_managers.h"
 #include "data/data_manager.h"
@@ -7,7 +10,9 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/social_sdk.h"
+#include "meta/rune_boxes.h"
 #include "shell/game_manager.h"
+#include "shell/number_format.h"
 #include "shell/hub_pops.h"
 #include "shell/main_title.h"
 #include "shell/world_map_pop.h"
@@ -60,10 +65,12 @@ void Game_Manager::NormalBox_Pop_On() {
     Data_Manager* d = data();
     if (!d) return;
     if (d->NormalFree) {
-        if (m_box_video_pending) return;  // a second press while the first video is asked for
-        m_box_video_pending = true;
+        // One video at a time: a second press while it shows does nothing. A video closed
+        // early, failed or never answered leaves no show open, so the next press asks again.
+        AdCommunicator& ads = AdCommunicator::Instance(rt());
+        if (ads.videoShowing()) return;
         auto self = handle_as<Game_Manager>();
-        AdCommunicator::Instance(rt()).showVideo([self](bool rewarded) {
+        ads.showVideo([self](bool rewarded) {
             // The answer may come late: from a hub that is gone, or after the box was taken.
             if (Game_Manager* hub = self.get()) hub->on_normal_box_video(rewarded);
         });
@@ -81,7 +88,6 @@ void Game_Manager::NormalBox_Pop_On() {
 
 // NormalBox_RV_Result
 void Game_Manager::on_normal_box_video(bool rewarded) {
-    m_box_video_pending = false;
     if (!rewarded) {
         RVFail_Pop_On();
         return;
@@ -98,7 +104,7 @@ void Game_Manager::NormalBox_Sale_Pop_On() {
     cue(Effect1Cue::Sound_Click_On);
     Data_Manager* d = data();
     if (!d) return;
-    const int price = d->Normal_Price - 500;
+    const int price = NormalAgain_Price(*d);
     if (d->GameGold < price) {
         EmptyGold_Pop_On();
         return;
@@ -150,7 +156,7 @@ void Game_Manager::PrimiumBox_Sale_Pop_On() {
     if (!d) return;
     auto batch = d->save_batch();
     if (d->PrimiumKey <= 0) {
-        const int price = d->Primium_Price - 40;
+        const int price = PrimiumAgain_Price(*d);
         if (d->GameDia < price) {
             EmptyDia_Pop_On();
             return;
@@ -242,8 +248,37 @@ void Game_Manager::PackageRune_Pop_On(int grade, int count) {
 
 void Game_Manager::PackageRune_Pop_Off() { shell::hide_pop(Package_Pop.get()); }
 
+int Game_Manager::NormalAgain_Price(const Data_Manager& d) { return d.Normal_Price - 500; }
+int Game_Manager::PrimiumAgain_Price(const Data_Manager& d) { return d.Primium_Price - 40; }
+
+namespace {
+
+// "normal 53%  rare 45%  epic 2%": each grade a box can give and its chance, read off the draw.
+std::string grade_chances(int (*grade_of)(int), int first, int last) {
+    static const char* const names[] = {"normal", "rare", "epic", "legend", "mystic"};
+    int counts[5] = {};
+    for (int r = first; r <= last; ++r) ++counts[std::clamp(grade_of(r), 0, 4)];
+    std::string out;
+    for (int g = 0; g < 5; ++g) {
+        if (!counts[g]) continue;
+        const int percent = std::max(1, int(std::lround(100.0 * counts[g] / (last - first + 1))));
+        out += (out.empty() ? "" : "  ") + std::string(names[g]) + " " + std::to_string(percent) + "%";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Game_Manager::BoxInfo_Text(const Data_Manager& d) {
+    return "Normal box: " + format_grouped(d.Normal_Price) + " gold, or free with a video\n" + grade_chances(normal_box_grade, 0, 100) +
+           "\nAgain: " + format_grouped(NormalAgain_Price(d)) + " gold\n\nPremium box: " + format_grouped(d.Primium_Price) +
+           " diamonds or a key\n" + grade_chances(premium_box_grade, 1, 100) + "\nAgain: " + format_grouped(PrimiumAgain_Price(d)) +
+           " diamonds or a key";
+}
+
 void Game_Manager::BoxInfo_Pop_On() {
     cue(Effect1Cue::Sound_PopOn);
+    if (Data_Manager* d = data(); d && Tx_BoxInfo) Tx_BoxInfo->text = BoxInfo_Text(*d);
     shell::open_pop(BoxInfo_Pop.get());
 }
 

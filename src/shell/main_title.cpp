@@ -120,11 +120,9 @@ pk::Seq Main_Title::coin_flight() {
         coin.set_world_position(from);
         coin.local_scale = {0.8f, 0.8f, 0.8f};
         if (auto* curve = coin.get<Beziercurve>()) {
-            curve->sound = pk::Handle<SoundCueHooks>(this, object().id());
+            curve->ArrivalCue = true;
             curve->SetPoint(from, EndPos);
         }
         co_await pk::wait_seconds(k_coin_interval);
     }
 }
-
-void Main_Title::play_sound(std::string_view cue) { play_sound_cue(cue); }

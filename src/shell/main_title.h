@@ -18,7 +18,7 @@ class Runtime;
 class Text;
 }  // namespace pk
 
-class Main_Title : public pk::Component, public SoundCueHooks {
+class Main_Title : public pk::Component {
 public:
     pk::Object* Wr1_Back = nullptr;
     pk::Object* Wr2_Back = nullptr;
@@ -60,8 +60,6 @@ public:
     void Blind_Off();
     void CheckMode();
     void ChangeSelectMap(int map);
-
-    void play_sound(std::string_view cue) override;
 
 private:
     pk::Seq coin_flight();

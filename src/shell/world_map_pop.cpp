@@ -18,6 +18,7 @@ void WolrdMap_Pop::LockCheck() {
     pk::Object* locks[] = {Lock_World2, Lock_World3, Lock_World4};
     for (int i = 0; i < 3; ++i)
         if (locks[i]) locks[i]->set_active(!unlocked(i + 2));
+    if (Data_Manager* d = Data_Manager::_Inst; d && Hard_Hint) Hard_Hint->set_active(!d->WorldLock_3);
 }
 
 void WolrdMap_Pop::Select_WorldMap(int idx) {

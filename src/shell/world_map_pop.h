@@ -11,6 +11,7 @@ public:
     pk::Object* Lock_World2 = nullptr;
     pk::Object* Lock_World3 = nullptr;
     pk::Object* Lock_World4 = nullptr;
+    pk::Object* Hard_Hint = nullptr;  // how the hard mode opens, until the title page offers it
 
     void start() override { LockCheck(); }
     void LockCheck();

@@ -1,12 +1,13 @@
-// The atlas cache: a round trip gives the same atlas; another build's file, a damaged or cut
-// file and a foreign file are all refused, and the loader paints over them.
+// The atlas files: a round trip gives the same atlas; another build's file, a damaged or cut
+// file and a foreign file are all refused, and the loader falls through to the next source.
+// The shipped file comes first and is the build's own painting.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "art/atlas_cache.h"
 #include "platform/files.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -60,14 +61,40 @@ TEST(AtlasCache, LoaderPaintsOverADamagedFileAndReadsItsOwnNextTime) {
     pk::Files files(dir.path());
     std::filesystem::create_directories(files.cache_dir());
     ASSERT_TRUE(files.write_cache("atlas.raw", std::vector<uint8_t>(1000, 0xAB)));
-    const pk::art::Atlas painted = pk::art::load_or_build_atlas(&files);
+    const pk::art::Atlas painted = pk::art::load_or_build_atlas(&files, {});
     EXPECT_GT(painted.names.size(), 100u);
     auto cached = files.read_cache("atlas.raw", 64u << 20);
     ASSERT_TRUE(cached);
     auto decoded = pk::art::decode_atlas(*cached, pk::art::executable_build_id());
     ASSERT_TRUE(decoded);
     expect_same(painted, *decoded);
-    expect_same(painted, pk::art::load_or_build_atlas(&files));
+    expect_same(painted, pk::art::load_or_build_atlas(&files, {}));
+}
+
+TEST(AtlasCache, ShippedFileComesFirstAndADamagedOrForeignOneIsPassedOver) {
+    pk_test::TempDir dir;
+    pk::Files files(dir / "data");
+    const std::filesystem::path shipped = dir / "atlas.raw", second = dir / "second.raw";
+    ASSERT_TRUE(pk::write_file_atomic(second, pk::art::encode_atlas(small_atlas(), pk::art::painter_id())));
+    expect_same(small_atlas(), pk::art::load_or_build_atlas(&files, {shipped, second}));  // the first is missing
+    EXPECT_FALSE(files.has_cache("atlas.raw"));  // nothing painted, nothing to cache
+
+    std::vector<uint8_t> damaged = pk::art::encode_atlas(small_atlas(), pk::art::painter_id());
+    damaged[damaged.size() / 2] ^= 1;
+    const std::vector<std::vector<uint8_t>> refused = {damaged, pk::art::encode_atlas(small_atlas(), "painter-other"),
+                                                       pk::art::encode_atlas(small_atlas(), pk::art::executable_build_id())};
+    for (const std::vector<uint8_t>& bytes : refused) {
+        ASSERT_TRUE(pk::write_file_atomic(second, bytes));
+        EXPECT_FALSE(pk::art::load_shipped_atlas({shipped, second}));
+    }
+}
+
+TEST(AtlasCache, PaintedFileIsTheAtlasItself) {
+    pk_test::TempDir dir;
+    ASSERT_TRUE(pk::art::paint_atlas_file(dir / "assets" / "atlas.raw"));
+    const auto shipped = pk::art::load_shipped_atlas({dir / "assets" / "atlas.raw"});
+    ASSERT_TRUE(shipped);
+    expect_same(pk::art::build_atlas(), *shipped);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "attacks/meteo_contorl.h"
 #include "attacks/skill_ctr.h"
 #include "attacks/ui_ingame.h"
+#include "audio/sound_managers.h"
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/animator.h"
@@ -19,6 +20,7 @@
 #include "platform/triggers.h"
 #include "platform/ui.h"
 #include "scenes/attack_scene.h"
+#include "support/sound_plays.h"
 
 // A monster that records what was done to it.
 class FakeMonster : public MonsterHooks {
@@ -44,6 +46,7 @@ public:
     void SetMonsterState(int s) override { states.push_back(s); }
     bool is_dead() const override { return dead; }
     int pool_index() const override { return index; }
+    pk::Object* body_object() override { return &object(); }
     float total() const {
         float t = 0;
         for (float h : hits) t += h;
@@ -61,7 +64,6 @@ class FakeBattle : public AttackHooks {
 public:
     std::vector<FakeMonster*> monsters;
     std::vector<Pop> pops;
-    std::vector<std::string> sounds;
     std::vector<std::pair<int, float>> chains;
     std::vector<float> freezes;
     bool started = true;
@@ -85,13 +87,18 @@ public:
     }
     std::optional<pk::Vec3> zone_point(int k) override { return pk::Vec3{float(k) - 4, 12, 0}; }
     void SetDamage(float value, pk::Vec3, int kind) override { pops.push_back({value, kind}); }
-    void play_sound(std::string_view cue) override { sounds.emplace_back(cue); }
     void ChainLightning_On(int idx, float damage) override { chains.emplace_back(idx, damage); }
     void FreezeMonsterDamage(float value) override { freezes.push_back(value); }
     void StartMeteoSkill() override {
         if (meteor) meteor->StartMagicCircle();
     }
     bool game_started() const override { return started; }
+    // Stand-ins that do nothing: these tests start Ice Age on its own controller, stand no
+    // tutorial monster on the field and have no wizard.
+    void StartIceAgeSkill() override {}
+    MonsterHooks* tutorial_monster() override { return nullptr; }
+    void play_wizard_state(std::string_view) override {}
+    void End_Effect() override {}
     // The battle controller's purchase, as far as the HUD relies on it.
     void InPassive_LevelUp(int idx) override {
         Data_Manager& d = *Data_Manager::_Inst;
@@ -103,11 +110,6 @@ public:
         }
         SetInPassivePrice(d);
         if (hud) hud->CheckPrice();
-    }
-    int sound_count(std::string_view cue) const {
-        int n = 0;
-        for (auto& s : sounds) n += s == cue;
-        return n;
     }
 };
 
@@ -126,19 +128,22 @@ struct AttackFixture {
         data->Tutorial_Use = true;
         SetInPassivePrice(*data);
         Data_Manager::_Inst = data;
+        ensure_sound_managers(rt);
         battle = &rt.create("Ingame_Manager").add<FakeBattle>();
         field = &rt.create("Field");
-        scene = build_attacks(rt, *field, battle);
+        scene = build_attacks(rt, *field, battle->handle_as<AttackHooks>());
         battle->shots = scene.shots;
         battle->meteor = scene.meteor;
         if (with_hud) {
             pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);
-            battle->hud = &build_battle_hud(rt, canvas, battle, scene.effects);
+            battle->hud = &build_battle_hud(rt, canvas, battle->handle_as<AttackHooks>(), scene.effects);
         }
         rt.wake_pending();
         rt.step();  // first frame: the pools are made
     }
     ~AttackFixture() { Data_Manager::_Inst = nullptr; }
+
+    int plays(std::string_view cue) { return pk_test::cue_plays(rt, cue); }
 
     FakeMonster& add_monster(pk::Vec3 at, float hp = 1000, float radius = 0.5f) {
         pk::Object& o = rt.create("Monster_" + std::to_string(battle->monsters.size()), field);

@@ -118,7 +118,7 @@ TEST(VerticalBar, SliceShrinksTheBarLocksTheOuterRowsAndGrowsBack) {
     f.bars->SliceBar();
     EXPECT_TRUE(vertical(f).Ani_Slice->is_playing("play"));
     f.rt.run_for(0.5f);
-    EXPECT_EQ(f.battle->count_sound("Sound_BarCut"), 1);
+    EXPECT_EQ(f.plays("Sound_BarCut"), 1);
     EXPECT_EQ(vertical(f).object().local_scale.y, 1.f);
     f.rt.run_for(0.55f);
     EXPECT_EQ(vertical(f).object().local_scale, (pk::Vec3{1, 0.3f, 1}));

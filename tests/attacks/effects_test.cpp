@@ -23,7 +23,7 @@ TEST(FireExplosion, SparesTheStruckMonsterAndClosesAfterThreeTenths) {
     EXPECT_FLOAT_EQ(beside.expect_hp, 1000.f - 35.f);
     EXPECT_EQ(early.hits, std::vector<float>{35});
     EXPECT_TRUE(late.hits.empty());
-    EXPECT_EQ(f.battle->sound_count("Sound_Explosion_Fire"), 1);
+    EXPECT_EQ(f.plays("Sound_Explosion_Fire"), 1);
 }
 
 TEST(FireExplosion, RadiusGrowsWithTheFireRune) {

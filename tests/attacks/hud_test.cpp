@@ -55,7 +55,7 @@ TEST(SkillGauges, LockedSkillsNeverFill) {
     f.rt.run_for(31.f, 0.1f);
     EXPECT_EQ(hud.FireTimer, 0.f);
     hud.Skill_Meteo();
-    EXPECT_EQ(f.battle->sound_count("Sound_Skill_Start"), 0);
+    EXPECT_EQ(f.plays("Sound_Skill_Start"), 0);
     hud.FullGage_Skill();  // a continue leaves a locked skill locked
     EXPECT_FALSE(hud.IceSkill);
 }
@@ -75,14 +75,14 @@ TEST(SkillGauges, FillWhileFightingFireWhenFullAndRestThreeSeconds) {
     f.battle->started = true;
     f.rt.run_for(12.f, 0.1f);
     hud.Skill_Meteo();  // not full yet
-    EXPECT_EQ(f.battle->sound_count("Sound_Skill_Start"), 0);
+    EXPECT_EQ(f.plays("Sound_Skill_Start"), 0);
     f.rt.run_for(14.f, 0.1f);
     EXPECT_TRUE(hud.FireSkill);
     EXPECT_TRUE(hud.FireSkill_Bloom->active_self());
     EXPECT_NEAR(hud.FireSkill_Fill->fill_amount, 1.f, 1e-4f);
 
     hud.Skill_Meteo();
-    EXPECT_EQ(f.battle->sound_count("Sound_Skill_Start"), 1);
+    EXPECT_EQ(f.plays("Sound_Skill_Start"), 1);
     EXPECT_EQ(hud.FireTimer, 0.f);
     EXPECT_EQ(f.rt.time_scale(), 0.f);  // the Meteor circle opens
     f.rt.run_until([&] { return f.rt.time_scale() == 1.f; }, 300);

@@ -5,17 +5,14 @@
 #include "attacks/beziercurve.h"
 #include "attacks/beziertest.h"
 #include "attacks/camera_effect.h"
+#include "audio/sound_managers.h"
 #include "board/shake_object.h"
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "support/sound_plays.h"
 
 namespace {
-
-struct Sounds : pk::Component, SoundCueHooks {
-    std::vector<std::string> played;
-    void play_sound(std::string_view cue) override { played.emplace_back(cue); }
-};
 
 TEST(Shake, EndsExactlyAtRestAfterItsDurationOfFixedSteps) {
     struct Case {
@@ -89,11 +86,10 @@ TEST(Beziercurve, InnerPointsFromTheBoundsWithTheHalvedUpperEnd) {
 
 TEST(Beziercurve, FlightArrivesInItsTimeThenRemovesTheIconWithTheCoinCue) {
     pk::Runtime rt;
-    pk::Object& host = rt.create("Sound");
-    auto& sounds = host.add<Sounds>();
+    ensure_sound_managers(rt);
     rt.set_random(std::make_unique<pk::ScriptedRandom>(std::initializer_list<double>{1, 1, 2, 2, 0.7}));
     pk::Object& icon = rt.create("Coin");
-    auto& b = icon.add<Beziercurve>([&](Beziercurve& c) { c.sound = pk::Handle<SoundCueHooks>(&sounds, host.id()); });
+    auto& b = icon.add<Beziercurve>([&](Beziercurve& c) { c.ArrivalCue = true; });
     rt.wake_pending();
     rt.step();  // a frame in, so the first step of the flight has a frame time
     b.SetPoint({0, 0, 0}, {4, 6, 0});
@@ -107,7 +103,7 @@ TEST(Beziercurve, FlightArrivesInItsTimeThenRemovesTheIconWithTheCoinCue) {
     }
     EXPECT_TRUE(frames == 42 || frames == 43) << frames;
     EXPECT_LT(pk::distance(last, {4, 6, 0}), 0.35f);  // one frame short of the end
-    EXPECT_EQ(sounds.played, std::vector<std::string>{"Sound_GetCoin"});
+    EXPECT_EQ(pk_test::cue_plays(rt, "Sound_GetCoin"), 1);
 }
 
 TEST(Beziercurve, CurvesPassThroughTheirEnds) {

@@ -18,14 +18,14 @@ TEST(Meteor, TimeStandsStillDuringTheCircleThenThirteenMeteorsRain) {
     f.rt.run_for(0.5f);
     EXPECT_EQ(f.rt.time_scale(), 0.f);
     EXPECT_EQ(f.scene.shots->FireBall_List[0]->object().world_position(), shot_at);  // the battle stands still
-    EXPECT_EQ(f.battle->sound_count("Sound_Skill_Mid"), 1);
+    EXPECT_EQ(f.plays("Sound_Skill_Mid"), 1);
 
     ASSERT_TRUE(f.rt.run_until([&] { return circle_done(f, meteor.MagicCircle); }, 200));
     f.rt.run_for(1.9f);
     int shown = 0;
     for (Meteo* m : meteor.Meteo_List) shown += m->object().active_self();
     EXPECT_GT(shown, 0);
-    EXPECT_EQ(f.battle->sound_count("Sound_Meteo_Start"), 13);
+    EXPECT_EQ(f.plays("Sound_Meteo_Start"), 13);
     f.rt.run_for(2.f);
     for (Meteo* m : meteor.Meteo_List) EXPECT_FALSE(m->object().active_self());
 }
@@ -59,7 +59,7 @@ TEST(IceAge, FreezesOnceAfterTheStillCircleWithTheAbilityValue) {
 
     ASSERT_TRUE(f.rt.run_until([&] { return circle_done(f, ice.MagicCircle); }, 200));
     EXPECT_TRUE(ice.IceAge_Frame->active_self());
-    EXPECT_EQ(f.battle->sound_count("Sound_IceAge_Start"), 1);
+    EXPECT_EQ(f.plays("Sound_IceAge_Start"), 1);
     f.rt.run_for(2.f);
     EXPECT_EQ(f.battle->freezes, std::vector<float>{2.4f});
     EXPECT_FALSE(ice.IceAge_Frame->active_self());

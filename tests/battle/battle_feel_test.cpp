@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "attacks/ui_ingame.h"
@@ -147,13 +148,44 @@ TEST(DamageNumbers, NumbersAskedForAtOnePointNeverLandOnEachOther) {
     auto b = BattleFixture::world(1);
     b.step();
     const pk::Vec3 target{0.5f, 4, 0};
-    for (int i = 0; i < 12; ++i) DamagePop_Ctr::Show(float(100 + 37 * i), target, i % 4 == 3 ? 1 : 0);
-    // Three hits on the wizard at once: its numbers share the narrow room between the skill buttons.
+    for (int i = 0; i < 12; ++i) {
+        DamagePop_Ctr::Show(float(100 + 37 * i), target, i % 4 == 3 ? 1 : 0);
+        b.step();  // one a frame: hits of one frame at one spot would add up into one number
+    }
+    // Three hits on the wizard at once: its numbers share the narrow room between the skill
+    // buttons (two that land side by side show as one).
     for (int i = 0; i < 3; ++i) b.wizard().GetDamage(5);
     const std::vector<Box> boxes = showing_numbers();
-    ASSERT_EQ(boxes.size(), 15u);
+    ASSERT_GE(boxes.size(), 13u);
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(overlap(boxes[i], boxes[j])) << i << " " << j;
+}
+
+TEST(DamageNumbers, UnderLoadHitsOfOneFrameAddUpAndNoMoreThanTheCapShow) {
+    auto b = BattleFixture::world(1);
+    b.step();
+    const pk::Vec3 target{0.5f, 4, 0};
+    DamagePop_Ctr::Show(100, target, 0);
+    DamagePop_Ctr::Show(40.2f, target + pk::Vec3{0.1f, 0.1f, 0}, 0);  // a splash beside it, same frame
+    DamagePop_Ctr::Show(300, target, 1);                              // a critical stays apart
+    DamagePop_Ctr::Show(7, {-3, 1, 0}, 0);                             // far away: its own number
+    std::vector<std::string> texts;
+    for (const DamagePop* p : DamagePop_Ctr::_Inst->Damage_List)
+        if (p->_Use) texts.push_back(p->Label->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"141", "300", "7"}));
+    b.step();
+    DamagePop_Ctr::Show(5, target, 0);  // the next frame: a number of its own
+    EXPECT_EQ(showing_numbers().size(), 4u);
+
+    for (int i = 0; i < 40; ++i) {
+        DamagePop_Ctr::Show(float(i + 1), {float(i % 7) - 3, 2 + float(i % 5), 0}, 0);
+        b.step();
+        ASSERT_LE(showing_numbers().size(), size_t(DamagePop_Ctr::k_max_showing)) << i;
+    }
+    // The newest always shows: the cap gives up the most faded instead.
+    bool newest = false;
+    for (const DamagePop* p : DamagePop_Ctr::_Inst->Damage_List) newest |= p->_Use && p->Label->text == "40";
+    EXPECT_TRUE(newest);
 }
 
 TEST(DamageNumbers, StartsStayOnTheFieldBetweenTheTopBarAndTheUpgradeRow) {
@@ -164,8 +196,18 @@ TEST(DamageNumbers, StartsStayOnTheFieldBetweenTheTopBarAndTheUpgradeRow) {
     DamagePop_Ctr::Show(250, {6.5f, 4, 0}, 0);         // past the right edge
     const std::vector<Box> boxes = showing_numbers();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_LE(boxes[0].at.y + boxes[0].half.y, pool.area_top + 1e-4f);
     EXPECT_LE(boxes[1].at.x + boxes[1].half.x, pool.area_right + 1e-4f);
+    // The one asked for under the bar rises its whole life below it.
+    const DamagePop* high = nullptr;
+    for (const DamagePop* p : pool.Damage_List)
+        if (p->_Use && (!high || p->object().world_position().y > high->object().world_position().y)) high = p;
+    ASSERT_NE(high, nullptr);
+    float top = 0;
+    while (high->_Use) {
+        top = std::max(top, high->object().world_position().y + high->extent().y);
+        b.step();
+    }
+    EXPECT_LE(top, pool.area_top + 0.05f);
 
     // The wizard's numbers fall: they start whole between the board and the upgrade row.
     for (float asked : {-8.2f, -5.f}) {

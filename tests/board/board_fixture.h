@@ -8,6 +8,7 @@
 #include "attacks/bar_ctr.h"
 #include "attacks/horizontal_bar.h"
 #include "attacks/vertical_bar.h"
+#include "audio/sound_managers.h"
 #include "board/board.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/ui.h"
 #include "scenes/bar_scene.h"
 #include "scenes/board_scene.h"
+#include "support/sound_plays.h"
 
 struct Shot {
     int row, level, element;
@@ -30,7 +32,6 @@ public:
     Bar_Ctr* bars = nullptr;
     bool touch = false;
     std::vector<Shot> shots;
-    std::vector<std::string> sounds;
     std::vector<int> tutorials;
     int tutorial_off = 0, create_on = 0, home = 0, normal_bar = 0, knock_back = 0;
 
@@ -50,13 +51,6 @@ public:
     void LockUpDownLine() override { board->LockUpDownLine(); }
     void SamllKockBack() override { ++knock_back; }
     void ShotSkill(int row, int level, int element) override { shots.push_back({row, level, element}); }
-    void play_sound(std::string_view cue) override { sounds.emplace_back(cue); }
-
-    int count_sound(std::string_view cue) const {
-        int n = 0;
-        for (const auto& s : sounds) n += s == cue;
-        return n;
-    }
 };
 
 class BoardFixture {
@@ -73,6 +67,7 @@ public:
         data.Tutorial_Use = true;
         data.InGameMoney = 100000;
         data.SetDicePrice();
+        ensure_sound_managers(rt);
         canvas = &pk::make_canvas(rt, "Canvas", 100);
         board = &board::build_board(rt, *canvas, 100);
         bars = &attacks::build_bars(rt, *canvas, *board);
@@ -90,6 +85,7 @@ public:
     }
 
     void script(std::initializer_list<double> values) { rt.set_random(std::make_unique<pk::ScriptedRandom>(values)); }
+    int plays(std::string_view cue) { return pk_test::cue_plays(rt, cue); }
 
     Board& slot(int i) { return *board->Borad_List.at(size_t(i)); }
 

@@ -43,13 +43,13 @@ TEST_P(DropOnDie, MergesOnlyEqualDiceOtherwiseReturnsHome) {
         EXPECT_FALSE(source.object().active_self());
         EXPECT_TRUE(available(*f.board, 0));
         EXPECT_FALSE(available(*f.board, 1));
-        EXPECT_EQ(f.battle->count_sound("Sound_DiceMerge"), 1);
+        EXPECT_EQ(f.plays("Sound_DiceMerge"), 1);
     } else {
         EXPECT_TRUE(source.Use);
         EXPECT_EQ(source.Level, c.source_level);
         EXPECT_EQ(target.Level, c.target_level);
         EXPECT_EQ(target.Skill_Element, c.target_element);
-        EXPECT_EQ(f.battle->count_sound("Sound_DiceMerge"), 0);
+        EXPECT_EQ(f.plays("Sound_DiceMerge"), 0);
     }
     // Either way the source ends at its home, unscaled and no longer lifted.
     EXPECT_EQ(source.object().local_position, source.OriginPos);
@@ -298,7 +298,7 @@ TEST(BoardBoss, LockOneDiePicksTheNthFreeDieForFiveSeconds) {
     f.board->RandomLock();
     EXPECT_TRUE(f.slot(5).Lock);
     EXPECT_FALSE(f.slot(3).Lock || f.slot(8).Lock);
-    EXPECT_EQ(f.battle->count_sound("Sound_DiceLock"), 1);
+    EXPECT_EQ(f.plays("Sound_DiceLock"), 1);
     EXPECT_TRUE(f.slot(5).Ani_Lock->is_playing("lock"));
     f.rt.run_for(4.9f);
     EXPECT_TRUE(f.slot(5).Lock);
@@ -313,7 +313,7 @@ TEST(BoardBoss, WithNoDiceLockAndDecreaseDoNothing) {
     f.board->RandomeDecrease();
     f.rt.run_for(1.2f);
     for (const Board* b : f.board->Borad_List) EXPECT_FALSE(b->Lock || b->Use);
-    EXPECT_TRUE(f.battle->sounds.empty());
+    EXPECT_TRUE(f.rt.audio().plays().empty());
     EXPECT_EQ(f.board->Available_List.size(), 21u);
 }
 
@@ -349,7 +349,7 @@ TEST(BoardBoss, ASecondRowLockCancelsTheFirstRowsPendingUnlock) {
     f.board->LockOneLine();
     EXPECT_EQ(f.board->Tr_Lock_OneLine->local_position.y, -300.f);
     EXPECT_EQ(f.board->LockLine, 2);
-    EXPECT_EQ(f.battle->count_sound("Sound_DiceChain"), 2);
+    EXPECT_EQ(f.plays("Sound_DiceChain"), 2);
 
     f.rt.run_for(3.2f);  // past the first lock's 5 s: its unlock was cancelled
     for (int column = 0; column < 7; ++column) EXPECT_TRUE(f.slot(column).Lock && f.slot(14 + column).Lock);
@@ -412,7 +412,7 @@ TEST(BoardBoss, ReRollKeepsLevelsAndTurnsBaseDiceIntoLevelOneDice) {
     EXPECT_EQ(f.slot(1).Skill_Element, SKILL_POSION);
     EXPECT_EQ(f.slot(1).Level, 1);
     EXPECT_FALSE(f.slot(2).Use);
-    EXPECT_EQ(f.battle->count_sound("Sound_DiceChange"), 1);
+    EXPECT_EQ(f.plays("Sound_DiceChange"), 1);
     EXPECT_TRUE(f.board->Dust_Effect->is_playing("play"));
 }
 

@@ -5,7 +5,7 @@
 #include "data/data_saver.h"
 #include "platform/log.h"
 #include "record_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

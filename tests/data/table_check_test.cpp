@@ -2,6 +2,8 @@
 // rejected with its file, line and column.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,7 +15,7 @@
 #include "data/table_check.h"
 #include "platform/files.h"
 #include "record_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -138,6 +140,14 @@ TEST(TableCheck, EachFaultNamesFileLineAndColumn) {
         {"infinite Speed", speed("inf"), normal1 + ".csv", {{2, 4, "not a finite number"}}},
         {"Speed beyond a float", speed("1e39"), normal1 + ".csv", {{2, 4, "not a finite number"}}},
         {"NaN Speed", speed("nan"), normal1 + ".csv", {{2, 4, "not a finite number"}}},
+        // A battle never ended: the monster stepped over the barrier's trigger.
+        {"Speed too fast to meet the barrier", speed("1e38"), normal1 + ".csv", {{2, 4, "from 0.1 to 4.0"}}},
+        {"Speed just too fast", speed("4.01"), normal1 + ".csv", {{2, 4, "from 0.1 to 4.0"}}},
+        {"Speed too slow for a battle to end", speed("0.01"), normal1 + ".csv", {{2, 4, "from 0.1 to 4.0"}}},
+        {"HP hard mode would overflow", [&](TableCopy& t) { t.set(normal1, 7, "HP", "2000000000"); },
+         normal1 + ".csv", {{7, 2, "at most 100000000"}}},
+        {"Att beyond its range", [](TableCopy& t) { t.set("Wr4_FastMonsterStat", 9, "Att", "1000001"); },
+         "Wr4_FastMonsterStat.csv", {{9, 3, "at most 1000000"}}},
         {"HP leaving no hit points", [&](TableCopy& t) { t.set(normal1, 7, "HP", "-15"); },
          normal1 + ".csv", {{7, 2, "no hit points"}}},
         {"negative Att", [](TableCopy& t) { t.set("Wr4_FastMonsterStat", 9, "Att", "-1"); },
@@ -259,6 +269,13 @@ TEST(TableCheck, EditsWithinTheLimitsPass) {
              std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" << text;
          }},
         {"HP leaving one hit point", [](TableCopy& t) { t.set("Wr1_NormalMonsterStat", 4, "HP", "-14"); }},
+        {"the largest HP, Att and Speed, and the smallest Speed",
+         [](TableCopy& t) {
+             t.set("Wr1_NormalMonsterStat", 4, "HP", "100000000");
+             t.set("Wr1_NormalMonsterStat", 4, "Att", "1000000");
+             t.set("Wr1_NormalMonsterStat", 4, "Speed", "4.0");
+             t.set("Wr1_NormalMonsterStat", 5, "Speed", "0.1");
+         }},
         {"Att 0", [](TableCopy& t) { t.set("Wr1_NormalMonsterStat", 4, "Att", "0"); }},
         {"the largest payout hard mode can double", [&](TableCopy& t) { t.set(wave1, 8, "WaveDia", "1073741823"); }},
         {"twenty of one kind",
@@ -298,6 +315,48 @@ TEST(TableCheck, CommandLineListsEachFaultAndFails) {
               "Wr1_BombMonsterStat.csv:3:2: \"HP\" is \"12.5\", a real number; write a whole number\n"
               "Wr3_SlowMonsterStat.csv:5:4: \"Speed\" is \"1\", which reads as an integer; write it with a "
               "decimal point, such as \"1.0\"\n");
+}
+
+// A file that is there but cannot be read says why, and nothing blocks on a pipe.
+TEST(TableCheck, AnUnreadableTableSaysWhy) {
+    const std::pair<const char*, std::function<std::string(const fs::path&)>> cases[] = {
+        {"missing", [](const fs::path& f) { fs::remove(f); return std::string("missing: every one of the 24 tables is required"); }},
+        {"a folder", [](const fs::path& f) { fs::remove(f); fs::create_directory(f); return std::string("cannot be read: a folder, not a file"); }},
+        {"a pipe", [](const fs::path& f) { fs::remove(f); ::mkfifo(f.c_str(), 0600); return std::string("cannot be read: a pipe, not a regular file"); }},
+        {"the endless device", [](const fs::path& f) { fs::remove(f); fs::create_symlink("/dev/zero", f); return std::string("cannot be read: a device, not a regular file"); }},
+        {"a loop of links", [](const fs::path& f) { fs::remove(f); fs::create_symlink(f, f); return std::string("cannot be read: a loop of symbolic links"); }},
+        {"over the size limit",
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary | std::ios::app) << std::string((16u << 20) + 1, '\n');
+             return std::string("cannot be read: larger than the limit of 16777216 bytes");
+         }},
+    };
+    for (const auto& [what, damage] : cases) {
+        SCOPED_TRACE(what);
+        TableCopy tables;
+        const std::string says = damage(tables.file("Wr2_FastMonsterStat"));
+        std::vector<TableFault> faults = pk::check_tables(tables.dir.path());
+        ASSERT_EQ(faults.size(), 1u) << pk::describe_table_faults(faults);
+        EXPECT_EQ(pk::to_string(faults[0]), "Wr2_FastMonsterStat.csv: " + says + (says.rfind("missing", 0) == 0 ? "" : "; every one of the 24 tables is required"));
+    }
+}
+
+// A fault quotes a short, printable piece of a field however long or binary it is, and a
+// header of any width is checked in one pass (100 000 columns took 5.6 s).
+TEST(TableCheck, FaultsQuoteAShortPrintablePieceOfAField) {
+    TableCopy tables;
+    tables.set("Wr1_BombMonsterStat", 3, "HP", std::string("12\0\x01\xff\xc3\xa9", 7) + std::string(10u << 20, 'x'));
+    auto lines = read_lines(tables.file("Wr2_BombMonsterStat"));
+    for (int c = 0; c < 200000; ++c) lines[0] += ",c" + std::to_string(c);
+    lines[0] += ",c7";
+    write_lines(tables.file("Wr2_BombMonsterStat"), lines);
+    std::ostringstream out;
+    EXPECT_NE(pk::run_check_tables(tables.dir.path(), out), 0);
+    const std::string text = out.str();
+    EXPECT_LT(text.size(), 600u);
+    EXPECT_NE(text.find("Wr1_BombMonsterStat.csv:3:2: \"HP\" is \"12\\x00\\x01\\xff\xc3\xa9xxx"), std::string::npos) << text;
+    EXPECT_NE(text.find("... (10485767 bytes)\", not a number"), std::string::npos) << text;
+    EXPECT_NE(text.find("Wr2_BombMonsterStat.csv:1:200005: column \"c7\" is named twice (also column 12)"), std::string::npos) << text;
 }
 
 TEST(TableCheck, EmptyOrHeaderOnlyTableIsAFault) {

@@ -8,7 +8,7 @@
 
 #include "data/data_manager.h"
 #include "data/table_reader.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -90,6 +90,9 @@ run 0 "Resume_Bttn" --headless --play "$work/shot.txt" --size 270x480
 [ -s "$work/shot.png" ] || fail "the screenshot step wrote nothing"
 run 0 "seed=8 " --headless --play "$work/shot.txt"
 run 0 "seed=9 " --headless --play "$work/shot.txt" --seed 9
+# Quit ends the run as it ends the window: the steps after it are not played.
+printf 'seed 1\nat 3 key back\nat 3.5 press Quit_Bttn\nat 5 expect-screen 7\n' >"$work/quit.txt"
+run 0 "pipkeep play: steps=3 seed=1 quit at line 3 screen=1 " --headless --play "$work/quit.txt"
 
 [ "$failures" -eq 0 ] && echo "cli test passed"
 exit $((failures > 0))

@@ -77,7 +77,8 @@ grep "^clicked\|^screen" "$work/game.log" >"$work/window.trace"
 grep "^clicked\|^screen" "$work/replay.log" >"$work/replay.trace"
 diff "$work/window.trace" "$work/replay.trace" || { echo "FAIL: the replay pressed or loaded otherwise"; exit 1; }
 window_end=$(sed -n 's/^pipkeep window: seed=[0-9]* //p' "$work/game.out")
-replay_end=$(sed -n 's/^pipkeep play: steps=[0-9]* seed=[0-9]* //p' "$work/replay.out")
+# The session ends with Quit, and so does its replay.
+replay_end=$(sed -n 's/^pipkeep play: steps=[0-9]* seed=[0-9]* quit at line [0-9]* //p' "$work/replay.out")
 [ -n "$window_end" ] && [ "$window_end" = "$replay_end" ] || { echo "FAIL: the window ended at '$window_end', the replay at '$replay_end'"; exit 1; }
 "$game" save --dump --data-dir "$work/data" >"$work/window.json"
 "$game" save --dump --data-dir "$work/replay" >"$work/replay.json"

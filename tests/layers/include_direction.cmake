@@ -1,5 +1,6 @@
-# Runs with cmake -P. Each case: a source file (under src/), the header it is made to include,
-# and whether that build must fail or succeed.
+# Runs with cmake -P. Each case: a source file (under src/), the header it is made to include
+# ("x.h" or <x.h>), and what that build must do: fail for the missing header (against the
+# direction), be refused by the include rules (cmake/include_rules.cmake), or succeed.
 set(cases
   "platform/log.cpp|data/data_manager.h|fail"
   "platform/sdl/sdl_audio.cpp|art/atlas.h|fail"
@@ -11,6 +12,12 @@ set(cases
   "runes/rune_ctr.cpp|meta/ability_ctr.h|fail"
   "meta/ability_ctr.cpp|shell/number_format.h|fail"
   "ads/ad_communicator.cpp|battle/ingame_manager.h|fail"
+  # Around the views: a path up out of the folder, and the system libraries outside platform/.
+  "meta/ability_ctr.cpp|../shell/number_format.h|refuse"
+  "battle/monster.cpp|<SDL2/SDL.h>|refuse"
+  "data/data_manager_save.cpp|<sqlite3.h>|refuse"
+  "publisher/https_client.cpp|<curl/curl.h>|refuse"
+  "art/canvas.cpp|<png.h>|refuse"
   "scenes/battle_screen.cpp|sim/sim_bots.h|fail"
   "sim/sim.cpp|demo/battle_demo.h|fail"
   "demo/battle_demo.cpp|sim/sim.h|fail"
@@ -22,13 +29,14 @@ set(cases
   "shell/pop_up.cpp|meta/ability_ctr.h|pass"
   "sim/sim.cpp|scenes/battle_screens.h|pass"
   "demo/battle_demo.cpp|scenes/battle_screens.h|pass"
+  "platform/image_png.cpp|<png.h>|pass"
 )
 
 set(copy "${WORK_DIR}/tree")
 set(build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${copy}")
-file(COPY "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/src" DESTINATION "${copy}")
+file(COPY "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/src" DESTINATION "${copy}")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S "${copy}" -B "${build}" -G Ninja "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}"
@@ -54,11 +62,23 @@ foreach(entry IN LISTS cases)
   endif()
   set(path "${copy}/src/${source}")
   file(READ "${path}" original)
-  file(WRITE "${path}" "${original}\n#include \"${header}\"\n")
+  if(header MATCHES "^<")
+    set(spelled "${header}")
+  else()
+    set(spelled "\"${header}\"")
+  endif()
+  file(WRITE "${path}" "${original}\n#include ${spelled}\n")
   execute_process(COMMAND ${MAKE_PROGRAM} -C "${build}" "${object}" RESULT_VARIABLE built OUTPUT_VARIABLE out ERROR_VARIABLE out)
   file(WRITE "${path}" "${original}")
   string(FIND "${out}" "${header}: No such file or directory" not_found)
-  if(expect STREQUAL "fail")
+  string(FIND "${out}" "include rules broken" refused)
+  if(expect STREQUAL "refuse")
+    if(built EQUAL 0 OR refused EQUAL -1)
+      string(APPEND failures "  ${source} including ${header} should be refused by the include rules:\n${out}\n")
+    else()
+      message(STATUS "refused by the include rules: ${source} including ${header}")
+    endif()
+  elseif(expect STREQUAL "fail")
     if(built EQUAL 0 OR not_found EQUAL -1)
       string(APPEND failures "  ${source} including ${header} should fail for the missing header:\n${out}\n")
     else()

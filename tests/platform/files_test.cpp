@@ -9,7 +9,7 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "platform/image.h"
@@ -200,5 +202,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"GarbageCompressedData", png_file({ihdr(2, 2, 8, 0), {"IDAT", {0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3}}, k_iend}), {}},
         BadCase{"PaletteMissing", simple_png(1, 1, 8, 3, {{0}}), {}}),
     [](const testing::TestParamInfo<BadCase>& param_info) { return param_info.param.name; });
+
+// A chunk whose declared length runs past the end of the file. libpng sized its buffer from
+// the declared length and cleared it before finding the file cut short: 154 bytes took 1.9 GB.
+Bytes overlong(const std::string& type, uint32_t declared, Bytes head) {
+    Bytes file = png_file({ihdr(1, 2, 1, 3), {"PLTE", {0, 0, 0}}});
+    put32(file, declared);
+    file.insert(file.end(), type.begin(), type.end());
+    file.insert(file.end(), head.begin(), head.end());
+    const Bytes end = png_file({k_iend});
+    file.insert(file.end(), end.begin() + 8, end.end());
+    return file;
+}
+
+Bytes from_base64(const std::string& text) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    Bytes out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const size_t v = alphabet.find(c);
+        if (v == std::string::npos) break;
+        bits = (bits << 6) | static_cast<uint32_t>(v);
+        if ((count += 6) >= 8) out.push_back(static_cast<uint8_t>(bits >> (count -= 8)));
+    }
+    return out;
+}
+
+long peak_resident_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Png, ChunksDeclaringMoreThanTheFileHoldsAreRefusedWithoutTheirMemory) {
+    const Bytes text{'d', 'a', 't', 'e', 0, '2', '0', '2', '7'};
+    const std::vector<std::pair<const char*, Bytes>> files{
+        // The one the fuzzer found first, as it found it.
+        {"fuzzer tEXt",
+         from_base64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAACAQMAAACjTyRkAAAABGdBTUEAALGPC/xhBQAAACBjSFJNAAB6JgAAgIQAAPoAAACA6AAAdTAAAOoAAAQ"
+                     "AASc0JwoAAAANdEVYdHRFWHRkYXRlOm1vZGlmeQAyMDI3LTAxLTAzVDIAAACA6AAAdTAAAOoAAAQAAQAAAABJRU5ErkJggg==")},
+        {"tEXt", overlong("tEXt", 1950701684u, text)},
+        {"sPLT", overlong("sPLT", 0x7FFFFFF0u, {'p', 0, 8, 1, 2, 3, 4, 0, 1})},
+        {"zTXt", overlong("zTXt", 0x70000000u, {'k', 0, 0, 0x78, 0x01})},
+        {"iTXt", overlong("iTXt", 0x7FFFFFFFu, {'k', 0, 0, 0, 'e', 'n', 0, 0, 'x'})},
+    };
+    const long before = peak_resident_kb();
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(file.size(), 33u);
+        const auto result = pk::decode_png(file.data(), file.size());
+        ASSERT_TRUE(std::holds_alternative<std::string>(result));
+        EXPECT_NE(std::get<std::string>(result).find("declares"), std::string::npos) << std::get<std::string>(result);
+    }
+    EXPECT_LT(peak_resident_kb() - before, 64 * 1024) << "peak resident memory grew by " << (peak_resident_kb() - before) << " kB";
+    // A chunk that fits is still read.
+    const Bytes fine = png_file({ihdr(1, 1, 8, 0), {"tEXt", text}, idat({{7}}), k_iend});
+    EXPECT_EQ(decoded(fine).rgba, (Bytes{7, 7, 7, 255}));
+}
 
 }  // namespace

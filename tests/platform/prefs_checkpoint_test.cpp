@@ -9,7 +9,7 @@
 
 #include "platform/prefs.h"
 #include "platform/runtime.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "platform/script_player.h"
 #include "platform/script_recorder.h"
 #include "platform/ui.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -112,6 +112,20 @@ TEST(ScriptPlayer, StepsActBeforeTheFrameAtTheirTime) {
     ASSERT_EQ(b.play("at 1 press Ok\n", out, message), 0);
     EXPECT_EQ(b.ok_clicks, 1);  // the last step's input still arrives
     EXPECT_NEAR(b.rt.time().unscaled_time, 1 + 1.0 / 60, 1e-6);
+}
+
+TEST(ScriptPlayer, ALongWaitPlaysAMinuteOfFramesThenIdlesInLongFrames) {
+    Board b;
+    std::string out, message;
+    // Frame by frame a day was 5.2 M frames (the longest wait a script may ask for).
+    ASSERT_EQ(b.play("at 30 buttons\nat 86400 press Ok\n", out, message), 0) << message;
+    EXPECT_EQ(b.ok_clicks, 1);
+    EXPECT_GE(b.rt.time().unscaled_time, 86400);
+    EXPECT_LT(b.rt.time().frame, 30 * 60 + 60 * 60 + 86400 * 4 + 10u);
+    // Within the minute nothing changes: a step 59 s on still comes after 1/60 s frames.
+    Board near;
+    ASSERT_EQ(near.play("at 59 press Ok\n", out, message), 0);
+    EXPECT_EQ(near.rt.time().frame, 59u * 60 + 1);
 }
 
 TEST(ScriptPlayer, DragsThroughFramesAndClocksMove) {

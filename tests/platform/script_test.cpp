@@ -73,7 +73,9 @@ TEST(ScriptLine, RefusesMalformedLinesWithAMessage) {
     const Case cases[] = {
         {"at", "at T WHAT"},
         {"at 1", "at T WHAT"},
-        {"at -1 buttons", "0 or more"},
+        {"at -1 buttons", "from 0 to 86400"},
+        {"at 1e308 buttons", "from 0 to 86400"},
+        {"at 86400.5 buttons", "from 0 to 86400"},
         {"at nan buttons", "seconds"},
         {"at inf buttons", "seconds"},
         {"at 1s buttons", "seconds"},

@@ -12,7 +12,7 @@
 
 #include "platform/prefs.h"
 #include "platform/sqlite_memory.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

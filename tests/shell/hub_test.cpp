@@ -11,7 +11,7 @@
 #include "shell/main_title.h"
 #include "shell/start_up.h"
 #include "support/main_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 using pk_test::MainFixture;
 
@@ -91,6 +91,17 @@ TEST(MainScreen, BackKeyTogglesTheQuitPopUpAndQuitEndsTheGame) {
     main.run(0.4f);
     main.press("Quit_Bttn");
     EXPECT_TRUE(main.rt().device().quit_requested);
+}
+
+TEST(MainScreen, BackKeyUnderTheLoadingCoverOpensNothing) {
+    MainFixture main;
+    ASSERT_TRUE(main.visible("Loding_Pop"));
+    main.back();
+    EXPECT_FALSE(main.visible("Quit_Pop")) << "opened under the cover";
+    main.settle();
+    EXPECT_FALSE(main.visible("Quit_Pop")) << "shown when the cover lifted";
+    main.back();
+    EXPECT_TRUE(main.visible("Quit_Pop")) << "with the cover gone the key works";
 }
 
 TEST(MainScreen, BackKeyClosesTheTopPopUpBeforeOpeningQuit) {

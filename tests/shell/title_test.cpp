@@ -12,7 +12,7 @@
 #include "shell/links.h"
 #include "shell/main_title.h"
 #include "support/main_fixture.h"
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 using pk_test::MainFixture;
 using namespace std::chrono;

@@ -9,7 +9,7 @@
 #include "data/data_manager.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "scenes/game_record.h"
 #include "sim/sim.h"
 

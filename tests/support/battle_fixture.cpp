@@ -7,6 +7,7 @@
 #include "data/data_saver.h"
 #include "platform/object.h"
 #include "scenes/battle_screens.h"
+#include "support/sound_plays.h"
 
 namespace pk_test {
 
@@ -86,17 +87,7 @@ bool BattleFixture::visible(std::string_view name) const {
     return o && o->active_in_hierarchy();
 }
 
-int BattleFixture::plays(std::string_view cue_name) const {
-    const std::optional<SoundCue> cue = find_sound_cue(cue_name);
-    if (!cue) return 0;
-    const SoundPlayerBase* player = nullptr;
-    if (cue->player == SoundPlayer::EffectSound_1_Manager) player = EffectSound_1_Manager::_Inst;
-    if (cue->player == SoundPlayer::EffectSound_2_Manager) player = EffectSound_2_Manager::_Inst;
-    if (!player || cue->clip >= int(player->Clip_List.size())) return 0;
-    const int clip = player->Clip_List[size_t(cue->clip)];
-    const auto& all = m_rt->audio().plays();
-    return int(std::count_if(all.begin(), all.end(), [clip](const pk::AudioPlay& p) { return p.clip == clip; }));
-}
+int BattleFixture::plays(std::string_view cue_name) const { return cue_plays(*m_rt, cue_name); }
 
 Monster& BattleFixture::spawn_at(int pool_index, pk::Vec3 at) {
     Monster& m = *spawner().monster(pool_index);

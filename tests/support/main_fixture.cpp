@@ -16,6 +16,10 @@ MainFixture::MainFixture(Setup setup) {
     Game_Manager::s_rate_us_due = false;
     pk::Services services;
     if (!setup.store.empty()) services.prefs = pk::open_sqlite_prefs(setup.store).prefs;
+    if (setup.wrap_prefs) {
+        if (!services.prefs) services.prefs = pk::make_memory_prefs();
+        services.prefs = setup.wrap_prefs(std::move(services.prefs));
+    }
     services.random = std::make_unique<pk::SeededRandom>(7);
     if (!setup.ads.empty()) {
         pk::AdNetworkSettings ads;
@@ -23,6 +27,7 @@ MainFixture::MainFixture(Setup setup) {
         services.ads = std::make_unique<pk::SimulatedAdNetwork>(ads);
     }
     m_rt = std::make_unique<pk::Runtime>(std::move(services));
+    if (setup.clock) m_rt->clock().set(*setup.clock);
     m_rt->device().screen_width = setup.screen_width;
     m_rt->device().screen_height = setup.screen_height;
     if (setup.tutorial_done && !m_rt->prefs().has_key("Tutorial")) m_rt->prefs().set_bool("Tutorial", true);

@@ -4,8 +4,6 @@
 //   clock and start, frames of exactly 1/60 s stepped by the driver, and each input step handed
 //   to the driver, which gives it to the page as real pointer, touch and key events; so the
 //   same script ends in the same state and the same save as the headless player.
-#include <emscripten.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +30,7 @@
 #include "platform/web/prefs_web.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_page.h"
 #include "scenes/startup_screen.h"
 
 namespace {
@@ -64,7 +63,7 @@ public:
 private:
     void wrote() {
         if (!armed || m_depth == 0) return;
-        EM_ASM({ document.title = "pipkeep: hanging in a batch"; for (;;) {} });
+        pk::web::hang_page();
     }
     std::unique_ptr<pk::Prefs> m_inner;
     int m_depth = 0;
@@ -106,7 +105,7 @@ void make_runtime(uint64_t seed) {
     g.rt->device().browser = [](const std::string& url) {
         // Only web addresses, in a new tab.
         if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
-            EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+            pk::web::open_in_new_tab(url);
         else
             pk::log_line("not opened (not a web address): " + url);
     };
@@ -199,7 +198,7 @@ std::string next_step() {
 extern "C" {
 
 // The driver's calls (index.html?drive): see pipkeep_page.js.
-EMSCRIPTEN_KEEPALIVE const char* pk_web_start(const char* script_text) {
+PK_WEB_EXPORT const char* pk_web_start(const char* script_text) {
     Game& g = game();
     try {
     std::string error;
@@ -214,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE const char* pk_web_start(const char* script_text) {
     }
     return (g.reply = "ok").c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* pk_web_next() {
+PK_WEB_EXPORT const char* pk_web_next() {
     try {
         game().reply = next_step();
     } catch (const std::exception& e) {
@@ -222,20 +221,20 @@ EMSCRIPTEN_KEEPALIVE const char* pk_web_next() {
     }
     return game().reply.c_str();
 }
-EMSCRIPTEN_KEEPALIVE void pk_web_step(int frames) { game().page->step(frames); }
+PK_WEB_EXPORT void pk_web_step(int frames) { game().page->step(frames); }
 // The driver lets the page run on the browser's frames again (the frame-rate test).
-EMSCRIPTEN_KEEPALIVE void pk_web_run_free() { game().page->driven = false; }
-EMSCRIPTEN_KEEPALIVE const char* pk_web_frame_stats() {
+PK_WEB_EXPORT void pk_web_run_free() { game().page->driven = false; }
+PK_WEB_EXPORT const char* pk_web_frame_stats() {
     Game& g = game();
     g.reply = nlohmann::json{{"frames", g.page->frames_run()}, {"ms", g.page->frame_ms()}, {"objects", g.rt ? g.rt->object_count() : 0}}.dump();
     return g.reply.c_str();
 }
-EMSCRIPTEN_KEEPALIVE int pk_web_events() { return game().page->input_events(); }
-EMSCRIPTEN_KEEPALIVE int pk_web_screen() { return game().rt ? game().rt->current_screen() : -1; }
-EMSCRIPTEN_KEEPALIVE void pk_web_back() { game().page->back(); }
-EMSCRIPTEN_KEEPALIVE void pk_web_hang_in_next_batch() { if (game().prefs) game().prefs->armed = true; }
+PK_WEB_EXPORT int pk_web_events() { return game().page->input_events(); }
+PK_WEB_EXPORT int pk_web_screen() { return game().rt ? game().rt->current_screen() : -1; }
+PK_WEB_EXPORT void pk_web_back() { game().page->back(); }
+PK_WEB_EXPORT void pk_web_hang_in_next_batch() { if (game().prefs) game().prefs->armed = true; }
 // The save as `pipkeep save --dump` prints it.
-EMSCRIPTEN_KEEPALIVE const char* pk_web_save_json() {
+PK_WEB_EXPORT const char* pk_web_save_json() {
     Game& g = game();
     std::vector<std::string> left_out;
     g.reply = g.rt ? pk::dump_json(g.rt->prefs().all(), left_out) : "{}";
@@ -243,37 +242,36 @@ EMSCRIPTEN_KEEPALIVE const char* pk_web_save_json() {
     return g.reply.c_str();
 }
 // The settings page is the one in view (the page offers the save download then).
-EMSCRIPTEN_KEEPALIVE int pk_web_settings_shown() {
+PK_WEB_EXPORT int pk_web_settings_shown() {
     const pk::Object* content = game().rt ? game().rt->find("Setting_Content") : nullptr;
     return content && content->active_in_hierarchy() && std::abs(content->world_position().x) < 2.f;
 }
-EMSCRIPTEN_KEEPALIVE const char* pk_web_ending() { return (game().reply = game().rt ? app::ending(*game().rt) : "").c_str(); }
+PK_WEB_EXPORT const char* pk_web_ending() { return (game().reply = game().rt ? app::ending(*game().rt) : "").c_str(); }
 
 }  // extern "C"
 
 int main() {
     Game& g = game();
+    // The atlas shipped beside the tables; one thread would take seconds to paint it.
+    if (auto atlas = pk::art::load_shipped_atlas()) g.atlas = std::move(*atlas);
+    else pk::log_line("the sprite atlas is missing, damaged or of other art: nothing to draw with");
     std::vector<uint8_t> bytes;
-    if (load("/baked/atlas.bin", bytes))
-        if (auto atlas = pk::art::decode_atlas(bytes, pk::art::k_baked_atlas_id)) g.atlas = std::move(*atlas);
-    if (g.atlas.names.empty()) pk::log_line("the sprite atlas is missing or damaged: nothing to draw with");
-    if (load("/baked/glyphs.bin", bytes))
+    if (load("/assets/glyphs.raw", bytes))
         if (auto glyphs = pk::decode_glyph_atlas(bytes)) g.glyphs = std::move(*glyphs);
     if (g.glyphs.width == 0) pk::log_line("the glyph atlas is missing or damaged: no text");
     g.page = std::make_unique<pk::web::Page>(g.atlas, g.glyphs);
     std::string error;
     if (!g.page->open(error)) {
         pk::log_line("cannot draw: " + error);
-        EM_ASM({ if (Module.pkFailed) Module.pkFailed(UTF8ToString($0)); }, error.c_str());
+        pk::web::page_failed(error);
         return 1;
     }
     g.page->frame_shown = after_frame;
-    const bool driven = EM_ASM_INT({ return new URLSearchParams(location.search).has("drive") ? 1 : 0; }) != 0;
-    if (!driven) {
+    if (!pk::web::page_driven()) {
         make_runtime(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
         app::boot_first_screen(*g.rt, {});
     }
     g.page->start();
-    EM_ASM({ if (Module.pkReady) Module.pkReady(); });
+    pk::web::page_ready();
     return 0;
 }

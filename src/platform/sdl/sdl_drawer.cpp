@@ -16,24 +16,7 @@ namespace pk::sdl {
 
 namespace {
 
-constexpr float k_view_w = k_camera_height * 9.f / 16.f;  // 11.25 world units across
 constexpr uint64_t k_text_keep_frames = 180;
-
-}  // namespace
-
-std::string find_font(const char* file) {
-    std::vector<std::filesystem::path> dirs;
-    if (const char* env = std::getenv("PIPKEEP_FONT_DIR")) dirs.emplace_back(env);
-    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-    dirs.emplace_back("/usr/share/fonts/TTF");
-    for (const auto& d : dirs) {
-        std::error_code ec;
-        if (std::filesystem::exists(d / file, ec)) return (d / file).string();
-    }
-    return {};
-}
-
-namespace {
 
 Uint8 to8(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -77,8 +60,8 @@ int Drawer::atlas_index(int sprite) {
     return slot;
 }
 
-float Drawer::px(float x) const { return float(m_vp.x) + (x / k_view_w + 0.5f) * float(m_vp.w); }
-float Drawer::py(float y) const { return float(m_vp.y) + (0.5f - y / k_camera_height) * float(m_vp.h); }
+float Drawer::px(float x) const { return ViewMap(m_vp).px(x); }
+float Drawer::py(float y) const { return ViewMap(m_vp).py(y); }
 
 SDL_FRect Drawer::placed(const Affine& m, float x0, float y0, float x1, float y1) const {
     Vec2 scale = m.scale();
@@ -351,55 +334,32 @@ void Drawer::draw_text(const DrawItem& item, const Text& text) {
     if (text.text.empty()) return;
     Color c = mul(text.color, item.tint);
     if (c.a <= 0.002f) return;
-    const Affine& m = item.world;
-    Vec2 scale = m.scale();
-    int size_px = int(std::lround(text.font_size * scale.y * m_ppu));
-    if (size_px < 4) return;
-    size_px = std::min(size_px, 400);
-    Rect lr = text.local_rect();
-    // Lines are drawn one under the other, each aligned in the rect.
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.text.size(); ++i)
-        if (i == text.text.size() || text.text[i] == '\n') { lines.push_back(text.text.substr(start, i - start)); start = i + 1; }
-    float line_h = float(size_px) * 1.18f;
-    float total_h = line_h * float(lines.size());
-    Vec3 centre = m.apply({(lr.x0 + lr.x1) * 0.5f, (lr.y0 + lr.y1) * 0.5f, 0});
-    float rect_w = (lr.x1 - lr.x0) * scale.x * m_ppu;
-    float cx = px(centre.x), cy = py(centre.y);
-    float y = cy - total_h * 0.5f;
-    // The outline's thickness follows the glyphs' size (a fraction of it set on the text).
-    const float ratio = text.outline_width > 0 ? text.outline_width : 1.f / 14;
-    const int outline_px = text.outline.a > 0 ? std::max(1, int(std::lround(float(size_px) * ratio))) : 0;
-    for (const auto& line : lines) {
-        if (!line.empty()) {
-            const TextTexture* t = text_texture(line, size_px, text.bold, 0);
-            if (t) {
-                float w = float(t->w), h = float(t->h);
-                // Text wider than its rect shrinks to fit, as a best-fit label would.
-                float shrink = rect_w > 0 && w > rect_w ? rect_w / w : 1.f;
-                w *= shrink;
-                h *= shrink;
-                float x = text.align == TextAlign::Left ? cx - rect_w * 0.5f
-                        : text.align == TextAlign::Right ? cx + rect_w * 0.5f - w
-                        : cx - w * 0.5f;
-                float ty = y + (line_h - h) * 0.5f;
-                if (outline_px > 0) {
-                    if (const TextTexture* o = text_texture(line, size_px, text.bold, outline_px)) {
-                        float ow = float(o->w) * shrink, oh = float(o->h) * shrink;
-                        SDL_FRect od{x - (ow - w) * 0.5f, ty - (oh - h) * 0.5f, ow, oh};
-                        SDL_SetTextureColorMod(o->texture, to8(text.outline.r), to8(text.outline.g), to8(text.outline.b));
-                        SDL_SetTextureAlphaMod(o->texture, to8(text.outline.a * c.a));
-                        SDL_RenderCopyF(m_renderer, o->texture, nullptr, &od);
-                    }
-                }
-                SDL_FRect dst{x, ty, w, h};
-                SDL_SetTextureColorMod(t->texture, to8(c.r), to8(c.g), to8(c.b));
-                SDL_SetTextureAlphaMod(t->texture, to8(c.a));
-                SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+    ViewMap view(m_vp);
+    place_text(item.world, text, view,
+               [&](std::string_view line, int size_px, bool bold, int& w, int& h) {
+                   const TextTexture* t = text_texture(std::string(line), size_px, bold, 0);
+                   if (!t) return false;
+                   w = t->w, h = t->h;
+                   return true;
+               },
+               m_placed);
+    for (const TextLine& line : m_placed.lines) {
+        const std::string s(line.text);
+        const TextTexture* t = text_texture(s, m_placed.size_px, text.bold, 0);
+        if (!t) continue;
+        const SDL_FRect dst{line.rect.x, line.rect.y, line.rect.w, line.rect.h};
+        if (m_placed.outline_px > 0) {
+            if (const TextTexture* o = text_texture(s, m_placed.size_px, text.bold, m_placed.outline_px)) {
+                float ow = float(o->w) * line.shrink, oh = float(o->h) * line.shrink;
+                SDL_FRect od{dst.x - (ow - dst.w) * 0.5f, dst.y - (oh - dst.h) * 0.5f, ow, oh};
+                SDL_SetTextureColorMod(o->texture, to8(text.outline.r), to8(text.outline.g), to8(text.outline.b));
+                SDL_SetTextureAlphaMod(o->texture, to8(text.outline.a * c.a));
+                SDL_RenderCopyF(m_renderer, o->texture, nullptr, &od);
             }
         }
-        y += line_h;
+        SDL_SetTextureColorMod(t->texture, to8(c.r), to8(c.g), to8(c.b));
+        SDL_SetTextureAlphaMod(t->texture, to8(c.a));
+        SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
     }
 }
 

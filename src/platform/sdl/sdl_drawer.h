@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/draw.h"
+#include "platform/sdl/text_layout.h"
 #include "platform/texture_atlas.h"
 #include "platform/viewport.h"
 
@@ -21,10 +22,6 @@ typedef struct _TTF_Font TTF_Font;
 namespace pk::sdl {
 
 using pk::fit_portrait;
-using pk::Viewport;
-
-// The path of a font file ($PIPKEEP_FONT_DIR, then the system's DejaVu folders), empty if none.
-std::string find_font(const char* file);
 
 class Drawer {
 public:
@@ -93,6 +90,7 @@ private:
     float m_ppu = 96;  // pixels per world unit
     uint64_t m_frame = 0;
     size_t m_hidden = 0;
+    PlacedText m_placed;  // the text being drawn, its memory reused
 };
 
 }  // namespace pk::sdl
