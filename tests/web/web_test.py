@@ -65,8 +65,9 @@ def open_page(browser, url, drive=True):
     return page
 
 
-def play(page, script_text, touch=False, shots=None, stop_before_line=None):
-    """Plays a script on the page; returns the step it stopped before (or None at the end)."""
+def play(page, script_text, touch=False, shots=None, stop_before_line=None, probe=None):
+    """Plays a script on the page; returns the step it stopped before (or None at the end).
+    `probe(page, step)` runs before each step the page hands out."""
     started = page.eval("pipkeep.start(%s)" % json.dumps(script_text))
     if started != "ok":
         raise RuntimeError("the page refused the script: %s" % started)
@@ -79,6 +80,8 @@ def play(page, script_text, touch=False, shots=None, stop_before_line=None):
             raise RuntimeError("the page's run failed (%s): %s" % (step["code"], step["message"]))
         if stop_before_line is not None and step.get("line", 0) >= stop_before_line:
             return step, None
+        if probe:
+            probe(page, step)
         before = page.eval("pipkeep.events()")
         if kind == "screenshot":
             page.screenshot(os.path.join(shots or ".", os.path.basename(step["name"])))
@@ -117,15 +120,18 @@ def play(page, script_text, touch=False, shots=None, stop_before_line=None):
             raise RuntimeError("line %s: %d input events reached the game, %d expected" % (step["line"], got, expected))
 
 
-def compare_with_headless(browser, url, pipkeep, script, touch, shots, name):
+def compare_with_headless(browser, url, pipkeep, script, touch, shots, name, probe=None):
     text = open(script).read()
     os.makedirs(shots, exist_ok=True)
     ending, save = headless_run(pipkeep, script)
     page = open_page(browser, url)
     try:
         page.eval("localStorage.clear()")  # the headless run starts from a fresh store too
-        _, web_ending = play(page, text, touch=touch, shots=shots)
+        _, web_ending = play(page, text, touch=touch, shots=shots, probe=probe)
         web_save = json.loads(page.eval("pipkeep.save()"))
+        sound = page.eval("[!!Module.pkAudio.ctx, Module.pkAudio.buffers.size, Module.pkAudio.samples.size]")
+        check(sound[0] and sound[1] > 0, "%s: sound started with the first touch (%d clips in Web Audio; context %s, %d clips waiting)"
+              % (name, sound[1], sound[0], sound[2]))
     finally:
         page.close()
     check(web_ending == ending, "%s: the page ends as the headless run (%s | headless %s)" % (name, web_ending, ending))
@@ -158,8 +164,19 @@ def main():
         page.close()
 
         # The same scripts, the same ends and saves.
-        compare_with_headless(browser, url, pipkeep, os.path.join(scripts, "main_walk.txt"), False,
-                                          os.path.join(out, "walk"), "main walk (mouse)")
+        walk = os.path.join(scripts, "main_walk.txt")
+        title_line = next(i + 1 for i, l in enumerate(open(walk).read().splitlines()) if "press Title_Bttn" in l)
+        seen = {}
+
+        def on_settings_page(page, step):
+            # The settings page is open before the walk leaves it: the save download is offered.
+            if step.get("line") == title_line:
+                time.sleep(0.5)
+                seen["button"] = page.eval("getComputedStyle(document.getElementById('save')).display")
+                seen["save"] = json.loads(page.eval("pipkeep.save()"))
+        compare_with_headless(browser, url, pipkeep, walk, False, os.path.join(out, "walk"), "main walk (mouse)", on_settings_page)
+        check(seen.get("button") == "block" and bool(seen.get("save")),
+              "the settings page offers the save download (%s, %d keys)" % (seen.get("button"), len(seen.get("save") or {})))
         battle_save = compare_with_headless(browser, url, pipkeep, os.path.join(os.path.dirname(__file__), "battle_drags.txt"),
                                             True, os.path.join(out, "battle"), "battle with drags (touch)")
 

@@ -17,6 +17,9 @@ const pkAudio = {
     this.ctx = new AC();
     for (const [id, s] of this.samples) this.makeBuffer(id, s);
     this.samples.clear();
+    const held = this.waiting;
+    this.waiting = [];
+    for (const v of held) this.buffers.has(v.id) ? this.start(v) : this.waiting.push(v);
   },
   makeBuffer(id, s) {
     const buffer = this.ctx.createBuffer(1, s.data.length, s.rate);
@@ -35,7 +38,7 @@ const pkAudio = {
     if (!oneShot) this.stopMain(source);
     const voice = {source, id, oneShot, muted, loop, volume};
     if (this.ctx && this.buffers.has(id)) this.start(voice);
-    else if (this.ctx) this.waiting.push(voice);
+    else if (this.ctx || loop) this.waiting.push(voice);  // music asked before the first touch starts with it
   },
   start(v) {
     const b = this.buffers.get(v.id);

@@ -78,7 +78,8 @@ struct Game {
     HangInBatch* prefs = nullptr;
     pk::Script script;
     std::unique_ptr<pk::ScriptPlayer> player;
-    bool sounds_started = false, sounds_settled = false;
+    bool sounds_started = false;
+    int clips_delivered = 0;  // the clip count when every clip last had its samples
     std::string reply;  // the last text handed to the page's script
 };
 
@@ -114,16 +115,19 @@ void make_runtime(uint64_t seed) {
     g.page->attach(g.rt.get());
 }
 
-// Sounds are made after the first frame is shown (one list a frame: the page has one thread).
+// Sounds are made after the first frame is shown. Clips registered later (a screen's sound
+// managers may come a few frames after the first) are filled in as they appear.
 void after_frame() {
     Game& g = game();
-    if (g.sounds_settled || !g.rt) return;
+    if (!g.rt) return;
     if (!g.sounds_started) {
         g.sounds_started = true;
         start_clip_synthesis();
         return;
     }
-    g.sounds_settled = deliver_sound_clips(g.rt->audio(), true);
+    const int clips = g.rt->audio().clip_count();
+    if (clips == g.clips_delivered) return;
+    if (deliver_sound_clips(g.rt->audio(), true)) g.clips_delivered = clips;
 }
 
 bool load(const char* path, std::vector<uint8_t>& bytes) {

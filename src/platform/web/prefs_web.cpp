@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
@@ -88,9 +87,10 @@ std::optional<PrefValue> from_json(const json& j) {
     return std::nullopt;
 }
 
+// The values live in a memory store; each commit writes all of them to the page's storage.
 class BrowserPrefs final : public Prefs {
 public:
-    explicit BrowserPrefs(std::string key) : m_key(std::move(key)) {}
+    explicit BrowserPrefs(std::string key) : m_key(std::move(key)), m_values(make_memory_prefs()) {}
 
     // False when the stored value is damaged (nothing is taken from it).
     bool load(const std::string& text) {
@@ -98,54 +98,42 @@ public:
         if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) return false;
         for (const auto& [k, v] : doc["values"].items()) {
             // A single value of an unknown shape reads as absent, as a skipped row would.
-            if (auto value = from_json(v)) m_values.emplace(k, std::move(*value));
-            else log_line("stored value skipped: " + k);
+            const auto value = from_json(v);
+            if (!value) { log_line("stored value skipped: " + k); continue; }
+            std::visit([&, &key = k](const auto& x) { set_value(*m_values, key, x); }, *value);
         }
         return true;
     }
 
-    int get_int(std::string_view key, int fallback) const override { return read(key, fallback); }
-    float get_float(std::string_view key, float fallback) const override { return read(key, fallback); }
-    bool get_bool(std::string_view key, bool fallback) const override { return read(key, fallback); }
-    std::string get_string(std::string_view key, std::string_view fallback) const override {
-        return read(key, std::string(fallback));
-    }
-    void set_int(std::string_view key, int value) override { write(key, value); }
-    void set_float(std::string_view key, float value) override { write(key, value); }
-    void set_bool(std::string_view key, bool value) override { write(key, value); }
-    void set_string(std::string_view key, std::string_view value) override { write(key, std::string(value)); }
-    bool has_key(std::string_view key) const override { return m_values.find(key) != m_values.end(); }
+    int get_int(std::string_view key, int fallback) const override { return m_values->get_int(key, fallback); }
+    float get_float(std::string_view key, float fallback) const override { return m_values->get_float(key, fallback); }
+    bool get_bool(std::string_view key, bool fallback) const override { return m_values->get_bool(key, fallback); }
+    std::string get_string(std::string_view key, std::string_view fallback) const override { return m_values->get_string(key, fallback); }
+    void set_int(std::string_view key, int value) override { m_values->set_int(key, value); changed(); }
+    void set_float(std::string_view key, float value) override { m_values->set_float(key, value); changed(); }
+    void set_bool(std::string_view key, bool value) override { m_values->set_bool(key, value); changed(); }
+    void set_string(std::string_view key, std::string_view value) override { m_values->set_string(key, value); changed(); }
+    bool has_key(std::string_view key) const override { return m_values->has_key(key); }
     void delete_key(std::string_view key) override {
-        if (auto it = m_values.find(key); it != m_values.end()) {
-            m_values.erase(it);
-            changed();
-        }
-    }
-    void delete_all() override {
-        m_values.clear();
+        if (!m_values->has_key(key)) return;
+        m_values->delete_key(key);
         changed();
     }
-    std::map<std::string, PrefValue> all() const override { return {m_values.begin(), m_values.end()}; }
+    void delete_all() override {
+        m_values->delete_all();
+        changed();
+    }
+    std::map<std::string, PrefValue> all() const override { return m_values->all(); }
     void begin_batch() override { ++m_depth; }
     void commit_batch() override {
         if (m_depth > 0 && --m_depth == 0 && m_dirty) store();
     }
 
 private:
-    template <typename T>
-    T read(std::string_view key, T fallback) const {
-        auto it = m_values.find(key);
-        if (it == m_values.end()) return fallback;
-        if (const T* value = std::get_if<T>(&it->second)) return *value;
-        return fallback;
-    }
-
-    void write(std::string_view key, PrefValue value) {
-        auto it = m_values.find(key);
-        if (it == m_values.end()) m_values.emplace(std::string(key), std::move(value));
-        else it->second = std::move(value);
-        changed();
-    }
+    static void set_value(Prefs& p, const std::string& k, int v) { p.set_int(k, v); }
+    static void set_value(Prefs& p, const std::string& k, float v) { p.set_float(k, v); }
+    static void set_value(Prefs& p, const std::string& k, bool v) { p.set_bool(k, v); }
+    static void set_value(Prefs& p, const std::string& k, const std::string& v) { p.set_string(k, v); }
 
     void changed() {
         m_dirty = true;
@@ -155,7 +143,7 @@ private:
     // The whole store in one write: the storage holds this commit or the one before.
     void store() {
         json values = json::object();
-        for (const auto& [k, v] : m_values) values[k] = to_json(v);
+        for (const auto& [k, v] : m_values->all()) values[k] = to_json(v);
         const json doc = {{"format", 1}, {"values", values}};
         const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
         m_dirty = false;
@@ -166,7 +154,7 @@ private:
     }
 
     std::string m_key;
-    std::map<std::string, PrefValue, std::less<>> m_values;
+    std::unique_ptr<Prefs> m_values;
     int m_depth = 0;
     bool m_dirty = false, m_warned = false;
 };

@@ -272,14 +272,8 @@ void WebDrawer::draw_image(const DrawItem& item, const Image& image) {
             triangle_vertex(m_atlas_texture, px(w.x), py(w.y), (float(sr.x) + (u * 0.5f + 0.5f) * float(sr.w)) / aw,
                             (float(sr.y) + (0.5f - v * 0.5f) * float(sr.h)) / ah, c);
         };
-        auto dir = [](float t) {
-            const float ang = 1.5707963f - t * 6.2831853f;
-            const float cx = std::cos(ang), cy = std::sin(ang);
-            const float k = 1.f / std::max(std::abs(cx), std::abs(cy));  // out to the square's edge
-            return Vec2{cx * k, cy * k};
-        };
         for (int i = 0; i < segs; ++i) {
-            const Vec2 d0 = dir(float(i) / k_segments), d1 = dir(std::min(fill, float(i + 1) / k_segments));
+            const Vec2 d0 = radial_edge(float(i) / k_segments), d1 = radial_edge(std::min(fill, float(i + 1) / k_segments));
             vertex(0, 0);
             vertex(d0.x, d0.y);
             vertex(d1.x, d1.y);
@@ -288,15 +282,9 @@ void WebDrawer::draw_image(const DrawItem& item, const Image& image) {
     }
 
     // Horizontal and vertical fills crop the rect and the source alike.
-    float x0 = lr.x0, x1 = lr.x1, y0 = lr.y0, y1 = lr.y1;
-    float su0 = 0, su1 = 1, sv0 = 0, sv1 = 1;  // fractions of the source, v from the top
-    if (image.fill_method == FillMethod::Horizontal && fill < 1) {
-        if (image.fill_from_end) { x0 = x1 - (x1 - x0) * fill; su0 = 1 - fill; }
-        else { x1 = x0 + (x1 - x0) * fill; su1 = fill; }
-    } else if (image.fill_method == FillMethod::Vertical && fill < 1) {
-        if (image.fill_from_end) { y0 = y1 - (y1 - y0) * fill; sv1 = fill; }
-        else { y1 = y0 + (y1 - y0) * fill; sv0 = 1 - fill; }
-    }
+    const FillCrop crop = fill_crop(image, lr);
+    const float x0 = crop.rect.x0, x1 = crop.rect.x1, y0 = crop.rect.y0, y1 = crop.rect.y1;
+    const float su0 = crop.u0, su1 = crop.u1, sv0 = crop.v0, sv1 = crop.v1;
     const Vec2 scale = m.scale();
     const Vec3 centre = m.apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0});
     const float w = (x1 - x0) * scale.x * m_ppu, h = (y1 - y0) * scale.y * m_ppu;
