@@ -6,7 +6,6 @@
 #   same tree (it has SDL_ttf and the fonts), and ride in the page's data file.
 include(ExternalProject)
 
-set(PIPKEEP_ASSET_DIR "/assets")
 # Exceptions are caught in the game (bad input, stored values): the browser build keeps them.
 target_compile_options(pipkeep_options INTERFACE -fexceptions)
 # The coroutine types come from <experimental/coroutine> there (platform/coroutine.h); the
@@ -29,14 +28,14 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${PK_W
 # The native painter (pipkeep-paint-atlas), built once in build/web/host with the system's compiler:
 # its sprite atlas is keyed by the art sources, so this build reads it as its own.
 set(PK_HOST_DIR "${CMAKE_BINARY_DIR}/host")
-set(PIPKEEP_ATLAS_FILE "${PK_HOST_DIR}/assets/atlas.raw" CACHE FILEPATH "The native build's atlas file")
-set(PK_GLYPHS_FILE "${PK_HOST_DIR}/assets/glyphs.raw")
+set(PK_HOST_ATLAS "${PK_HOST_DIR}/share/pipkeep/atlas.raw")
+set(PK_GLYPHS_FILE "${PK_HOST_DIR}/share/pipkeep/glyphs.raw")
 ExternalProject_Add(pipkeep_host
   SOURCE_DIR "${CMAKE_SOURCE_DIR}"
   BINARY_DIR "${PK_HOST_DIR}"
   CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIPKEEP_TESTS=OFF -DPIPKEEP_BENCH=OFF -DPIPKEEP_WERROR=ON
-             -DCMAKE_TOOLCHAIN_FILE= -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
+             -DCMAKE_TOOLCHAIN_FILE= -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++ -DPIPKEEP_ATLAS_FILE=${PK_HOST_ATLAS}
   BUILD_COMMAND ${CMAKE_COMMAND} --build "${PK_HOST_DIR}" --target pipkeep_atlas pipkeep_glyphs
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS "${PIPKEEP_ATLAS_FILE}" "${PK_GLYPHS_FILE}")
+  BUILD_BYPRODUCTS "${PK_HOST_ATLAS}" "${PK_GLYPHS_FILE}")

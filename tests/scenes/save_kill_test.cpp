@@ -32,6 +32,9 @@
 #include "scenes/battle_screens.h"
 #include "meta/ability_ctr.h"
 #include "meta/shop_page.h"
+#include "runes/rune_combine.h"
+#include "runes/rune_ctr.h"
+#include "runes/rune_page.h"
 #include "runes/rune_tab.h"
 #include "scenes/game_record.h"
 #include "support/main_fixture.h"
@@ -328,6 +331,26 @@ std::vector<Path> purchase_paths() {
                 {.buy = [](pk_test::MainFixture& f) { component<Ability_Ctr>(f.rt())->StartRanPick(); }, .seconds = 4}),
         on_main("rune page 2", player_with(nothing_more),
                 {.buy = [](pk_test::MainFixture& f) { component<Rune_Tab_2>(f.rt())->BuyPage_2(); }}),
+        on_main("rune combine", player_with(nothing_more),
+                {.prepare = [](pk_test::MainFixture& f) {
+                     Rune_Page& page = *component<Rune_Page>(f.rt());
+                     page.Tab_3_On();
+                     for (int i = 0; i < 3; ++i) {
+                         component<Rune_Ctr>(f.rt())->Rune_List[size_t(i)]->RuneInfo_On();
+                         page.Tab_3_Page->SetRuneImage(i);
+                     }
+                 },
+                 .buy = [](pk_test::MainFixture& f) { component<Rune_Page>(f.rt())->Tab_3_Page->UpgradeBttn(); },
+                 .seconds = 4}),
+        on_main("rune change", player_with(nothing_more),
+                {.prepare = [](pk_test::MainFixture& f) {
+                     Rune_Page& page = *component<Rune_Page>(f.rt());
+                     page.Tab_4_On();
+                     component<Rune_Ctr>(f.rt())->Rune_List[0]->RuneInfo_On();
+                     page.Tab_4_Page->EquipRune();
+                 },
+                 .buy = [](pk_test::MainFixture& f) { component<Rune_Page>(f.rt())->Tab_4_Page->SetRandomType(); },
+                 .seconds = 4}),
         on_main("diamond video", player_with(nothing_more),
                 {.prepare = video_loaded, .buy = watched(&Game_Manager::Ad_Dia), .seconds = 1.5f, .ads = ads}),
         // The continue buys the rest of the battle: it is paid with the battle's result.
@@ -340,6 +363,21 @@ std::vector<Path> purchase_paths() {
                        rt.run_for(7, 1.f / 60.f);  // the second fall ends the battle
                    }},
                   {"GameGold", "GameDia"}),
+        in_battle("a battle's result", player_with([](pk::Prefs& p) { p.set_int("GameDia", 20); }),
+                  {.prepare = [](pk::Runtime& rt, Ingame_Manager&) { rt.run_for(3.2f, 1.f / 60.f); },
+                   .buy = [](pk::Runtime&, Ingame_Manager& m) {
+                       Data_Manager::_Inst->WaveGetGold = 300;  // what the waves so far paid
+                       Data_Manager::_Inst->WaveGetDia = 2;
+                       m.WizardPlayer->GetDamage(m.WizardPlayer->_Hp + 1);
+                   },
+                   .seconds = 9}),  // the offer counts down 6 s before the defeat
+        in_battle("rate-us on the way out", player_with([](pk::Prefs& p) { p.set_int("GameDia", 20); }),
+                  {.prepare = [wizard_falls](pk::Runtime& rt, Ingame_Manager& m) {
+                       wizard_falls(rt, m);
+                       rt.run_for(9, 1.f / 60.f);  // the offer counted down: the lose pop-up has paid out
+                       Data_Manager::_Inst->Wave_Level = 11;
+                   },
+                   .buy = [](pk::Runtime&, Ingame_Manager& m) { m.Lose_Home_Bttn(); }}),
         in_battle("bonus-stage result", player_with(nothing_more),
                   {.screen = k_bonus_screen, .buy = [](pk::Runtime&, Ingame_Manager& m) {
                        m.TimeAtt_Damage = 4000;

@@ -22,6 +22,7 @@ const pkAudio = {
     for (const v of held) this.buffers.has(v.id) ? this.start(v) : this.waiting.push(v);
   },
   makeBuffer(id, s) {
+    if (s.data.length === 0) return;  // a clip without samples has nothing to play
     const buffer = this.ctx.createBuffer(1, s.data.length, s.rate);
     const out = buffer.getChannelData(0);
     for (let i = 0; i < s.data.length; i++) out[i] = s.data[i] / 32768;

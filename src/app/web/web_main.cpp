@@ -217,15 +217,21 @@ PK_WEB_EXPORT const char* pk_web_start(const char* script_text) {
     }
     return (g.reply = "ok").c_str();
 }
+// A driven page's sounds are filled in as its steps run too: its frames come from the driver,
+// however few the browser's own frames are meanwhile.
 PK_WEB_EXPORT const char* pk_web_next() {
     try {
         game().reply = next_step();
+        after_frame();
     } catch (const std::exception& e) {
         game().reply = nlohmann::json{{"do", "fail"}, {"code", 70}, {"message", std::string("stopped by an unexpected error: ") + e.what()}}.dump();
     }
     return game().reply.c_str();
 }
-PK_WEB_EXPORT void pk_web_step(int frames) { game().page->step(frames); }
+PK_WEB_EXPORT void pk_web_step(int frames) {
+    game().page->step(frames);
+    after_frame();
+}
 // The driver lets the page run on the browser's frames again (the frame-rate test).
 PK_WEB_EXPORT void pk_web_run_free() { game().page->driven = false; }
 PK_WEB_EXPORT const char* pk_web_frame_stats() {
@@ -260,7 +266,7 @@ int main() {
     if (auto atlas = pk::art::load_shipped_atlas()) g.atlas = std::move(*atlas);
     else pk::log_line("the sprite atlas is missing, damaged or of other art: nothing to draw with");
     std::vector<uint8_t> bytes;
-    if (load("/assets/glyphs.raw", bytes))
+    if (load((pk::asset_dir() / "glyphs.raw").c_str(), bytes))
         if (auto glyphs = pk::decode_glyph_atlas(bytes)) g.glyphs = std::move(*glyphs);
     if (g.glyphs.width == 0) pk::log_line("the glyph atlas is missing or damaged: no text");
     g.page = std::make_unique<pk::web::Page>(g.atlas, g.glyphs);

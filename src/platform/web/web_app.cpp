@@ -66,9 +66,30 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
     return EM_TRUE;
 }
 
+// Escape is the back key; space, 1 to 6 and P are the battle's shortcuts, as in the window.
 EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void* self) {
-    if (std::string_view(e->key) != "Escape" || e->repeat) return EM_FALSE;
-    static_cast<Page*>(self)->back();
+    auto& page = *static_cast<Page*>(self);
+    const std::string_view key(e->key);
+    if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    if (key == "Escape") {
+        page.back();
+        return EM_TRUE;
+    }
+    char shortcut = 0;
+    if (key == " ") shortcut = ' ';
+    else if (key == "p" || key == "P") shortcut = 'p';
+    else if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') shortcut = key[0];
+    if (!shortcut) return EM_FALSE;
+    page.send({InputKind::Key, {}, shortcut});
+    return EM_TRUE;
+}
+
+// A wheel notch is about 100 pixels of the page's scroll; away from the player is positive.
+EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void* self) {
+    auto& page = *static_cast<Page*>(self);
+    const double pixels = e->deltaMode == DOM_DELTA_PIXEL ? e->deltaY / 100.0 : e->deltaMode == DOM_DELTA_LINE ? e->deltaY / 3.0 : e->deltaY;
+    if (pixels == 0) return EM_FALSE;
+    page.wheel(float(e->mouse.clientX), float(e->mouse.clientY), float(-pixels));
     return EM_TRUE;
 }
 
@@ -121,6 +142,7 @@ bool Page::open(std::string& error) {
     emscripten_set_touchend_callback("#canvas", this, EM_TRUE, on_touch);
     emscripten_set_touchcancel_callback("#canvas", this, EM_TRUE, on_touch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
+    emscripten_set_wheel_callback("#canvas", this, EM_TRUE, on_wheel);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_focus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_focus);
@@ -158,6 +180,11 @@ void Page::pointer(InputKind kind, float client_x, float client_y) {
 }
 
 void Page::back() { send({InputKind::Back, {}}); }
+
+void Page::wheel(float client_x, float client_y, float notches) {
+    const float x = (client_x - float(pk_canvas_left())) * float(m_dpr), y = (client_y - float(pk_canvas_top())) * float(m_dpr);
+    send({InputKind::Wheel, canvas_at_pixel(m_vp, x, y), 0, notches});
+}
 
 Vec2 Page::page_point(Vec2 canvas) const {
     const float x = float(m_vp.x) + (canvas.x / k_canvas_width + 0.5f) * float(m_vp.w);

@@ -1,8 +1,9 @@
 #pragma once
 // The page's frame loop and input (Emscripten's HTML5 API): frames on the browser's animation
 // frames with the runtime's fixed step, pointer and touch events mapped to the one pointer the
-// window gives (one finger; a touch is never counted again as a mouse event), Escape and the
-// page's back gesture as the back key, the page hidden or shown as background and foreground.
+// window gives (one finger; a touch is never counted again as a mouse event), the wheel, Escape
+// and the page's back gesture as the back key, the battle's shortcut keys, the page hidden or
+// shown as background and foreground.
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,7 @@ public:
 
     // For the event handlers.
     void pointer(InputKind kind, float client_x, float client_y);
+    void wheel(float client_x, float client_y, float notches);
     void send(InputEvent e);
     bool m_dragging = false;
     bool m_finger_down = false;
