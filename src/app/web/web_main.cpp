@@ -126,8 +126,8 @@ void after_frame() {
         return;
     }
     const int clips = g.rt->audio().clip_count();
-    if (clips == g.clips_delivered) return;
-    if (deliver_sound_clips(g.rt->audio(), true)) g.clips_delivered = clips;
+    if (clips != g.clips_delivered && deliver_sound_clips(g.rt->audio(), true)) g.clips_delivered = clips;
+    g.sound->upload_new();
 }
 
 bool load(const char* path, std::vector<uint8_t>& bytes) {

@@ -17,17 +17,21 @@ namespace pk::web {
 
 WebAudio::WebAudio() { record_plays = false; }
 
-void WebAudio::upload_all() {
-    for (int id = 0; id < clip_count(); ++id) {
-        const AudioClip& c = m_clips[size_t(id)];
-        if (!c.pending && !c.samples.empty()) pk_audio_clip(id, c.samples.data(), int(c.samples.size()), k_audio_rate, c.loop);
-    }
+void WebAudio::upload(int id) {
+    if (size_t(id) >= m_uploaded.size()) m_uploaded.resize(size_t(id) + 1, false);
+    const AudioClip& c = m_clips[size_t(id)];
+    if (m_uploaded[size_t(id)] || c.pending || c.samples.empty()) return;
+    m_uploaded[size_t(id)] = true;
+    pk_audio_clip(id, c.samples.data(), int(c.samples.size()), k_audio_rate, c.loop);
+}
+
+void WebAudio::upload_new() {
+    for (int id = 0; id < clip_count(); ++id) upload(id);
 }
 
 void WebAudio::fill_clip(int id, AudioClip made) {
     AudioBackend::fill_clip(id, std::move(made));
-    if (const AudioClip* c = clip(id); c && !c->samples.empty())
-        pk_audio_clip(id, c->samples.data(), int(c->samples.size()), k_audio_rate, c->loop);
+    if (clip(id)) upload(id);
 }
 
 void WebAudio::play(const AudioPlay& p) {

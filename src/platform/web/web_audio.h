@@ -3,6 +3,7 @@
 // play a buffer source. Browsers start sound only after a touch, a click or a key: until then
 // plays are recorded and not heard (the page unlocks the context on the first one).
 #include <cstdint>
+#include <vector>
 
 #include "platform/audio.h"
 
@@ -17,8 +18,13 @@ public:
     void set_muted(uint32_t source, bool muted) override;
     void fill_clip(int id, AudioClip made) override;
 
-    // The clips registered with samples before the page's sound was set up (start-up).
-    void upload_all();
+    // Hands the page every clip that has its samples and was not handed over yet: a clip may be
+    // registered with them already (made before its screen asked), which no call here sees.
+    void upload_new();
+
+private:
+    void upload(int id);
+    std::vector<bool> m_uploaded;
 };
 
 }  // namespace pk::web
