@@ -5,6 +5,7 @@
 
 #include "attacks/bar_ctr.h"
 #include "attacks/effect_ctr.h"
+#include "attacks/element_values.h"
 #include "attacks/ice_age.h"
 #include "attacks/meteo_contorl.h"
 #include "attacks/skill_ctr.h"
@@ -41,18 +42,6 @@ void cue(Effect1Cue c) { EffectSound_1_Manager::cue(c); }
 
 void show(pk::Object* o, bool on) {
     if (o) o->set_active(on);
-}
-
-// The battle-gold price and level of element upgrade idx (SKILL_ELEMENT order).
-int* upgrade_price(Data_Manager& d, int idx) {
-    int* prices[] = {&d.InFirePassive_Price, &d.InIcePassive_Price, &d.InWindPassive_Price,
-                     &d.InLightningPassive_Price, &d.InLandPassive_Price, &d.InPoisonPassive_Price};
-    return idx >= 0 && idx < 6 ? prices[idx] : nullptr;
-}
-int* upgrade_level(Data_Manager& d, int idx) {
-    int* levels[] = {&d.InFireUpgrade_Level, &d.InIceUpgrade_Level, &d.InWindUpgrade_Level,
-                     &d.InLightningUpgrade_Level, &d.InLandUpgrade_Level, &d.InPoisonUpgrade_Level};
-    return idx >= 0 && idx < 6 ? levels[idx] : nullptr;
 }
 
 }  // namespace

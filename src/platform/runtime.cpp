@@ -261,10 +261,9 @@ bool Runtime::run_until(const std::function<bool()>& pred, int max_frames, float
     return pred();
 }
 
-bool Runtime::run_for(float seconds, float real_dt) {
+void Runtime::run_for(float seconds, float real_dt) {
     int frames = int(seconds / real_dt + 0.5f);
     step(real_dt, frames);
-    return true;
 }
 
 void Runtime::deliver_input() {
@@ -476,8 +475,8 @@ void Runtime::flush() {
             if (!r->persistent) r->destroy();
         destroy_marked();
         m_pointer_target.reset();
-        // The store folds its log back here, between screens, never inside a battle's frames.
-        m_prefs->checkpoint();
+        // The store folds its log back from here, between screens, on a worker of its own.
+        m_prefs->checkpoint_soon();
         boot(next);
     }
     if (m_components_dirty) {

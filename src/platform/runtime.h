@@ -112,7 +112,7 @@ public:
     void step(float real_dt = 1.f / 60.f, int frames = 1);
     // Steps until pred() holds or the cap is hit; returns whether it held.
     bool run_until(const std::function<bool()>& pred, int max_frames = 100000, float real_dt = 1.f / 60.f);
-    bool run_for(float seconds, float real_dt = 1.f / 60.f);
+    void run_for(float seconds, float real_dt = 1.f / 60.f);
 
     // Animators and particle effects register to be advanced after the tweens.
     void register_advancing(Advancing* a);

@@ -23,15 +23,14 @@ bool PrivacyPopup::isEURegionCode(std::string_view region) {
     return std::find(EU_CODES.begin(), EU_CODES.end(), region) != EU_CODES.end();
 }
 
-bool AdvertisingIdPlugin::query(std::string& adid, bool& trackingEnabled) {
+bool AdvertisingIdPlugin::query(pk::Runtime& rt) {
     if (!loaded) {
         loaded = true;
         return false;
     }
-    auto* rt = pk::Runtime::current();
-    if (!rt) return false;
-    adid = rt->device().advertising_id;
-    trackingEnabled = rt->device().tracking_allowed;
+    UUIDLoader::advertisingId = rt.device().advertising_id;
+    UUIDLoader::isTrackingEnabled = rt.device().tracking_allowed;
+    Logger::debug(std::string("android uuid enabled? ") + (UUIDLoader::isTrackingEnabled ? "True" : "False"));
     return true;
 }
 
@@ -55,14 +54,9 @@ void PrivacyPopup::awake() {
 void PrivacyPopup::prepare() {
     if (m_prepared) return;
     m_prepared = true;
-    std::string adid;
-    bool tracking = false;
     AdvertisingIdPlugin device;
     device.loaded = true;
-    if (device.query(adid, tracking)) {
-        UUIDLoader::advertisingId = adid;
-        UUIDLoader::isTrackingEnabled = tracking;
-    }
+    device.query(rt());
     auto& prefs = rt().prefs();
     if (prefs.has_key(PRIVACY_POLICY_VERSION)) privacyPolicyVersion = prefs.get_int(PRIVACY_POLICY_VERSION, 0);
     textTool = std::make_unique<TextTool>();
@@ -133,12 +127,7 @@ void PrivacyPopup::hideWindowWithAgreement() {
 }
 
 void PrivacyPopup::queryAdvertisingId() {
-    std::string adid;
-    bool tracking = false;
-    if (!m_plugin.query(adid, tracking)) return;
-    UUIDLoader::advertisingId = adid;
-    UUIDLoader::isTrackingEnabled = tracking;
-    Logger::debug(std::string("android uuid enabled? ") + (tracking ? "True" : "False"));
+    if (!m_plugin.query(rt())) return;
     cancel_invoke("QueryAdvertisingId");
     checkTrackability();
 }
@@ -287,7 +276,7 @@ void TurnOnOffWindow::awake() {
     op("showTurnOffWindow", [this] { showTurnOffWindow(); });
     op("backToPreviousWindow", [this] { backToPreviousWindow(); });
     op("checkAdvertisingId", [this] { checkAdvertisingId(); });
-    op("openSettingsPage", [] { RedirectToSettings::openSettingsPage(); });
+    op("openSettingsPage", [this] { RedirectToSettings::openSettingsPage(rt()); });
 }
 
 void TurnOnOffWindow::hideInstantly() {
@@ -335,13 +324,7 @@ bool TurnOnOffWindow::hideOnMatch() {
 
 void TurnOnOffWindow::checkAdvertisingId() {
     if (hideOnMatch()) return;
-    std::string adid;
-    bool tracking = false;
-    if (!m_plugin.query(adid, tracking)) return;
-    UUIDLoader::advertisingId = adid;
-    UUIDLoader::isTrackingEnabled = tracking;
-    Logger::debug(std::string("android uuid enabled? ") + (tracking ? "True" : "False"));
-    hideOnMatch();
+    if (m_plugin.query(rt())) hideOnMatch();
 }
 
 void TurnOnOffWindow::hideWindow(bool hasFinished) {
@@ -366,11 +349,9 @@ void TurnOnOffWindow::backToPreviousWindow() {
     }
 }
 
-void RedirectToSettings::openSettingsPage() {
-    auto* rt = pk::Runtime::current();
-    if (!rt) return;
+void RedirectToSettings::openSettingsPage(pk::Runtime& rt) {
     Logger::info("Opening the device's ad privacy settings");
-    rt->device().open_url("intent:#Intent;action=" + std::string(ACTION) + ";end");
+    rt.device().open_url("intent:#Intent;action=" + std::string(ACTION) + ";end");
 }
 
 // ---------------------------------------------------------------- settings button

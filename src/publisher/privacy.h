@@ -38,8 +38,9 @@ class TurnOnOffWindow;
 // return the device's identifier and tracking flag.
 struct AdvertisingIdPlugin {
     bool loaded = false;
-    // True when it has finished; then the two values are filled.
-    bool query(std::string& adid, bool& trackingEnabled);
+    // The device's advertising id and tracking choice, read into UUIDLoader. A fresh query's
+    // first call only starts it (false); a later one reads, stores and logs them (true).
+    bool query(pk::Runtime& rt);
 };
 
 class PrivacyPopup : public pk::Component {
@@ -142,7 +143,7 @@ private:
 
 struct RedirectToSettings {
     static constexpr std::string_view ACTION = "com.google.android.gms.settings.ADS_PRIVACY";
-    static void openSettingsPage();
+    static void openSettingsPage(pk::Runtime& rt);
 };
 
 // A settings-page button: shown only inside the European region; opens the window again.

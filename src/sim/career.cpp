@@ -26,6 +26,7 @@
 #include "runes/rune_type.h"
 #include "runes/rune_values.h"
 #include "scenes/battle_screens.h"
+#include "scenes/game_record.h"
 #include "scenes/startup_screen.h"
 #include "shell/game_manager.h"
 #include "sim/sim_bots.h"
@@ -39,7 +40,6 @@ constexpr float k_frame = 1.f / 60.f;
 constexpr std::chrono::seconds k_pause{10 * 60};
 // The career starts on a fixed day, so a seed replays whatever the real date.
 constexpr const char* k_start_day = "2027-01-04 09:00:00";
-constexpr int k_page_2_price = 500;  // diamonds (Rune_Tab_2::BuyPage_2)
 constexpr int k_frugal_diamond_reserve = 500;
 constexpr int k_final_boss_wave = 30;
 
@@ -301,7 +301,7 @@ private:
             Data_Manager& d = record();
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
             // Diamonds are kept for page 2 first: its slots are worth more than a box's runes.
-            const int keep = greedy() && !d.Unlock_Page_2 ? k_page_2_price : 0;
+            const int keep = greedy() && !d.Unlock_Page_2 ? runes::k_page_2_price : 0;
             // The frugal player buys one only from a pile well above what continues need.
             const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
             if (!free_or_key && !bought) break;
@@ -350,7 +350,7 @@ private:
             Data_Manager& d = record();
             const GoldPack* p = gold_pack(pack);
             // Page 2 is the better buy: its price stays put while the packs are spent.
-            const int keep = d.Unlock_Page_2 ? 0 : k_page_2_price;
+            const int keep = d.Unlock_Page_2 ? 0 : runes::k_page_2_price;
             if (!p || d.GameGold >= d.Ability_Price || d.GameDia < p->dia + keep) continue;
             Game_Manager::_Inst->Buy_Check_Pop_On(pack);
             frames(20);
@@ -362,7 +362,7 @@ private:
     }
 
     void buy_page_2() {
-        if (record().Unlock_Page_2 || !greedy() || record().GameDia < k_page_2_price) return;
+        if (record().Unlock_Page_2 || !greedy() || record().GameDia < runes::k_page_2_price) return;
         if (press("Tab_2_Bttn")) {
             seconds(0.3f);
             if (press("BuyPage_2")) seconds(0.5f);
@@ -547,9 +547,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
         err << "pipkeep career: unknown player " << o.player << " (known: " << k_player_names << ")\n";
         return 1;
     }
-    DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
-    DataSaver::TUtorial_Idx = 0;
-    Game_Manager::s_rate_us_due = false;
+    reset_run_flags();
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(o.seed);
     if (o.ads) services.ads = std::make_unique<pk::SimulatedAdNetwork>(o.ad_settings);
@@ -565,7 +563,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
     register_screens(rt);
     Career career(rt, o, out);
     const int code = career.run(err);
-    DataSaver::BonusStage = false;
+    reset_run_flags();
     return code;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/triggers.h"
 #include "platform/ui.h"
 #include "scenes/attack_scene.h"
+#include "scenes/game_record.h"
 #include "support/sound_plays.h"
 
 // A monster that records what was done to it.
@@ -121,7 +122,7 @@ struct AttackFixture {
     AttackScene scene;
 
     explicit AttackFixture(bool with_hud = false) {
-        DataSaver::BonusStage = false;
+        scenes::reset_run_flags();
         pk::Object& d = rt.create("Data_Manager", nullptr, false);  // never woken: no tables, no loads
         data = &d.add<Data_Manager>();
         data->bind(rt.prefs(), rt.clock());

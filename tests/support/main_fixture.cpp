@@ -6,14 +6,13 @@
 #include "platform/ad_network_sim.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "scenes/game_record.h"
 #include "scenes/startup_screen.h"
 
 namespace pk_test {
 
 MainFixture::MainFixture(Setup setup) {
-    DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
-    DataSaver::TUtorial_Idx = 0;
-    Game_Manager::s_rate_us_due = false;
+    scenes::reset_run_flags();
     pk::Services services;
     if (!setup.store.empty()) services.prefs = pk::open_sqlite_prefs(setup.store).prefs;
     if (setup.wrap_prefs) {
@@ -36,10 +35,7 @@ MainFixture::MainFixture(Setup setup) {
     step(2);  // Init_Scene's first frame loads the main screen; the hub's first frame follows
 }
 
-MainFixture::~MainFixture() {
-    DataSaver::BonusStage = DataSaver::Tutorial = false;
-    Game_Manager::s_rate_us_due = false;
-}
+MainFixture::~MainFixture() { scenes::reset_run_flags(); }
 
 MainLayer& MainFixture::layer() { return *find("Body")->get<MainLayer>(); }
 
