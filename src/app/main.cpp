@@ -144,6 +144,13 @@ bool screenshot(Game& g, const PlayOptions& opt, const std::string& path, std::s
     return pk::sdl::save_screenshot(*g.rt, g.atlas, opt.width, opt.height, path, error);
 }
 
+// A headless run whose progress did not reach the disk fails, so a script or CI sees it.
+bool saved(pk::Runtime& rt) {
+    const std::string why = rt.prefs().unsaved();
+    if (!why.empty()) std::cerr << "pipkeep: progress was not saved: " << why << "\n";
+    return why.empty();
+}
+
 int final_screenshot(Game& g, const PlayOptions& opt) {
     if (opt.screenshot.empty()) return 0;
     std::string error;
@@ -200,6 +207,7 @@ int run_headless(const PlayOptions& opt) {
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
     if (opt.layout_check)
         if (int code = layout_check(rt, opt)) return code;
+    if (!saved(rt)) return 1;
     return final_screenshot(g, opt);
 }
 
@@ -251,6 +259,7 @@ int run_play(const PlayOptions& opt) {
     }
     std::printf("pipkeep play: steps=%zu seed=%llu %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
                 ending(rt).c_str());
+    if (!saved(rt)) return 1;
     return final_screenshot(g, opt);
 }
 

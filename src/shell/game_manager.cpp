@@ -85,6 +85,10 @@ void Game_Manager::on_destroy() {
 // stack hands it to the top one, the quit pop-up's closes it); with none open it opens the quit
 // pop-up.
 void Game_Manager::update() {
+    if (!s_save_failure_told && SaveFail_Pop && !rt().prefs().unsaved().empty()) {
+        s_save_failure_told = true;
+        shell::show_toast(SaveFail_Pop.get());
+    }
     if (!rt().input().back_pressed()) return;
     if (shell::is_shown(Quit_Pop.get())) Quit_Pop_Off();
     else Quit_Pop_On();

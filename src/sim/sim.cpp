@@ -194,6 +194,10 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     };
     out << line.dump() << "\n";
     DataSaver::BonusStage = false;
+    if (const std::string why = rt.prefs().unsaved(); !why.empty()) {
+        err << "pipkeep sim: progress was not saved: " << why << "\n";
+        return 1;
+    }
     return 0;
 }
 
