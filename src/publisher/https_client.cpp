@@ -46,13 +46,32 @@ void HttpsClient::sendGETRequest(std::string address, bool isResponseJson) {
 }
 
 void HttpsClient::cancel() {
+    if (m_offline) {
+        cancel_invoke(k_offline_fail);
+        m_offline = false;
+    }
     if (m_request == 0) return;
     rt().https().cancel(m_request);
     m_request = 0;
 }
 
+// With no server set nothing is sent and nothing is logged: the request fails on the next
+// frame, as a refused one would, so whatever waits on it goes on as before.
+bool HttpsClient::fail_offline(bool texture) {
+    if (!QuendalHttpConfig::HOST.empty()) return false;
+    op(std::string(k_offline_fail), [this, texture] {
+        m_offline = false;
+        if (texture) onTextureResponseFail();
+        else onGETResponseFail();
+    });
+    m_offline = true;
+    invoke(k_offline_fail, 0);
+    return true;
+}
+
 void HttpsClient::startGET(bool isResponseJson) {
     cancel();
+    if (fail_offline(false)) return;
     auto self = handle_as<HttpsClient>();
     m_request = rt().https().get(url, pk::HttpsBody::Text, [self, isResponseJson](pk::HttpsResponse& response) {
         if (auto* client = self.get()) client->on_get(response, isResponseJson);
@@ -61,6 +80,7 @@ void HttpsClient::startGET(bool isResponseJson) {
 
 void HttpsClient::sendTextureRequest(std::string address) {
     cancel();
+    if (fail_offline(true)) return;
     auto self = handle_as<HttpsClient>();
     m_request = rt().https().get(std::move(address), pk::HttpsBody::Image, [self](pk::HttpsResponse& response) {
         if (auto* client = self.get()) client->on_texture(response);
