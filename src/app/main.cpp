@@ -207,8 +207,8 @@ int run_headless(const PlayOptions& opt) {
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
     if (opt.layout_check)
         if (int code = layout_check(rt, opt)) return code;
-    if (!saved(rt)) return 1;
-    return final_screenshot(g, opt);
+    const int shot = final_screenshot(g, opt);
+    return saved(rt) ? shot : 1;
 }
 
 // The state a session ends in, printed after a played or recorded session so the two compare.
@@ -259,8 +259,8 @@ int run_play(const PlayOptions& opt) {
     }
     std::printf("pipkeep play: steps=%zu seed=%llu %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
                 ending(rt).c_str());
-    if (!saved(rt)) return 1;
-    return final_screenshot(g, opt);
+    const int shot = final_screenshot(g, opt);
+    return saved(rt) ? shot : 1;
 }
 
 int run_windowed(const PlayOptions& opt) {

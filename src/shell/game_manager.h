@@ -190,6 +190,7 @@ public:
     static inline bool s_rate_us_due = false;
     // A save that did not reach the disk is told once a session; the store keeps retrying.
     static inline bool s_save_failure_told = false;
+    bool m_cover_lifted = false;
 
 private:
     void adjust_screen();
