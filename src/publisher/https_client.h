@@ -42,8 +42,11 @@ public:
     static std::string finalRedirectionUrlOf(std::string_view address);
 
     void sendGETRequest(std::string address, bool isResponseJson);
-    void sendTextureRequest(std::string address);
+    // With a cache file name, a picture that decoded is also written there (off the main thread).
+    void sendTextureRequest(std::string address, std::string cache_file = {});
     bool requesting() const { return m_request != 0 || m_offline; }
+    // The last picture answered was written to the cache as it arrived.
+    bool cachedByWorker() const { return m_cached_by_worker; }
 
     virtual void onTextureResponseSuccess(const pk::Bitmap& image);
     virtual void onTextureResponseFail();
@@ -64,7 +67,8 @@ private:
     bool fail_offline(bool texture);
     static constexpr std::string_view k_offline_fail = "Offline_Request_Fail";
     pk::Https::Id m_request = 0;
-    bool m_offline = false;  // a request with no server set, failing at the next frame
+    bool m_offline = false;
+    bool m_cached_by_worker = false;  // a request with no server set, failing at the next frame
 };
 
 // A query string: "?" before the first pair, "&" before later ones; values percent-encoded.

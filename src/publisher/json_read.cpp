@@ -21,8 +21,24 @@ int json_depth(std::string_view text) {
     return deepest;
 }
 
+size_t json_elements(std::string_view text) {
+    size_t count = 1;
+    bool in_string = false, escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{' || c == ',' || c == ':') ++count;
+    }
+    return count;
+}
+
 std::optional<nlohmann::json> parse_json_object(std::string_view body) {
-    if (json_depth(body) > k_max_json_depth) return std::nullopt;
+    if (json_depth(body) > k_max_json_depth || json_elements(body) > k_max_json_elements) return std::nullopt;
     auto json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;
