@@ -1,11 +1,15 @@
 #include "publisher/json_read.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace publisher {
 
-int json_depth(std::string_view text) {
-    int depth = 0, deepest = 0;
+namespace {
+
+// Calls f(c) for every character outside strings.
+template <class F>
+void outside_strings(std::string_view text, F&& f) {
     bool in_string = false, escaped = false;
     for (char c : text) {
         if (in_string) {
@@ -15,25 +19,24 @@ int json_depth(std::string_view text) {
             continue;
         }
         if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
+        else f(c);
     }
+}
+
+}  // namespace
+
+int json_depth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    outside_strings(text, [&](char c) {
+        if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}') --depth;
+    });
     return deepest;
 }
 
 size_t json_elements(std::string_view text) {
     size_t count = 1;
-    bool in_string = false, escaped = false;
-    for (char c : text) {
-        if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{' || c == ',' || c == ':') ++count;
-    }
+    outside_strings(text, [&](char c) { count += c == '[' || c == '{' || c == ',' || c == ':'; });
     return count;
 }
 
