@@ -29,6 +29,7 @@ KINDS = {
 }
 PHASE_IN = 4
 SPEED_GROWTH = 0.005  # per wave, on top of each kind's base speed
+EARLY_WAVES = 8       # a world's "hp_early" share of hit points at wave 1 rises to the full curve by this wave
 
 # Per world: a normal monster's total hit points in wave 1 and their growth per wave; its
 # attack in wave 1 and the step per wave; a speed factor; wave sizes of the first and the
@@ -77,6 +78,11 @@ def wave_counts(world, w):
         n = total * k["share"] * ramp
         counts[kind] = 3 * int(round(n / 3)) if kind == "Group" else int(round(n))
     counts["Normal"] = total - sum(counts.values())
+    # Before the other kinds have phased in, normal monsters alone fill a wave only up to the
+    # pool: the wave is that much smaller.
+    if counts["Normal"] > POOL_PER_KIND:
+        total -= counts["Normal"] - POOL_PER_KIND
+        counts["Normal"] = POOL_PER_KIND
     # Keep at least one normal monster and respect the pool.
     while counts["Normal"] < 1:
         counts["Fast"] -= 1
@@ -114,7 +120,9 @@ def stat_rows(world, kind):
     k = KINDS[kind]
     rows = []
     for w in range(1, WAVES + 1):
-        total_hp = p["hp"] * p["hp_growth"] ** (w - 1) * k["hp"]
+        early = p.get("hp_early", 1.0)
+        ramp = early + (1 - early) * min(1.0, (w - 1) / (EARLY_WAVES - 1))
+        total_hp = p["hp"] * p["hp_growth"] ** (w - 1) * k["hp"] * ramp
         hp = max(1, int(round(total_hp)) - MONSTER_BASE_HP)
         att = max(1, int(round((p["att"] + p["att_step"] * (w - 1)) * k["att"])))
         speed = k["speed"] * p["speed"] * (1 + SPEED_GROWTH * (w - 1))

@@ -10,13 +10,15 @@
 // - Reads come from an in-memory copy loaded at open, so a query never runs inside a frame.
 // - No automatic checkpoint: folding the log back into the file takes milliseconds, and it
 //   would land on whichever commit crossed the threshold, mid-battle. The runtime checkpoints
-//   at screen changes and closing the store does at exit. A screen change also starts the log
-//   over at once (see checkpoint()), so that no save of the next screen waits on the disk for
-//   the log's new header; the log keeps its size, and the next screen's commits overwrite
-//   space the file already has rather than growing it. A log that grows past
-//   k_wal_pages_limit within one screen is folded back by a worker thread on a connection of
-//   its own, so the frame thread never waits for it. A commit is durable in the log alone, so
-//   none of this changes what survives a kill.
+//   at screen changes and closing the store does at exit. At a screen change a worker thread
+//   does it on a connection of its own (checkpoint_soon()), so the frame thread never waits
+//   for the disk: a passive checkpoint, which commits do not wait for, then, once the log is
+//   folded back completely, a write that changes nothing, which starts the log over, so that
+//   no save of the next screen waits on the disk for the log's new header. The log keeps its
+//   size, and the next screen's commits overwrite space the file already has rather than
+//   growing it. A log that grows past k_wal_pages_limit within one screen is folded back by
+//   the same worker. A commit is durable in the log alone, so none of this changes what
+//   survives a kill.
 // - Only damage (not a database, failed quick_check, a foreign schema) moves the file aside.
 //   A file that is merely locked or unreadable is left alone and the session runs in memory.
 #include <sqlite3.h>
@@ -107,6 +109,16 @@ bool run(sqlite3_stmt* s) {
     return rc == SQLITE_DONE;
 }
 
+// The first column of the first row of a pragma that answers a number, as text.
+bool query_int_text(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+    Statement s(raw);
+    if (sqlite3_step(s.get()) != SQLITE_ROW) return false;
+    out = std::to_string(sqlite3_column_int64(s.get(), 0));
+    return true;
+}
+
 class SqlitePrefs final : public Prefs {
 public:
     SqlitePrefs(Db db, Statements statements, std::unique_ptr<Prefs> cache)
@@ -183,8 +195,14 @@ public:
     // the first write after it rewrites the log's header and syncs it to the disk (between a
     // fraction of a millisecond and several); the write that changes nothing makes that happen
     // here, while the screen changes, instead of in the first save of the next screen.
-    void checkpoint() override {
+    void checkpoint_soon() override { fold_in_background(true); }
+
+    void finish_checkpoint() override {
         if (m_folding.valid()) m_folding.wait();
+    }
+
+    void checkpoint() override {
+        finish_checkpoint();
         bool folded = false;
         {
             sqlite3_stmt* fold = m_sql.fold.get();
@@ -271,28 +289,53 @@ private:
     }
 
     static int on_wal_commit(void* self, sqlite3*, const char*, int pages) {
-        if (pages >= k_wal_pages_limit) static_cast<SqlitePrefs*>(self)->fold_in_background();
+        if (pages >= k_wal_pages_limit) static_cast<SqlitePrefs*>(self)->fold_in_background(false);
         return SQLITE_OK;
     }
 
-    // A passive checkpoint never blocks the writer: commits go on appending meanwhile, and the
-    // log starts over at the first commit after it has been folded back completely.
-    void fold_in_background() {
+    // A passive checkpoint never blocks the writer: commits go on appending meanwhile. With
+    // `restart`, a log folded back completely is started over by a write that changes nothing
+    // (the file's version number as it is), so that its header is rewritten and synced here and
+    // not in the next save; otherwise the log starts over at the first commit after the fold.
+    // A fold still running is left to finish: the next screen change folds what came since.
+    void fold_in_background(bool restart) {
         if (m_folding.valid() && m_folding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         const char* name = sqlite3_db_filename(m_db.get(), "main");
-        if (!name || !*name) return;
+        if (!name || !*name) {
+            if (restart) checkpoint();  // no file to open a second connection on
+            return;
+        }
         try {
-            m_folding = std::async(std::launch::async, [path = std::string(name)] {
-                sqlite3* db = nullptr;
-                if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-                    sqlite3_busy_timeout(db, 2000);
-                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-                }
-                sqlite3_close(db);
-            });
+            m_folding = std::async(std::launch::async, [path = std::string(name), restart] { fold_on_own_connection(path, restart); });
         } catch (const std::system_error&) {
             // No thread to be had: the next screen change folds the log back.
         }
+    }
+
+    static void fold_on_own_connection(const std::string& path, bool restart) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        // A read first: a connection learns that the file keeps a write-ahead log only when it
+        // reads it, and a checkpoint before that has no log to fold.
+        std::string version;
+        if (!query_int_text(db, "PRAGMA user_version", version)) {
+            log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(db));
+            sqlite3_close(db);
+            return;
+        }
+        int log = 0, folded = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+        if (rc != SQLITE_OK) log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(db));
+        if (rc == SQLITE_OK && restart && log > 0 && folded == log) {
+            const std::string same = "PRAGMA user_version = " + version;
+            if (sqlite3_exec(db, same.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                log_line(std::string("prefs: could not start the log over: ") + sqlite3_errmsg(db));
+        }
+        sqlite3_close(db);
     }
 
     Db m_db;

@@ -26,6 +26,7 @@
 #include "runes/rune_type.h"
 #include "runes/rune_values.h"
 #include "scenes/battle_screens.h"
+#include "scenes/game_record.h"
 #include "scenes/startup_screen.h"
 #include "shell/game_manager.h"
 #include "sim/sim_bots.h"
@@ -39,8 +40,8 @@ constexpr float k_frame = 1.f / 60.f;
 constexpr std::chrono::seconds k_pause{10 * 60};
 // The career starts on a fixed day, so a seed replays whatever the real date.
 constexpr const char* k_start_day = "2027-01-04 09:00:00";
-constexpr int k_page_2_price = 500;  // diamonds (Rune_Tab_2::BuyPage_2)
 constexpr int k_frugal_diamond_reserve = 500;
+constexpr int k_final_boss_wave = 30;
 
 bool showing(const pk::Object* o) { return o && o->active_self(); }
 
@@ -60,7 +61,7 @@ public:
             err << "pipkeep career: the main screen did not come up\n";
             return 1;
         }
-        m_battle_bot = make_sim_bot("greedy");
+        m_battle_bot = make_sim_bot(m_o.player);
         for (m_battle = 1; m_battle <= m_o.battles; ++m_battle) {
             spend();
             choose_world();
@@ -299,8 +300,8 @@ private:
         for (int guard = 0; guard < 20; ++guard) {
             Data_Manager& d = record();
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
-            // Once page 1 is full, diamonds are kept for page 2 first.
-            const int keep = saving_for_page_2() ? k_page_2_price : 0;
+            // Diamonds are kept for page 2 first: its slots are worth more than a box's runes.
+            const int keep = greedy() && !d.Unlock_Page_2 ? runes::k_page_2_price : 0;
             // The frugal player buys one only from a pile well above what continues need.
             const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
             if (!free_or_key && !bought) break;
@@ -348,7 +349,9 @@ private:
         for (int pack = 3; pack >= 2; --pack) {
             Data_Manager& d = record();
             const GoldPack* p = gold_pack(pack);
-            if (!p || d.GameGold >= d.Ability_Price || d.GameDia < p->dia) continue;
+            // Page 2 is the better buy: its price stays put while the packs are spent.
+            const int keep = d.Unlock_Page_2 ? 0 : runes::k_page_2_price;
+            if (!p || d.GameGold >= d.Ability_Price || d.GameDia < p->dia + keep) continue;
             Game_Manager::_Inst->Buy_Check_Pop_On(pack);
             frames(20);
             if (press_when_ready("Buy_Gold_Bttn", 2)) ++m_spent.gold_packs;
@@ -358,15 +361,8 @@ private:
         }
     }
 
-    bool saving_for_page_2() {
-        if (record().Unlock_Page_2 || !greedy()) return false;
-        for (int j = 0; j < int(runes::page_slot_kinds(1).size()); ++j)
-            if (const Rune_Slot* slot = slot_at(1, j); !slot || slot->_Type >= END) return false;
-        return true;
-    }
-
     void buy_page_2() {
-        if (record().Unlock_Page_2 || !greedy() || record().GameDia < k_page_2_price) return;
+        if (record().Unlock_Page_2 || !greedy() || record().GameDia < runes::k_page_2_price) return;
         if (press("Tab_2_Bttn")) {
             seconds(0.3f);
             if (press("BuyPage_2")) seconds(0.5f);
@@ -407,12 +403,14 @@ private:
             return false;
         }
         const double start = m_rt.time().unscaled_time;
+        m_waves = WaveLog{};
         std::string result = "timeout";
         const char* leave = "Pause_Home_Bttn";
         while (m_rt.time().unscaled_time - start < m_o.max_battle_seconds) {
             frames(1);
             Ingame_Manager* m = Ingame_Manager::_Inst;
             if (!m) break;
+            m_waves.observe(*m);
             if (showing(m->Win_Pop)) { result = "win"; leave = "WindNext_Bttn"; break; }
             if (showing(m->Lose_Pop)) { result = "lose"; leave = "Lose_Home_Bttn"; break; }
             if (showing(m->TimeAttResult_Pop)) { result = "bonus"; leave = "TitleScene_Bttn"; break; }
@@ -455,6 +453,12 @@ private:
                             round3(d.Rune_Lightning_Value), round3(d.Rune_Land_Value), round3(d.Rune_Poison_Value)}}};
     }
 
+    nlohmann::ordered_json hp_lost() {
+        nlohmann::ordered_json lost = nlohmann::ordered_json::array();
+        for (const WaveLog::Wave& w : m_waves.waves()) lost.push_back(std::lround(w.hp_lost));
+        return lost;
+    }
+
     nlohmann::ordered_json unlocks() {
         Data_Manager& d = record();
         return {{"normal", {true, d.WorldLock_2, d.WorldLock_3, d.WorldLock_4}},
@@ -471,6 +475,9 @@ private:
             {"result", result},
             {"waves", waves},
             {"final_boss_hp", m_boss_left},
+            // Hit points the wizard lost before the final boss's wave, and in each wave reached.
+            {"hp_lost_before_boss", std::lround(m_waves.hp_lost_before(k_final_boss_wave))},
+            {"hp_lost", hp_lost()},
             {"game_seconds", std::round(game_seconds * 1000) / 1000},
             {"gold", d.GameGold},
             {"diamonds", d.GameDia},
@@ -491,6 +498,7 @@ private:
             {"summary", true},
             {"seed", m_o.seed},
             {"bot", m_o.bot},
+            {"player", m_o.player},
             {"battles", m_o.battles},
             {"results", m_results},
             {"game_hours", std::round(m_game_seconds / 36) / 100},
@@ -519,6 +527,7 @@ private:
     const CareerOptions& m_o;
     std::ostream& m_out;
     std::unique_ptr<SimBot> m_battle_bot;
+    WaveLog m_waves;
     int m_battle = 0;
     bool m_won_normal_4 = false;
     double m_boss_left = 1;
@@ -534,9 +543,11 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
         err << "pipkeep career: unknown bot " << o.bot << " (known: " << k_career_bot_names << ")\n";
         return 1;
     }
-    DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
-    DataSaver::TUtorial_Idx = 0;
-    Game_Manager::s_rate_us_due = false;
+    if (o.player != "casual" && o.player != "steady" && o.player != "expert") {
+        err << "pipkeep career: unknown player " << o.player << " (known: " << k_player_names << ")\n";
+        return 1;
+    }
+    reset_run_flags();
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(o.seed);
     if (o.ads) services.ads = std::make_unique<pk::SimulatedAdNetwork>(o.ad_settings);
@@ -552,7 +563,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
     register_screens(rt);
     Career career(rt, o, out);
     const int code = career.run(err);
-    DataSaver::BonusStage = false;
+    reset_run_flags();
     if (const std::string why = rt.prefs().unsaved(); !why.empty()) {
         err << "pipkeep career: progress was not saved: " << why << "\n";
         return code ? code : 1;

@@ -13,7 +13,8 @@ namespace scenes {
 struct CareerOptions {
     uint64_t seed = 1;
     int battles = 20;
-    std::string bot = "greedy";  // greedy | frugal
+    std::string bot = "greedy";  // greedy | frugal: how gold and diamonds are spent between battles
+    std::string player = "casual";  // who fights the battles: casual | steady | expert (sim/sim_bots.h)
     std::string data_dir;        // empty: an in-memory store
     double max_battle_seconds = 4 * 3600;  // a battle still running then is left from the pause menu ("timeout")
     // The simulated ad network the player watches videos on (the free normal box, the diamond
@@ -22,9 +23,10 @@ struct CareerOptions {
     pk::AdNetworkSettings ad_settings;
 };
 
-// The career players: both fight with the greedy battle bot (sim/sim_bots.h); between
+// The career's spenders: whoever fights the battles (`player`, sim/sim_bots.h), between
 // battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
-// boxes what is left over the next ability level,
+// boxes what is left over the next ability level (diamonds go to premium boxes and gold packs
+// only beyond page 2's price until page 2 is bought),
 // "frugal" levels abilities and opens boxes only from what is left over a reserve (premium boxes
 // from diamonds beyond 500) and never spends diamonds on gold.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";

@@ -110,6 +110,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     BattleTally tally;  // before the runtime: the battle's shot listener points into it
+    WaveLog waves;
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(o.seed);
     if (!o.data_dir.empty()) {
@@ -144,6 +145,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         Ingame_Manager* m = Ingame_Manager::_Inst;
         if (!m) break;
         tally.observe(rt, *m);
+        if (o.trace) waves.observe(*m);
         if (showing(m->Win_Pop) || showing(m->Lose_Pop)) {
             const bool won = showing(m->Win_Pop);
             result = won ? "win" : "lose";
@@ -192,8 +194,13 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         {"upgrades", {record.InFireUpgrade_Level, record.InIceUpgrade_Level, record.InWindUpgrade_Level,
                       record.InLightningUpgrade_Level, record.InLandUpgrade_Level, record.InPoisonUpgrade_Level}},
     };
+    for (const WaveLog::Wave& w : waves.waves())
+        out << nlohmann::ordered_json{{"wave", w.wave}, {"hp_lost", std::lround(w.hp_lost)}, {"hp_left", std::lround(w.hp_left)},
+                                      {"spawned", w.spawned}, {"killed", w.killed}, {"dice", w.dice}, {"gold", w.gold}}
+                   .dump()
+            << "\n";
     out << line.dump() << "\n";
-    DataSaver::BonusStage = false;
+    reset_run_flags();
     if (const std::string why = rt.prefs().unsaved(); !why.empty()) {
         err << "pipkeep sim: progress was not saved: " << why << "\n";
         return 1;

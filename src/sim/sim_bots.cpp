@@ -1,5 +1,6 @@
 #include "sim/sim_bots.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "attacks/skill_ctr.h"
 #include "attacks/ui_ingame.h"
 #include "battle/ingame_manager.h"
+#include "battle/monster.h"
 #include "battle/monster_ctr.h"
 #include "battle/wizard_player.h"
 #include "board/board.h"
@@ -28,6 +30,11 @@ constexpr double k_decide_every = 0.1;
 // sees the overlap, release.
 constexpr int k_drag_moves = 4;
 constexpr int k_hold_frames = 3;
+// A monster below this height (world units; monsters enter at 11, the wizard stands at -7.3)
+// is near enough to be worth a skill.
+constexpr float k_near_y = 2.5f;
+constexpr int k_final_wave = 30;
+constexpr int k_wind_burst = 3;  // projectiles a wind shot fires
 
 bool showing(const pk::Object* o) { return o && o->active_self(); }
 
@@ -51,7 +58,9 @@ public:
     void act(pk::Runtime&, Ingame_Manager&) override {}
 };
 
-class GreedyBot final : public SimBot {
+// What every playing bot shares: the decision rhythm, the drag, and the controls a player
+// presses. A subclass decides what to press.
+class PlayingBot : public SimBot {
 public:
     void act(pk::Runtime& rt, Ingame_Manager& m) override {
         if (m_drag) {
@@ -63,31 +72,33 @@ public:
         m_next_decision = now + k_decide_every;
         Data_Manager* d = Data_Manager::_Inst;
         if (!d || !m.Board_Ctr) return;
-        if (take_continue(m, *d)) return;
+        if (showing(m.Continue_Pop) && !m.Continue && d->CheckGameDia(Ingame_Manager::k_continue_price) &&
+            wants_continue(m, *d)) {
+            click(m.Continue_Pop->find_in_descendants("Continue_Bttn"));
+            return;
+        }
         // Any other pop-up or a stopped clock (magic circles, the ultimate's intro): wait.
         for (const pk::Object* pop : {m.Continue_Pop, m.Win_Pop, m.Lose_Pop, m.Pause_Pop, m.TimeAttResult_Pop})
             if (showing(pop)) return;
         if (rt.time_scale() == 0) return;
-        if (fire_a_skill(m)) return;
-        spend(m, *d);
-        start_merge(*m.Board_Ctr);
+        decide(m, *d);
     }
 
-private:
+protected:
     struct Drag {
         pk::Vec2 from, to;
         int frame = 0;
     };
 
-    bool take_continue(Ingame_Manager& m, const Data_Manager& d) {
-        if (!showing(m.Continue_Pop) || m.Continue || !d.CheckGameDia(Ingame_Manager::k_continue_price)) return false;
-        return click(m.Continue_Pop->find_in_descendants("Continue_Bttn"));
-    }
+    virtual bool wants_continue(Ingame_Manager& m, const Data_Manager& d) = 0;
+    virtual void decide(Ingame_Manager& m, Data_Manager& d) = 0;
 
-    // One skill per decision, only while a monster can be aimed at: each one stops the clock
-    // for its intro, and a skill fired at an empty field is wasted.
-    static bool fire_a_skill(Ingame_Manager& m) {
+    // One skill per decision, only while a monster can be aimed at (`near_only`: one is close
+    // to the wizard, or a boss is on the field): each one stops the clock for its intro, and a
+    // skill fired at an empty field is wasted.
+    static bool fire_a_skill(Ingame_Manager& m, bool near_only) {
         if (!m.StartGame || !m.Monster_Ctr || m.Monster_Ctr->FindTarget(0) < 0) return false;
+        if (near_only && !danger(m)) return false;
         if (WizardPlayer* w = m.WizardPlayer; w && w->BarSkill && w->Bar_Gage && w->Bar_Gage->fill_amount >= 1) {
             pk::Object* canvas = m.CreateDice ? m.CreateDice->object().parent() : nullptr;
             if (click(canvas ? canvas->find("Ultimate_Bttn") : nullptr)) return true;
@@ -99,6 +110,98 @@ private:
         return UI_Ingame::iceage_owned() && hud->IceTimer >= hud->IceFillTime && click(hud->object().find("IceSkill"));
     }
 
+    // A monster close to the wizard, or a boss on the field.
+    static bool danger(const Ingame_Manager& m) {
+        const std::vector<Monster*>& list = m.Monster_Ctr->Monster_List;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Monster& mo = *list[i];
+            if (!mo._Use || mo._Death || !mo._InScreen) continue;
+            if (int(i) >= Monster_Ctr::k_mid_boss_index || mo.object().world_position().y < k_near_y) return true;
+        }
+        return false;
+    }
+
+    static bool boss_on_field(const Ingame_Manager& m) {
+        for (int i : {Monster_Ctr::k_mid_boss_index, Monster_Ctr::k_final_boss_index})
+            if (const Monster* b = m.Monster_Ctr->monster(i); b && b->_Use && !b->_Death) return true;
+        return false;
+    }
+
+    static bool buy_die(Ingame_Manager& m, const Data_Manager& d) {
+        if (m.Board_Ctr->Available_List.empty() || d.InGameMoney < d.DiceCreatePrice) return false;
+        const int bought = d.DiceCreateCount;
+        return click(m.CreateDice ? &m.CreateDice->object() : nullptr) && d.DiceCreateCount != bought;
+    }
+
+    static bool buy_upgrade(Ingame_Manager& m, Data_Manager& d, int element) {
+        if (element < 0 || d.InGameMoney < *upgrade_price(d, element)) return false;
+        UI_Ingame* hud = m.UI_InGame ? m.UI_InGame->get<UI_Ingame>() : nullptr;
+        const int before = *upgrade_price(d, element);
+        return hud && click(&hud->Upgrade[size_t(element)]->object()) && *upgrade_price(d, element) != before;
+    }
+
+    void drag(const Board& from, const Board& to) {
+        m_drag = Drag{pk::world_to_canvas(from.object().world_position()), pk::world_to_canvas(to.object().world_position())};
+    }
+
+    // The twin `a` can be dragged onto: same element and level, settled. Two top-level dice are
+    // never merged: the die they would make has no shot.
+    static const Board* twin_of(const Borad_Ctr& board, const Board& a) {
+        if (!settled(a) || a.Lock || a.Level >= Skill_Ctr::k_levels) return nullptr;
+        for (const Board* b : board.Borad_List)
+            if (b != &a && settled(*b) && b->Level == a.Level && b->Skill_Element == a.Skill_Element) return b;
+        return nullptr;
+    }
+
+    // Drags a die of the lowest level that has a twin onto that twin.
+    bool merge_lowest(const Borad_Ctr& board) {
+        const Board* best_from = nullptr;
+        const Board* best_to = nullptr;
+        for (const Board* a : board.Borad_List) {
+            if (best_from && a->Level >= best_from->Level) continue;
+            if (const Board* b = twin_of(board, *a)) {
+                best_from = a;
+                best_to = b;
+            }
+        }
+        if (!best_from) return false;
+        drag(*best_from, *best_to);
+        return true;
+    }
+
+private:
+    void step_drag(pk::Runtime& rt) {
+        Drag& g = *m_drag;
+        const int f = g.frame++;
+        if (f == 0) {
+            rt.input().pointer_down(g.from);
+        } else if (f <= k_drag_moves) {
+            rt.input().pointer_drag(g.from + (g.to - g.from) * (float(f) / float(k_drag_moves)));
+        } else if (f == k_drag_moves + k_hold_frames + 1) {
+            rt.input().pointer_up(g.to);
+        } else if (f > k_drag_moves + k_hold_frames + 1) {
+            // The release has been delivered: look at the board again at once.
+            m_drag.reset();
+            m_next_decision = 0;
+        }
+    }
+
+    std::optional<Drag> m_drag;
+    double m_next_decision = 0;
+};
+
+// The eager merger ("greedy", "casual"): see sim_bots.h.
+class CasualBot final : public PlayingBot {
+protected:
+    bool wants_continue(Ingame_Manager&, const Data_Manager&) override { return true; }
+
+    void decide(Ingame_Manager& m, Data_Manager& d) override {
+        if (fire_a_skill(m, false)) return;
+        spend(m, d);
+        merge_lowest(*m.Board_Ctr);
+    }
+
+private:
     // Greedy by damage per gold: a new die adds one shot to the board's n shots a sweep; an
     // element upgrade multiplies that element's shots by 1.44 (two levels of 1.2). The better
     // buy is made as soon as it is affordable; gold is saved for it otherwise. On a full board
@@ -123,96 +226,185 @@ private:
                 if (value > upgrade_value) { upgrade_value = value; best_upgrade = i; }
             }
             if (room && die_value >= upgrade_value) {
-                if (d.InGameMoney < d.DiceCreatePrice) return;
-                const int bought = d.DiceCreateCount;
-                if (!click(m.CreateDice ? &m.CreateDice->object() : nullptr) || d.DiceCreateCount == bought) return;
+                if (!buy_die(m, d)) return;
                 continue;
             }
-            if (best_upgrade < 0 || d.InGameMoney < *upgrade_price(d, best_upgrade)) return;
-            UI_Ingame* hud = m.UI_InGame ? m.UI_InGame->get<UI_Ingame>() : nullptr;
-            const int before = *upgrade_price(d, best_upgrade);
-            if (!hud || !click(&hud->Upgrade[size_t(best_upgrade)]->object()) || *upgrade_price(d, best_upgrade) == before) return;
+            if (!buy_upgrade(m, d, best_upgrade)) return;
         }
     }
-
-    static void buy_dice(Ingame_Manager& m, const Data_Manager& d) {
-        const Borad_Ctr& board = *m.Board_Ctr;
-        // Each press is one purchase at the then current price; stop as soon as one is refused.
-        for (int i = 0; i < Borad_Ctr::k_slots; ++i) {
-            if (board.Available_List.empty() || d.InGameMoney < d.DiceCreatePrice) return;
-            const int bought = d.DiceCreateCount;
-            if (!click(m.CreateDice ? &m.CreateDice->object() : nullptr) || d.DiceCreateCount == bought) return;
-        }
-    }
-
-    // Drags a die of the lowest level that has a twin onto that twin. Two top-level dice are
-    // never merged: the die they would make has no shot.
-    void start_merge(const Borad_Ctr& board) {
-        const Board* best_from = nullptr;
-        const Board* best_to = nullptr;
-        for (const Board* a : board.Borad_List) {
-            // The dragged die must be free; its twin may be locked.
-            if (!settled(*a) || a->Lock || a->Level >= Skill_Ctr::k_levels) continue;
-            if (best_from && a->Level >= best_from->Level) continue;
-            for (const Board* b : board.Borad_List) {
-                if (b == a || !settled(*b) || b->Level != a->Level || b->Skill_Element != a->Skill_Element) continue;
-                best_from = a;
-                best_to = b;
-                break;
-            }
-        }
-        if (!best_from) return;
-        m_drag = Drag{pk::world_to_canvas(best_from->object().world_position()),
-                      pk::world_to_canvas(best_to->object().world_position())};
-    }
-
-    void step_drag(pk::Runtime& rt) {
-        Drag& g = *m_drag;
-        const int f = g.frame++;
-        if (f == 0) {
-            rt.input().pointer_down(g.from);
-        } else if (f <= k_drag_moves) {
-            rt.input().pointer_drag(g.from + (g.to - g.from) * (float(f) / float(k_drag_moves)));
-        } else if (f == k_drag_moves + k_hold_frames + 1) {
-            rt.input().pointer_up(g.to);
-        } else if (f > k_drag_moves + k_hold_frames + 1) {
-            // The release has been delivered: look at the board again at once.
-            m_drag.reset();
-            m_next_decision = 0;
-        }
-    }
-
-    // The cheapest affordable upgrade below `below`; a tie goes to the element with more
-    // levels on the board, then to the lower element.
-    static void buy_upgrade(Ingame_Manager& m, Data_Manager& d, int below) {
-        UI_Ingame* hud = m.UI_InGame ? m.UI_InGame->get<UI_Ingame>() : nullptr;
-        if (!hud) return;
-        int on_board[k_upgrade_elements] = {};
-        for (const Board* b : m.Board_Ctr->Borad_List)
-            if (b->Use && !b->is_base()) on_board[b->Skill_Element] += b->Level;
-        int best = -1, best_price = below;
-        for (int i = 0; i < k_upgrade_elements; ++i) {
-            const int price = *upgrade_price(d, i);
-            pk::Button* button = hud->Upgrade[size_t(i)];
-            if (!button || !button->interactable || d.InGameMoney < price) continue;
-            if (price < best_price || (price == best_price && on_board[i] > on_board[best])) {
-                best = i;
-                best_price = price;
-            }
-        }
-        if (best >= 0) click(&hud->Upgrade[size_t(best)]->object());
-    }
-
-    std::optional<Drag> m_drag;
-    double m_next_decision = 0;
 };
 
+// Damage a die adds per sweep, from the game's own attack formula: a wind shot is a burst.
+double die_damage(int element, int level) {
+    if (element < 0 || element >= k_upgrade_elements) return 0;
+    return double(shot_attack(element, level)) * (element == SKILL_WIND ? k_wind_burst : 1);
+}
+
+// The board-filler ("steady") and the planner ("expert"): see sim_bots.h.
+class ThinkingBot final : public PlayingBot {
+public:
+    explicit ThinkingBot(bool expert) : m_expert(expert) {}
+
+protected:
+    // steady: once the final boss is out (the rest of the battle is worth the diamonds);
+    // expert: only when what the board did to the boss says the rest falls within the continue.
+    bool wants_continue(Ingame_Manager& m, const Data_Manager& d) override {
+        if (d.Wave_Level - 1 < k_final_wave) return false;
+        if (!m_expert) return true;
+        const Monster* boss = m.Monster_Ctr ? m.Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr;
+        if (!boss || boss->_TotalHP <= 0) return false;
+        return boss->_Hp / boss->_TotalHP <= 0.5f;
+    }
+
+    // By damage per gold: a new die (on a full board after a merge, which is free) against the
+    // best element upgrade. While dice are cheap this fills the board first.
+    void decide(Ingame_Manager& m, Data_Manager& d) override {
+        if (fire_a_skill(m, true)) return;
+        if (m_expert && call_next_wave(m)) return;
+        if (m_expert) {
+            int crowd = 0;
+            for (const Monster* mo : m.Monster_Ctr->Monster_List) crowd += mo->_Use && !mo->_Death && mo->_InScreen;
+            m_neighbours = std::min(4.0, std::max(0.0, double(crowd - 1)) / 3.0);  // in reach of a splash or chain
+        }
+        const Borad_Ctr& board = *m.Board_Ctr;
+        const bool room = !board.Available_List.empty();
+        double new_die = 0;
+        for (int e = 0; e < k_upgrade_elements; ++e) new_die += die_damage(e, 1) * weight(m, e) / k_upgrade_elements;
+        const Pair pair = room ? Pair{} : m_expert ? weakest_pair(m, board) : lowest_pair(board);
+        if (!room && !pair.from) new_die = 0;
+        // A merge turns two dice into one of the next level, of a random element.
+        if (pair.from) new_die += average_die(m, pair.from->Level + 1) - 2 * pair.value;
+        const double die_value = new_die / double(std::max(1, d.DiceCreatePrice));
+
+        double gain[k_upgrade_elements] = {};
+        for (const Board* b : board.Borad_List)
+            if (b->Use && !b->is_base()) gain[b->Skill_Element] += 0.44 * die_damage(b->Skill_Element, b->Level) * weight(m, b->Skill_Element);
+        int best = -1;
+        double upgrade_value = 0;
+        for (int i = 0; i < k_upgrade_elements; ++i) {
+            const double value = gain[i] / double(std::max(1, *upgrade_price(d, i)));
+            if (value > upgrade_value) { upgrade_value = value; best = i; }
+        }
+        if (die_value > 0 && die_value >= upgrade_value) {
+            if (room) buy_die(m, d);
+            else if (d.InGameMoney >= d.DiceCreatePrice) drag(*pair.from, *pair.to);  // the die follows next decision
+            return;
+        }
+        // The expert keeps two dice's worth while a boss is out, to fill at once what the
+        // boss's skills empty.
+        const int keep = m_expert && boss_on_field(m) ? 2 * d.DiceCreatePrice : 0;
+        if (best >= 0 && d.InGameMoney - keep >= *upgrade_price(d, best)) buy_upgrade(m, d, best);
+    }
+
+private:
+    // The early-next-wave button pays gold that falls by the second: the expert takes it at
+    // once when the last wave is cleared and the wizard is not hurt.
+    static bool call_next_wave(Ingame_Manager& m) {
+        pk::Object* next = m.Monster_Ctr->NextBttn;
+        if (!showing(next) || !m.WizardPlayer || m.WizardPlayer->_Hp < 0.8f * m.WizardPlayer->_TotalHp) return false;
+        for (const Monster* mo : m.Monster_Ctr->Monster_List)
+            if (mo->_Use && !mo->_Death) return false;
+        return click(next);
+    }
+
+    struct Pair {
+        const Board* from = nullptr;
+        const Board* to = nullptr;
+        double value = 0;  // what one of the two dice adds now
+    };
+
+    double average_die(const Ingame_Manager& m, int level) const {
+        if (level > Skill_Ctr::k_levels) return 0;
+        double sum = 0;
+        for (int e = 0; e < k_upgrade_elements; ++e) sum += die_damage(e, level) * weight(m, e);
+        return sum / k_upgrade_elements;
+    }
+
+    Pair lowest_pair(const Borad_Ctr& board) const {
+        Pair best;
+        for (const Board* a : board.Borad_List) {
+            if (best.from && a->Level >= best.from->Level) continue;
+            if (const Board* b = twin_of(board, *a)) best = Pair{a, b, die_damage(a->Skill_Element, a->Level)};
+        }
+        return best;
+    }
+
+    // The expert's merge keeps the strongest dice: of the pairs that can merge, the one whose
+    // two dice add the least damage now (weak elements, low levels) becomes one random die.
+    Pair weakest_pair(const Ingame_Manager& m, const Borad_Ctr& board) const {
+        Pair best;
+        for (const Board* a : board.Borad_List) {
+            const Board* b = twin_of(board, *a);
+            if (!b) continue;
+            const double value = die_damage(a->Skill_Element, a->Level) * weight(m, a->Skill_Element);
+            if (!best.from || value < best.value) best = Pair{a, b, value};
+        }
+        return best;
+    }
+
+    // Weight of an element's damage against what is on the field now: splash and chains hit
+    // more in a crowd, poison's ticks count against tough monsters. 1 for the steady player.
+    double weight(const Ingame_Manager&, int element) const {
+        if (!m_expert) return 1;
+        const double others = m_neighbours;
+        switch (element) {
+            case SKILL_FIRE: return 1 + 0.35 * (1 + others);
+            case SKILL_LIGHTNING: return 1 + 0.3 * (1 + others);
+            case SKILL_POSION: return 1.35;
+            case SKILL_LAND: return 1 + 0.5 * others;
+            default: return 1;
+        }
+    }
+
+    bool m_expert;
+    double m_neighbours = 0;
+};
 }  // namespace
 
 std::unique_ptr<SimBot> make_sim_bot(std::string_view name) {
     if (name == "idle") return std::make_unique<IdleBot>();
-    if (name == "greedy") return std::make_unique<GreedyBot>();
+    if (name == "greedy" || name == "casual") return std::make_unique<CasualBot>();
+    if (name == "steady") return std::make_unique<ThinkingBot>(false);
+    if (name == "expert") return std::make_unique<ThinkingBot>(true);
     return nullptr;
+}
+
+void WaveLog::observe(const Ingame_Manager& m) {
+    const Data_Manager* d = Data_Manager::_Inst;
+    if (!d || !m.WizardPlayer || !m.Monster_Ctr) return;
+    const int wave = d->Wave_Level - 1;  // the wave under way; 0 before the first
+    if (wave < 1) return;
+    if (m_waves.empty() || m_waves.back().wave != wave) m_waves.push_back(Wave{wave});
+    Wave& w = m_waves.back();
+    const float hp = std::max(0.f, m.WizardPlayer->_Hp);
+    if (m_hp >= 0 && hp < m_hp) w.hp_lost += double(m_hp - hp);
+    m_hp = hp;
+    w.hp_left = hp;
+    // A monster taken into use has spawned; one alive last frame and now dead or gone with
+    // no hit points left was killed (a bomb that hit the wizard leaves with hit points).
+    const std::vector<Monster*>& list = m.Monster_Ctr->Monster_List;
+    m_in_use.resize(list.size(), false);
+    m_alive.resize(list.size(), false);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Monster& mo = *list[i];
+        const bool alive = mo._Use && !mo._Death;
+        if (mo._Use && !m_in_use[i]) ++w.spawned;
+        if (m_alive[i] && !alive && mo._Hp <= 0) ++w.killed;
+        m_in_use[i] = mo._Use;
+        m_alive[i] = alive;
+    }
+    w.dice.fill(0);
+    if (m.Board_Ctr)
+        for (const Board* b : m.Board_Ctr->Borad_List)
+            if (b->Use && !b->is_base()) ++w.dice[size_t(std::clamp(b->Level, 1, int(w.dice.size())) - 1)];
+    w.gold = d->InGameMoney;
+}
+
+double WaveLog::hp_lost_before(int wave) const {
+    double lost = 0;
+    for (const Wave& w : m_waves)
+        if (w.wave < wave) lost += w.hp_lost;
+    return lost;
 }
 
 }  // namespace scenes

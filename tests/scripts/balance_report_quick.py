@@ -1,4 +1,4 @@
-"""Runs scripts/balance-report on a tiny career per bot with the build under test and checks
+"""Runs scripts/balance-report on a tiny career per run with the build under test and checks
 what it wrote: the page and every PNG it shows, figures.json, the soak section, and the table
 on stdout. Exit 77 (skipped) when this Python has no matplotlib.
     balance_report_quick.py SCRIPT BUILD_DIR WORK_DIR"""
@@ -40,19 +40,20 @@ def check(ok, what):
 
 page = (out / "balance.html").read_text()
 images = re.findall(r'<img src="([^"]+)"', page)
-check(len(images) == 6 and "soak_memory.png" in images and "<h2>Soak</h2>" in page and "<td>peak_mb</td><td>90.5</td>" in page,
+check(len(images) == 7 and "pressure.png" in images and "soak_memory.png" in images and "<h2>Soak</h2>" in page and "<td>peak_mb</td><td>90.5</td>" in page,
       f"the page shows {images}")
 for image in images:
     check((out / image).read_bytes()[:8] == b"\x89PNG\r\n\x1a\n", f"{image} is no PNG")
-check("6/6 battles, 2/2 careers" in done.stderr, "the progress counts every battle of both careers")
+check("9/9 battles, 3/3 careers" in done.stderr, "the progress counts every battle of the three careers")
 
 figures = json.loads((out / "figures.json").read_text())
-check(figures["careers"] == {"greedy": 1, "frugal": 1} and len(figures["rows"]) == 16, "figures.json rows")
+runs = {"steady+greedy": 1, "expert+greedy": 1, "casual+frugal": 1}
+check(figures["careers"] == runs and len(figures["rows"]) == 24, "figures.json rows")
 
-rows = [line for line in done.stdout.splitlines() if line.startswith("| greedy") or line.startswith("| frugal")]
+rows = [line for line in done.stdout.splitlines() if any(line.startswith(f"| {run} ") for run in runs)]
 cells = [[c.strip() for c in row.strip("|").split("|")] for row in rows]
-check(len(rows) == 18 and all(len(c) in (11, 6) for c in cells), f"the table on stdout:\n{done.stdout}")
-first = next(c for c in cells if c[:3] == ["greedy", "1", "normal"])
-check(first[3] == "start" and re.fullmatch(r"\d+/\d+ \(\d+%\)", first[8]), f"greedy's world 1 row: {first}")
+check(len(rows) == 27 and all(len(c) in (11, 9) for c in cells), f"the tables on stdout:\n{done.stdout}")
+first = next(c for c in cells if c[:3] == ["steady+greedy", "1", "normal"])
+check(first[3] == "start" and re.fullmatch(r"\d+/\d+ \(\d+%\)", first[8]), f"steady's world 1 row: {first}")
 check(re.search(r"Targets met: \d+ of \d+\.", done.stdout), "the targets line")
 print("balance report test passed")

@@ -85,16 +85,35 @@ class OverCareers(unittest.TestCase):
         targets = {
             "opens": {("frugal", "normal", 2): (1, 3), ("frugal", "normal", 3): (8, 9),
                       ("frugal", "normal", 4): (5, 10), ("frugal", "hard", 2): (35, 60)},
-            "first_win": {}, "first_win_try": {"frugal": 3}, "slower_than": {}, "stuck_after": {"frugal": 4},
+            "first_win": {("frugal", "normal", 2): (None, 5), ("frugal", "normal", 3): (4, None)},
+            "first_win_try": {("frugal", "normal", 1): (3, None)}, "ahead_of": {}, "stuck_after": {"frugal": 3},
+            "pressure": {"frugal": {"hurt_before": 25, "hurt_share": 0.5, "losing_wave": (10, 28)}},
+            "page_2_by": {"frugal": 8},
         }
         report.judge(rows, [stall], 10, targets)
         by = {(r["mode"], r["world"]): r["verdict"] for r in rows}
-        self.assertEqual(by[("normal", 1)], "MISS: first win on try 2 < 3")
-        self.assertEqual(by[("normal", 2)], "ok")
-        self.assertEqual(by[("normal", 3)], "MISS: opens early: 6 < 8")
+        self.assertEqual(by[("normal", 1)], "MISS: first win on try early: 2 < 3")
+        self.assertEqual(by[("normal", 2)], "MISS: first win late: 6 > 5")
+        self.assertEqual(by[("normal", 3)], "MISS: opens early: 6 < 8")  # never won: no bound above
         self.assertEqual(by[("normal", 4)], "MISS: opens late: not reached by most careers")
         self.assertTrue(by[("hard", 2)].startswith("? opens: not reached in 10 battles"))
-        self.assertEqual(stall["verdict"], "MISS: 1 of 1 careers stuck")
+        # a stretch of 4 without progress; the one battle at the final boss (the world-1 win)
+        # carries no hit points; page 2 never bought
+        self.assertEqual([t for ok, t in stall["checks"] if ok is not True],
+                         ["1 of 1 careers stuck", "hurt in 0%", "page 2 bought late: not reached by most careers"])
+
+    def test_pressure_counts_hits_before_the_wave(self):
+        def battle(waves, result, lost):
+            return {"battle": 1, "world": 2, "mode": "normal", "result": result, "waves": waves, "hp_lost": lost}
+        lines = [battle(30, "lose", [0] * 23 + [5] + [0] * 6),   # hurt in wave 24: before 25
+                 battle(30, "win", [0] * 24 + [40] + [0] * 5),   # hurt first in wave 25
+                 battle(12, "lose", [0] * 11 + [500]),
+                 dict(battle(30, "win", [9] * 30), mode="bonus")]  # a bonus stage is no battle in a world
+        for i, line in enumerate(lines):
+            line["battle"] = i + 1
+        p = report.pressure_figures([report.career_figures(lines)])
+        self.assertEqual((p["boss_battles"], p["hurt_before_boss"], p["lost_battles"]), (2, 1, 2))
+        self.assertEqual(p["losing_wave"], 21)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/prefs.h"
@@ -56,6 +57,12 @@ TEST(Career, ShortBattlesReplayTheirSeedAndSpendOnlyThroughTheGame) {
         EXPECT_GE(l["gold"].get<int>(), 0);
         EXPECT_GE(l["diamonds"].get<int>(), 0);
     }
+    // Hit points lost wave by wave, one entry per wave reached (none in the bonus stage).
+    for (size_t i = 0; i < 3; ++i) {
+        const auto lost = lines[i]["hp_lost"].get<std::vector<int>>();
+        EXPECT_EQ(lost.size(), i == 0 ? 0u : size_t(lines[i]["waves"].get<int>())) << i;
+        EXPECT_EQ(lines[i]["hp_lost_before_boss"].get<int>(), std::accumulate(lost.begin(), lost.end(), 0)) << i;
+    }
     const auto& summary = lines.back();
     EXPECT_TRUE(summary["summary"].get<bool>());
     EXPECT_EQ(summary["results"]["bonus"], 1);
@@ -72,13 +79,17 @@ TEST(Career, ShortBattlesReplayTheirSeedAndSpendOnlyThroughTheGame) {
     EXPECT_EQ(again.str(), out.str());
 }
 
-TEST(Career, RefusesAnUnknownBot) {
-    scenes::CareerOptions o;
-    o.bot = "idle";
-    std::ostringstream out, err;
-    EXPECT_EQ(scenes::run_career(o, out, err), 1);
-    EXPECT_NE(err.str().find("unknown bot idle"), std::string::npos);
-    EXPECT_TRUE(out.str().empty());
+TEST(Career, RefusesAnUnknownBotOrPlayer) {
+    for (const auto& [bot, player, message] : {std::tuple{"idle", "casual", "unknown bot idle"},
+                                                std::tuple{"greedy", "idle", "unknown player idle"}}) {
+        scenes::CareerOptions o;
+        o.bot = bot;
+        o.player = player;
+        std::ostringstream out, err;
+        EXPECT_EQ(scenes::run_career(o, out, err), 1) << player;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
 }
 
 TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/sim.h"
 
@@ -61,6 +65,74 @@ TEST(Sim, TheGreedyBotBuysMergesAndFiresAndReplaysItsSeed) {
     std::ostringstream again;
     ASSERT_EQ(scenes::run_sim(o, again, err), 0);
     EXPECT_EQ(again.str(), out.str());
+}
+
+// Each wave's line before the summary, as the battle went: waves in order, hit points that add
+// up, monsters and dice counted from the game.
+TEST(Sim, TheTraceHasALinePerWaveBeforeTheSummary) {
+    scenes::SimOptions o;
+    o.world = 2;
+    o.seed = 2;
+    o.bot = "steady";
+    o.trace = true;
+    o.max_game_seconds = 150;
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_sim(o, out, err), 0) << err.str();
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(lines.size(), 4u) << out.str();
+    const auto& summary = lines.back();
+    EXPECT_EQ(summary["bot"], "steady");
+    ASSERT_EQ(int(lines.size()) - 1, summary["waves"].get<int>());  // the waves started, the last under way
+    double hp = 500;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const auto& w = lines[i];
+        EXPECT_EQ(w["wave"].get<int>(), int(i) + 1);
+        EXPECT_GT(w["spawned"].get<int>(), 0) << i;
+        EXPECT_LE(w["hp_left"].get<double>(), hp + 20 + 1) << i;  // a wave start heals 20
+        EXPECT_GE(w["hp_left"].get<double>(), hp - w["hp_lost"].get<double>() - 1) << i;
+        hp = w["hp_left"].get<double>();
+        int dice = 0;
+        for (int n : w["dice"].get<std::vector<int>>()) dice += n;
+        EXPECT_LE(dice, 21) << i;
+        EXPECT_GE(w["gold"].get<int>(), 0) << i;
+    }
+    EXPECT_GT(lines[0]["killed"].get<int>(), 0);
+    EXPECT_EQ(summary["wizard_hp"].get<double>(), std::max(0.0, hp));
+
+    std::ostringstream again;
+    ASSERT_EQ(scenes::run_sim(o, again, err), 0);
+    EXPECT_EQ(again.str(), out.str());
+}
+
+// The steady player fills the board before it merges; the casual one merges the first pair it
+// sees. Same seed, same battle, so the difference is their play.
+TEST(Sim, TheSteadyPlayerFillsTheBoardWhereTheCasualOneMerges) {
+    auto dice_after_wave_3 = [](const char* player) {
+        scenes::SimOptions o;
+        o.world = 1;
+        o.seed = 4;
+        o.bot = player;
+        o.trace = true;
+        o.max_game_seconds = 120;
+        std::ostringstream out, err;
+        EXPECT_EQ(scenes::run_sim(o, out, err), 0) << err.str();
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.value("wave", 0) != 3) continue;
+            const auto levels = j["dice"].get<std::vector<int>>();
+            return std::pair{levels[0], levels[1] + levels[2] + levels[3]};
+        }
+        ADD_FAILURE() << player << " never reached wave 3";
+        return std::pair{0, 0};
+    };
+    const auto [steady_ones, steady_higher] = dice_after_wave_3("steady");
+    const auto [casual_ones, casual_higher] = dice_after_wave_3("casual");
+    EXPECT_GT(steady_ones + steady_higher, casual_ones + casual_higher);
+    EXPECT_EQ(steady_higher, 0);  // the board is not full yet: nothing merged
+    EXPECT_GT(casual_higher, 0);
 }
 
 TEST(Sim, TheBonusStageEndsWithItsResult) {
