@@ -124,6 +124,13 @@ bool screenshot(Game& g, const PlayOptions& opt, const std::string& path, std::s
     return pk::sdl::save_screenshot(*g.rt, g.atlas, opt.width, opt.height, path, error);
 }
 
+// A headless run whose progress did not reach the disk fails, so a script or CI sees it.
+bool saved(pk::Runtime& rt) {
+    const std::string why = rt.prefs().unsaved();
+    if (!why.empty()) std::cerr << "pipkeep: progress was not saved: " << why << "\n";
+    return why.empty();
+}
+
 int final_screenshot(Game& g, const PlayOptions& opt) {
     if (opt.screenshot.empty()) return 0;
     std::string error;
@@ -180,6 +187,7 @@ int run_headless(const PlayOptions& opt) {
                 static_cast<unsigned long long>(seed), rt.current_screen(), rt.object_count(), rt.time().time);
     const int layout = opt.layout_check ? layout_check(rt, opt) : 0;
     const int shot = final_screenshot(g, opt);  // drawn either way: the faults are then seen
+    if (!saved(rt)) return 1;
     return layout ? layout : shot;
 }
 
@@ -224,7 +232,8 @@ int run_play(const PlayOptions& opt) {
     const std::string quit = player.quit_line() ? " quit at line " + std::to_string(player.quit_line()) : "";
     std::printf("pipkeep play: steps=%zu seed=%llu%s %s\n", script.steps.size(), static_cast<unsigned long long>(seed),
                 quit.c_str(), ending(rt).c_str());
-    return final_screenshot(g, opt);
+    const int shot = final_screenshot(g, opt);
+    return saved(rt) ? shot : 1;
 }
 
 int run_windowed(const PlayOptions& opt) {

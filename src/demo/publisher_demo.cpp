@@ -23,6 +23,7 @@ using namespace publisher;
 namespace {
 
 constexpr int k_demo_screen = 40;
+// Only a name for the cached pictures: no server is set, so nothing is ever fetched from it.
 constexpr const char* k_demo_host = "https://promo.invalid";
 
 // A promotion card: a two-colour sky, hills and a sun, so the screenshot shows a picture.
@@ -163,12 +164,10 @@ int prepare_publisher_demo(pk::Runtime& rt, std::string_view name) {
         if (e.name == name) entry = &e;
     if (!entry) return -1;
     if (!rt.files()) pk::log_line("publisher demo: without --data-dir the pictures cannot be cached and stay blank");
-    if (QuendalHttpConfig::HOST.empty()) QuendalHttpConfig::HOST = k_demo_host;  // never reached: pictures are cached
     if (!Config::didCrossPromotionIDSet()) Config::GAME_ID = 12345678;
     if (entry->demo == Demo::privacy || entry->demo == Demo::wait || entry->demo == Demo::instructions) {
         rt.device().region = "DE";
         rt.device().tracking_allowed = false;
-        QuendalHttpConfig::HOST.clear();  // offline: the window shows the shipped text
     }
     const Demo demo = entry->demo;
     rt.register_screen(k_demo_screen, [demo](pk::Runtime& r) { build_demo(r, demo); });

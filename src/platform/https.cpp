@@ -30,6 +30,7 @@ struct Job {
     HttpsBody kind = HttpsBody::Text;
     HttpsSettings settings;
     HttpsResponse response;
+    Https::Prepare prepare;
     CURL* easy = nullptr;
     size_t header_bytes = 0;
     bool too_large = false;
@@ -111,9 +112,12 @@ void finish(Job& job, CURLcode result) {
             if (auto* image = std::get_if<Bitmap>(&decoded)) r.image = std::move(*image);
             else r.image_error = std::get<std::string>(decoded);
         }
+        if (job.prepare) job.prepare(r);  // the PNG's bytes are still in the body here
         r.body.clear();
         r.body.shrink_to_fit();
+        return;
     }
+    if (job.prepare) job.prepare(r);
 }
 
 }  // namespace
@@ -207,12 +211,13 @@ Https::~Https() {
 
 void Https::set_settings(HttpsSettings settings) { m_settings = std::move(settings); }
 
-Https::Id Https::get(std::string url, HttpsBody kind, Callback callback) {
+Https::Id Https::get(std::string url, HttpsBody kind, Callback callback, Prepare prepare) {
     const Id id = m_next_id++;
     m_callbacks.emplace_back(id, std::move(callback));
     auto job = std::make_unique<Job>();
     job->id = id;
     job->kind = kind;
+    job->prepare = std::move(prepare);
     job->settings = m_settings;
     job->response.url = std::move(url);
     const bool https = job->response.url.size() > 8 && iequals(job->response.url.substr(0, 8), "https://");

@@ -10,6 +10,7 @@
 // - A body is counted as it arrives and the transfer is cut at the cap, so a server cannot
 //   make the game hold more than the cap (libcurl's own file-size limit trusts the header).
 // - Destruction (or cancel_all) aborts running transfers at once and joins the worker.
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,7 @@ struct HttpsResponse {
     std::string body;               // text requests only
     std::optional<Bitmap> image;    // image requests with a 200 and a decodable PNG
     std::string image_error;        // why the picture could not be decoded
+    std::any prepared;              // what the request's worker step made of the body
 
     // A header by name, case-insensitive; "STATUS" gives the status line.
     std::string header(std::string_view name) const;
@@ -53,6 +55,10 @@ class Https {
 public:
     using Id = uint64_t;
     using Callback = std::function<void(HttpsResponse&)>;
+    // Runs on the network thread once a response is complete, before it is handed to the main
+    // thread: the heavy work on a body (parsing, writing it to a file) belongs here, so no
+    // frame waits on it. It must not touch the game.
+    using Prepare = std::function<void(HttpsResponse&)>;
 
     explicit Https(HttpsSettings settings = {});
     ~Https();
@@ -65,7 +71,7 @@ public:
 
     // Starts a GET. The callback runs inside a later deliver(), never inside get(). An address
     // that is not https:// fails without leaving the machine.
-    Id get(std::string url, HttpsBody kind, Callback callback);
+    Id get(std::string url, HttpsBody kind, Callback callback, Prepare prepare = {});
     // The callback of a cancelled request never runs.
     void cancel(Id id);
     void cancel_all();

@@ -45,6 +45,9 @@ public:
     // A store without a file has nothing to group, hence the empty defaults.
     virtual void begin_batch() {}
     virtual void commit_batch() {}
+    // Non-empty while a write has not reached the file (a full disk, say): why, as the store
+    // said it. The store writes those keys again at every later save until it succeeds.
+    virtual std::string unsaved() const { return {}; }
 };
 
 // One batch for the lifetime of the object: `PrefsBatch batch(prefs);` before a save of
@@ -66,6 +69,8 @@ private:
 
 // In-memory store for tests and for a session whose file could not be opened.
 std::unique_ptr<Prefs> make_memory_prefs();
+// The same, standing in for a file that could not be opened: unsaved() says why, always.
+std::unique_ptr<Prefs> make_unkept_prefs(std::string why);
 
 struct PrefsOpenResult {
     std::unique_ptr<Prefs> prefs;

@@ -8,6 +8,8 @@ namespace {
 
 class MemoryPrefs final : public Prefs {
 public:
+    explicit MemoryPrefs(std::string unkept = {}) : m_unkept(std::move(unkept)) {}
+    std::string unsaved() const override { return m_unkept; }
     int get_int(std::string_view key, int fallback) const override { return read(key, fallback); }
     float get_float(std::string_view key, float fallback) const override { return read(key, fallback); }
     bool get_bool(std::string_view key, bool fallback) const override { return read(key, fallback); }
@@ -60,10 +62,12 @@ private:
     }
 
     std::map<std::string, PrefValue, std::less<>> m_values;
+    std::string m_unkept;  // why a store that should have been a file is not
 };
 
 }  // namespace
 
 std::unique_ptr<Prefs> make_memory_prefs() { return std::make_unique<MemoryPrefs>(); }
+std::unique_ptr<Prefs> make_unkept_prefs(std::string why) { return std::make_unique<MemoryPrefs>(std::move(why)); }
 
 }  // namespace pk

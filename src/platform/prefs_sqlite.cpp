@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <future>
+#include <set>
 #include <string>
 #include <limits>
 #include <system_error>
@@ -135,46 +136,60 @@ public:
     std::map<std::string, PrefValue> all() const override { return m_cache->all(); }
 
     void set_int(std::string_view key, int value) override {
-        store(key, PrefType::Int, [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, value); });
         m_cache->set_int(key, value);
+        save(key, PrefValue(value));
     }
     void set_float(std::string_view key, float value) override {
-        store(key, PrefType::Float, [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
         m_cache->set_float(key, value);
+        save(key, PrefValue(value));
     }
     void set_bool(std::string_view key, bool value) override {
-        store(key, PrefType::Bool, [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value ? 1 : 0); });
         m_cache->set_bool(key, value);
+        save(key, PrefValue(value));
     }
     void set_string(std::string_view key, std::string_view value) override {
-        store(key, PrefType::String, [&](sqlite3_stmt* s) { return bind_text(s, 3, value); });
         m_cache->set_string(key, value);
+        save(key, PrefValue(std::string(value)));
     }
 
     void delete_key(std::string_view key) override {
-        sqlite3_stmt* s = m_sql.remove.get();
-        ResetOnExit reset(s);
-        if (bind_text(s, 1, key) != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) report("delete", key);
         m_cache->delete_key(key);
+        save(key, std::nullopt);
     }
 
     void delete_all() override {
-        if (!run(m_sql.remove_all.get())) report("delete all", {});
+        const auto before = m_cache->all();
         m_cache->delete_all();
+        if (!m_unsaved.empty()) retry_unsaved();
+        if (run(m_sql.remove_all.get())) {
+            m_unsaved.clear();
+            return;
+        }
+        report("delete all", {});
+        for (const auto& entry : before) m_unsaved.insert(entry.first);
     }
 
     void begin_batch() override {
         if (m_batch_depth++ > 0) return;
+        m_batch_keys.clear();
         if (!run(m_sql.begin.get())) report("begin a batch", {});
     }
 
     void commit_batch() override {
         if (m_batch_depth == 0 || --m_batch_depth > 0) return;
         if (sqlite3_get_autocommit(m_db.get())) return;  // the begin failed: every write stood alone
-        if (run(m_sql.commit.get())) return;
+        if (run(m_sql.commit.get())) {
+            for (const std::string& key : m_batch_keys) m_unsaved.erase(key);
+            m_batch_keys.clear();
+            return;
+        }
         report("commit a batch", {});
         run(m_sql.rollback.get());
+        m_unsaved.insert(m_batch_keys.begin(), m_batch_keys.end());
+        m_batch_keys.clear();
     }
+
+    std::string unsaved() const override { return m_unsaved.empty() ? std::string() : m_failure; }
 
     // RESTART, not TRUNCATE: the log keeps the space it has. Once it is folded back completely,
     // the first write after it rewrites the log's header and syncs it to the disk (between a
@@ -202,22 +217,75 @@ public:
     }
 
 private:
-    // A failed write keeps the value for this session (the caller updates the copy anyway);
-    // the log says it was not saved.
-    template <typename BindValue>
-    void store(std::string_view key, PrefType type, BindValue bind_value) {
-        sqlite3_stmt* s = m_sql.upsert.get();
-        ResetOnExit reset(s);
-        const bool ok = bind_text(s, 1, key) == SQLITE_OK &&
-                        sqlite3_bind_int(s, 2, static_cast<int>(type)) == SQLITE_OK &&
-                        bind_value(s) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
-        if (!ok) report("save", key);
+    // A failed write keeps the value for this session (the copy has it already) and the key on
+    // the unsaved list; every later save writes the listed keys again first, from the copy, so
+    // a full disk that gets space back loses nothing. The log says it once a failure.
+    void save(std::string_view key, const std::optional<PrefValue>& value) {
+        if (!m_unsaved.empty()) retry_unsaved();
+        if (write(key, value)) {
+            if (m_batch_depth > 0) m_batch_keys.emplace(key);
+            else m_unsaved.erase(std::string(key));
+            return;
+        }
+        report("save", key);
+        m_unsaved.emplace(key);
     }
 
-    void report(std::string_view what, std::string_view key) const {
+    void retry_unsaved() {
+        const std::map<std::string, PrefValue> copy = m_cache->all();
+        for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+            const auto found = copy.find(*it);
+            if (!write(*it, found == copy.end() ? std::nullopt : std::optional<PrefValue>(found->second)))
+                return;  // still failing: the rest waits too
+            if (m_batch_depth > 0) {
+                m_batch_keys.insert(*it);
+                ++it;
+            } else {
+                it = m_unsaved.erase(it);
+            }
+        }
+    }
+
+    // A value into the file, or with none the key out of it.
+    bool write(std::string_view key, const std::optional<PrefValue>& value) {
+        if (!value) {
+            sqlite3_stmt* s = m_sql.remove.get();
+            ResetOnExit reset(s);
+            return bind_text(s, 1, key) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+        }
+        sqlite3_stmt* s = m_sql.upsert.get();
+        ResetOnExit reset(s);
+        const auto bind_value = [&]() -> int {
+            return std::visit(
+                [&](const auto& v) -> int {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int>) return sqlite3_bind_int64(s, 3, v);
+                    else if constexpr (std::is_same_v<T, float>) return sqlite3_bind_double(s, 3, v);
+                    else if constexpr (std::is_same_v<T, bool>) return sqlite3_bind_int(s, 3, v ? 1 : 0);
+                    else return bind_text(s, 3, v);
+                },
+                *value);
+        };
+        const PrefType type = std::visit(
+            [](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) return PrefType::Int;
+                else if constexpr (std::is_same_v<T, float>) return PrefType::Float;
+                else if constexpr (std::is_same_v<T, bool>) return PrefType::Bool;
+                else return PrefType::String;
+            },
+            *value);
+        return bind_text(s, 1, key) == SQLITE_OK && sqlite3_bind_int(s, 2, static_cast<int>(type)) == SQLITE_OK &&
+               bind_value() == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+    }
+
+    void report(std::string_view what, std::string_view key) {
         std::string line = "prefs: could not " + std::string(what);
         if (!key.empty()) line += " '" + std::string(key) + "'";
-        log_line(line + ": " + sqlite3_errmsg(m_db.get()));
+        m_failure = sqlite3_errmsg(m_db.get());
+        // One line while the same failure goes on, not one a save (a full disk wrote 25).
+        if (m_unsaved.empty() || m_failure != m_reported) log_line(line + ": " + m_failure + "; it is written again at the next save");
+        m_reported = m_failure;
     }
 
     static int on_wal_commit(void* self, sqlite3*, const char*, int pages) {
@@ -274,6 +342,9 @@ private:
     Statements m_sql;
     std::unique_ptr<Prefs> m_cache;
     int m_batch_depth = 0;
+    std::set<std::string, std::less<>> m_unsaved;     // keys the file does not hold as the copy does
+    std::set<std::string, std::less<>> m_batch_keys;  // written in the open batch
+    std::string m_failure, m_reported;
     std::future<void> m_folding;  // last: waited for before the connection closes
 };
 
@@ -573,7 +644,7 @@ PrefsOpenResult in_memory(const std::filesystem::path& file, const std::string& 
     const std::string message = "Preferences could not be opened at " + file.string() + " (" + reason +
                                 "); progress won't be kept after this session.";
     log_line(message);
-    return {make_memory_prefs(), message};
+    return {make_unkept_prefs("no store file in use at " + file.string() + " (" + reason + ")"), message};
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ void Badge::pick_and_load() {
         Logger::error("Load badge cache texture from local is FAIL. Try to download via https : " + pickedBadge.iconUrl);
         imageTool->deleteCache(name);
     }
-    sendTextureRequest(pickedBadge.iconUrl);
+    sendTextureRequest(pickedBadge.iconUrl, name + std::string(ImageTool::EX_PNG));
 }
 
 void Badge::put_icon(const pk::Bitmap& image) {
@@ -101,7 +101,7 @@ void Badge::onTextureResponseSuccess(const pk::Bitmap& image) {
     put_icon(image);
     if (showTween) showTween->play();
     const std::string name = cache_name_for(pickedBadge.iconUrl);
-    if (!imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
+    if (!cachedByWorker() && !imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
     if (!isLocalCache) BadgePoolCacher::save(rt().prefs());
     if (onTextureResponse) onTextureResponse(true);
 }

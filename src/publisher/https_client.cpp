@@ -1,5 +1,10 @@
 #include "publisher/https_client.h"
 
+#include <any>
+#include <memory>
+#include <vector>
+
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "publisher/config.h"
 #include "publisher/json_read.h"
@@ -46,25 +51,69 @@ void HttpsClient::sendGETRequest(std::string address, bool isResponseJson) {
 }
 
 void HttpsClient::cancel() {
+    if (m_offline) {
+        cancel_invoke(k_offline_fail);
+        m_offline = false;
+    }
     if (m_request == 0) return;
     rt().https().cancel(m_request);
     m_request = 0;
 }
 
-void HttpsClient::startGET(bool isResponseJson) {
-    cancel();
-    auto self = handle_as<HttpsClient>();
-    m_request = rt().https().get(url, pk::HttpsBody::Text, [self, isResponseJson](pk::HttpsResponse& response) {
-        if (auto* client = self.get()) client->on_get(response, isResponseJson);
+// With no server set nothing is sent and nothing is logged: the request fails on the next
+// frame, as a refused one would, so whatever waits on it goes on as before.
+bool HttpsClient::fail_offline(bool texture) {
+    if (!QuendalHttpConfig::HOST.empty()) return false;
+    op(std::string(k_offline_fail), [this, texture] {
+        m_offline = false;
+        if (texture) onTextureResponseFail();
+        else onGETResponseFail();
     });
+    m_offline = true;
+    invoke(k_offline_fail, 0);
+    return true;
 }
 
-void HttpsClient::sendTextureRequest(std::string address) {
+void HttpsClient::startGET(bool isResponseJson) {
     cancel();
+    if (fail_offline(false)) return;
     auto self = handle_as<HttpsClient>();
-    m_request = rt().https().get(std::move(address), pk::HttpsBody::Image, [self](pk::HttpsResponse& response) {
-        if (auto* client = self.get()) client->on_texture(response);
-    });
+    pk::Https::Prepare parse;
+    if (isResponseJson) {
+        // Parsed on the network thread: a large body never holds up a frame.
+        parse = [](pk::HttpsResponse& r) {
+            if (!r.error.empty() || r.code != 200) return;
+            if (auto json = parse_json_object(r.body)) r.prepared = std::make_shared<const nlohmann::json>(std::move(*json));
+            r.body.clear();
+            r.body.shrink_to_fit();
+        };
+    }
+    m_request = rt().https().get(
+        url, pk::HttpsBody::Text,
+        [self, isResponseJson](pk::HttpsResponse& response) {
+            if (auto* client = self.get()) client->on_get(response, isResponseJson);
+        },
+        std::move(parse));
+}
+
+void HttpsClient::sendTextureRequest(std::string address, std::string cache_file) {
+    cancel();
+    if (fail_offline(true)) return;
+    auto self = handle_as<HttpsClient>();
+    pk::Https::Prepare keep;
+    if (pk::Files* files = rt().files(); files && !cache_file.empty()) {
+        // The server's own bytes, once they decoded, go to the cache on the network thread:
+        // nothing is encoded again, and no frame waits on the file.
+        keep = [files, cache_file](pk::HttpsResponse& r) {
+            if (r.image) r.prepared = files->write_cache(cache_file, std::vector<uint8_t>(r.body.begin(), r.body.end()));
+        };
+    }
+    m_request = rt().https().get(
+        std::move(address), pk::HttpsBody::Image,
+        [self](pk::HttpsResponse& response) {
+            if (auto* client = self.get()) client->on_texture(response);
+        },
+        std::move(keep));
 }
 
 void HttpsClient::on_get(pk::HttpsResponse& response, bool isResponseJson) {
@@ -83,13 +132,13 @@ void HttpsClient::on_get(pk::HttpsResponse& response, bool isResponseJson) {
         onGETResponseSuccess();
         return;
     }
-    auto json = parse_json_object(response.body);
-    if (!json) {
+    const auto* json = std::any_cast<std::shared_ptr<const nlohmann::json>>(&response.prepared);
+    if (!json || !*json) {
         Logger::error("Https GET response FAIL : the body is not a JSON object (" + response.url + ")");
         onGETResponseFail();
         return;
     }
-    onGETResponseSuccess(*json);
+    onGETResponseSuccess(**json);
 }
 
 void HttpsClient::on_texture(pk::HttpsResponse& response) {
@@ -109,6 +158,8 @@ void HttpsClient::on_texture(pk::HttpsResponse& response) {
         onTextureResponseFail();
         return;
     }
+    const auto* cached = std::any_cast<bool>(&response.prepared);
+    m_cached_by_worker = cached && *cached;
     onTextureResponseSuccess(*response.image);
 }
 

@@ -6,6 +6,8 @@
 //   a failure, like any other status; the status line is logged on failure.
 // - A JSON request also fails when the body is not a JSON object (an HTML page, a truncated or
 //   too deeply nested body).
+// - With no server set (QuendalHttpConfig::HOST empty) nothing is sent and nothing logged: the
+//   request fails on the next frame.
 // - A second request on the same client cancels the first, so a late answer never lands on
 //   a newer request; destroying the client cancels its request.
 #include <functional>
@@ -40,8 +42,11 @@ public:
     static std::string finalRedirectionUrlOf(std::string_view address);
 
     void sendGETRequest(std::string address, bool isResponseJson);
-    void sendTextureRequest(std::string address);
-    bool requesting() const { return m_request != 0; }
+    // With a cache file name, a picture that decoded is also written there (off the main thread).
+    void sendTextureRequest(std::string address, std::string cache_file = {});
+    bool requesting() const { return m_request != 0 || m_offline; }
+    // The last picture answered was written to the cache as it arrived.
+    bool cachedByWorker() const { return m_cached_by_worker; }
 
     virtual void onTextureResponseSuccess(const pk::Bitmap& image);
     virtual void onTextureResponseFail();
@@ -59,7 +64,11 @@ protected:
 private:
     void on_get(pk::HttpsResponse& response, bool isResponseJson);
     void on_texture(pk::HttpsResponse& response);
+    bool fail_offline(bool texture);
+    static constexpr std::string_view k_offline_fail = "Offline_Request_Fail";
     pk::Https::Id m_request = 0;
+    bool m_offline = false;
+    bool m_cached_by_worker = false;  // a request with no server set, failing at the next frame
 };
 
 // A query string: "?" before the first pair, "&" before later ones; values percent-encoded.

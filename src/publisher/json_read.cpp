@@ -1,11 +1,15 @@
 #include "publisher/json_read.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace publisher {
 
-int json_depth(std::string_view text) {
-    int depth = 0, deepest = 0;
+namespace {
+
+// Calls f(c) for every character outside strings.
+template <class F>
+void outside_strings(std::string_view text, F&& f) {
     bool in_string = false, escaped = false;
     for (char c : text) {
         if (in_string) {
@@ -15,14 +19,29 @@ int json_depth(std::string_view text) {
             continue;
         }
         if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
+        else f(c);
     }
+}
+
+}  // namespace
+
+int json_depth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    outside_strings(text, [&](char c) {
+        if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}') --depth;
+    });
     return deepest;
 }
 
+size_t json_elements(std::string_view text) {
+    size_t count = 1;
+    outside_strings(text, [&](char c) { count += c == '[' || c == '{' || c == ',' || c == ':'; });
+    return count;
+}
+
 std::optional<nlohmann::json> parse_json_object(std::string_view body) {
-    if (json_depth(body) > k_max_json_depth) return std::nullopt;
+    if (json_depth(body) > k_max_json_depth || json_elements(body) > k_max_json_elements) return std::nullopt;
     auto json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;

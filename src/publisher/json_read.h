@@ -12,10 +12,16 @@
 namespace publisher {
 
 constexpr int k_max_json_depth = 32;
+// Values in a body (at most): a parsed value takes some 50 bytes or more, so this holds a body
+// to a few megabytes in memory (4 MiB of "{}," once took 275 MB and a third of a second).
+constexpr size_t k_max_json_elements = 100'000;
 
 // Deepest nesting of arrays and objects in a JSON text (strings skipped).
 int json_depth(std::string_view text);
-// The body as a JSON object, or nullopt (invalid, not an object, too deep).
+// Roughly how many values the text holds: one more than its separators and openings (strings
+// skipped); never fewer than there are.
+size_t json_elements(std::string_view text);
+// The body as a JSON object, or nullopt (invalid, not an object, too deep, too many values).
 std::optional<nlohmann::json> parse_json_object(std::string_view body);
 
 // A number truncated towards zero when it fits 32 bits.

@@ -70,7 +70,7 @@ void TextureLoader::render(std::string address, std::function<void(bool)> callba
         Logger::error("Load Cache texture from local is FAIL. Try to download via https : " + imageUrl);
         imageTool->deleteCache(name);
     }
-    sendTextureRequest(imageUrl);
+    sendTextureRequest(imageUrl, name + std::string(ImageTool::EX_PNG));
 }
 
 void TextureLoader::show(pk::Bitmap image) {
@@ -80,7 +80,8 @@ void TextureLoader::show(pk::Bitmap image) {
 void TextureLoader::onTextureResponseSuccess(const pk::Bitmap& image) {
     ensure();
     const std::string name = cache_name_for(imageUrl);
-    if (!imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
+    // Written as it arrived; encoding it again here would hold up the frame.
+    if (!cachedByWorker() && !imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
     show(image);
     if (m_callback) m_callback(true);
 }

@@ -88,7 +88,8 @@ void build_toasts(Screen& s) {
     const Notice notices[] = {{&hub.EmptyGold_Pop, "EmptyGold_Pop", "Not enough gold"},
                               {&hub.EmptyDia_Pop, "EmptyDia_Pop", "Not enough diamonds"},
                               {&hub.RVFail_Pop, "RVFail_Pop", "No video ready, try again later"},
-                              {&hub.LoadingAds_Pop, "LoadingAds_Pop", "Loading a video..."}};
+                              {&hub.LoadingAds_Pop, "LoadingAds_Pop", "Loading a video..."},
+                              {&hub.SaveFail_Pop, "SaveFail_Pop", "Progress could not be saved"}};
     for (const Notice& n : notices) {
         pk::Object& toast = make_toast(s.rt, s.canvas, n.name, n.text, {0, 420});
         *n.field = toast.handle();

@@ -28,6 +28,7 @@ Game_Manager::Game_Manager() {
     op("ReturnTime", [this] { ReturnTime(); });
     op("WaveCount_Text_Off", [this] { WaveCount_Text_Off(); });
     op("Show_Due_RateUs", [this] { RateUs_Pop_On(); });
+    op("Cover_Lifted", [this] { m_cover_lifted = true; });
 }
 
 // ---- life cycle
@@ -75,6 +76,7 @@ void Game_Manager::start() {
     SetGameMoney();
     // A rate-us asked for on the way out of a battle opens as the cover lifts.
     if (s_rate_us_due && RateUs_Pop) invoke("Show_Due_RateUs", PopUp::k_hide_delay);
+    invoke("Cover_Lifted", PopUp::k_hide_delay);
 }
 
 void Game_Manager::on_destroy() {
@@ -85,6 +87,11 @@ void Game_Manager::on_destroy() {
 // stack hands it to the top one, the quit pop-up's closes it); with none open it opens the quit
 // pop-up, unless the loading cover is up.
 void Game_Manager::update() {
+    // Told once the loading cover is gone, or nobody would see it.
+    if (!s_save_failure_told && m_cover_lifted && SaveFail_Pop && !rt().prefs().unsaved().empty()) {
+        s_save_failure_told = true;
+        shell::show_toast(SaveFail_Pop.get());
+    }
     if (!rt().input().back_pressed()) return;
     // Under the loading cover nothing may open: the quit pop-up would wait, unseen, beneath it.
     if (PopUp::_Inst && PopUp::_Inst->shown()) return;

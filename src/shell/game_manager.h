@@ -71,7 +71,7 @@ public:
 
     ObjectRef Ability_LevelUp_Pop, Rune_Result_Pop, Rune_Effect_Pop, Buy_Check_Pop, WorldMap_Pop, RuneDetail_Pop,
         RuneInfo_Pop, NormalBox_Pop, PrimiumBox_Pop, LoadingAds_Pop, EmptyDia_Pop, EmptyGold_Pop, RateUs_Pop,
-        Package_Pop, Quit_Pop, BoxInfo_Pop, RVFail_Pop;
+        Package_Pop, Quit_Pop, BoxInfo_Pop, RVFail_Pop, SaveFail_Pop;
 
     pk::Handle<pk::Button> CreateDice;
     ObjectRef Ad_Bttn;
@@ -212,6 +212,9 @@ public:
 
     // A rate-us request from a screen without the main interface waits here for the next hub.
     static inline bool s_rate_us_due = false;
+    // A save that did not reach the disk is told once a session; the store keeps retrying.
+    static inline bool s_save_failure_told = false;
+    bool m_cover_lifted = false;
 
 private:
     void adjust_screen();

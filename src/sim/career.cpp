@@ -564,6 +564,10 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
     Career career(rt, o, out);
     const int code = career.run(err);
     reset_run_flags();
+    if (const std::string why = rt.prefs().unsaved(); !why.empty()) {
+        err << "pipkeep career: progress was not saved: " << why << "\n";
+        return code ? code : 1;
+    }
     return code;
 }
 

@@ -201,6 +201,10 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
             << "\n";
     out << line.dump() << "\n";
     reset_run_flags();
+    if (const std::string why = rt.prefs().unsaved(); !why.empty()) {
+        err << "pipkeep sim: progress was not saved: " << why << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +239,47 @@ TEST(SqlitePrefs, StoredRowsAreReadWheneverTheyHoldANumberAndKeptWhenNot) {
         }
         EXPECT_EQ(pk::open_sqlite_prefs(file).prefs->get_int("GameGold", 0), 1200);
     }
+}
+
+// The disk is full (here: a file size limit just above what is written so far): the writes
+// it refuses stay in the session, are logged once rather than once a save, are reported by
+// unsaved(), and reach the file at the first save after room came back (a failed write was
+// never tried again).
+TEST(SqlitePrefs, WritesTheDiskRefusedAreWrittenAtTheNextSave) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    CapturedLog log;
+    {
+        auto prefs = pk::open_sqlite_prefs(file).prefs;
+        prefs->set_int("GameGold", 1);
+        EXPECT_EQ(prefs->unsaved(), "");
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit full = old;
+        full.rlim_cur = std::max(fs::file_size(file), fs::file_size(file.string() + "-wal")) + 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        const std::string big(64 * 1024, 'x');
+        for (int i = 0; i < 5; ++i) prefs->set_string(numbered("Note", i), big);
+        {
+            pk::PrefsBatch batch(*prefs);
+            prefs->set_int("Rateus", 1);
+            prefs->set_string("Rune_List0", big);
+        }
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        EXPECT_NE(prefs->unsaved(), "");
+        const auto lines = pk::log_captured();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("prefs: could not") == 0; }), 1)
+            << lines.size() << " lines";
+        EXPECT_EQ(prefs->get_int("Rateus", 0), 1);  // the session keeps it meanwhile
+        prefs->set_int("GameGold", 2);  // the next save, with room again
+        EXPECT_EQ(prefs->unsaved(), "");
+    }
+    auto reopened = pk::open_sqlite_prefs(file).prefs;
+    EXPECT_EQ(reopened->get_int("GameGold", 0), 2);
+    EXPECT_EQ(reopened->get_int("Rateus", 0), 1);
+    EXPECT_EQ(reopened->get_string("Rune_List0", "").size(), 64u * 1024);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(reopened->get_string(numbered("Note", i), "").size(), 64u * 1024) << i;
 }
 
 TEST(SqlitePrefs, EmptyFileOpensAsFreshStore) {

@@ -128,6 +128,21 @@ TEST(JsonRead, DeepBodiesAreRefusedAndWrongKeysReadAsMissing) {
     EXPECT_EQ(json_object(j, "arr"), nullptr);
 }
 
+// A body of many small values is refused before it is parsed: 4 MiB of {} (1.4 M of them) took
+// 275 MB. Commas and colons inside strings count for nothing.
+TEST(JsonRead, BodiesOfTooManyValuesAreRefused) {
+    std::string many = "{\"extraData\":[";
+    for (int i = 0; i < 1'400'000; ++i) many += i ? ",{}" : "{}";
+    many += "]}";
+    EXPECT_GT(publisher::json_elements(many), publisher::k_max_json_elements);
+    EXPECT_FALSE(parse_json_object(many).has_value());
+    std::string badges = "{\"badgePool\":[";
+    for (int i = 0; i < 10000; ++i) badges += std::string(i ? "," : "") + "{\"gameId\":1,\"iconUrl\":\"a\",\"storeUrl\":\"b\"}";
+    badges += "]}";
+    EXPECT_TRUE(parse_json_object(badges).has_value()) << publisher::json_elements(badges);
+    EXPECT_EQ(publisher::json_elements("{\"a\":\"x,y:z{[\",\"b\":[1,2]}"), 7u);
+}
+
 TEST(Config, PromotionLettersAndTheUnsetGameId) {
     EXPECT_EQ(getResourceOf(PromotionType::IMAGE), "i");
     EXPECT_EQ(getResourceOf(PromotionType::SLIDE), "s");

@@ -229,6 +229,8 @@ TEST_F(StubRun, WithoutAHostOrAGameIdNothingLeavesTheMachine) {
     }
     const auto lines = pk::log_captured();
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "[QUENDAL] E : Please set cross promotion ID X(") != lines.end());
+    // With no server the privacy window asked anyway and logged the refusal.
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("request FAIL") != std::string::npos; }));
     EXPECT_FALSE(has_prefix(paths(stub->log()), "/v3/l/"));
 }
 

@@ -2,6 +2,11 @@
 // seed that replays bit for bit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -151,6 +156,46 @@ TEST(Career, APriceAtItsCapIsNeverPaidNorOverflows) {
         EXPECT_EQ(summary["ability_levels_bought"], 0) << out.str();
     }
     std::filesystem::remove_all(dir);
+}
+
+// A career whose store cannot grow (a full disk, as a file size limit) says so and fails; it
+// exited 0 after 25 log lines. At 12 kB the store cannot even be made; at 40 kB a save fails.
+TEST(Career, AFullDiskFailsTheCareer) {
+    for (const rlim_t kb : {12, 40}) {
+        SCOPED_TRACE(std::to_string(kb) + " kB");
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pipkeep_career_full_test";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit full{kb * 1024, kb * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &full);
+            scenes::CareerOptions o;
+            o.battles = 3;
+            o.data_dir = dir.string();
+            std::ostringstream out, err;
+            const int code = scenes::run_career(o, out, err);
+            const std::string said = err.str();
+            (void)!::write(fds[1], said.data(), said.size());
+            ::_exit(code);
+        }
+        ::close(fds[1]);
+        std::string said;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        EXPECT_NE(said.find("pipkeep career: progress was not saved"), std::string::npos) << said;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // The free normal box opens only through its video: a career on a filled network watches it
