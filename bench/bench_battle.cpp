@@ -190,8 +190,7 @@ struct Battle {
         // The windowed game's mixer keeps no list of plays; the headless one records every play
         // for tests, a list that grows with the battle. Off here unless a run asks for it.
         rt.audio().record_plays = record_plays;
-        DataSaver::BonusStage = false;
-        DataSaver::Tutorial = false;
+        scenes::reset_run_flags();
         scenes::register_battle_screens(rt);
         scenes::add_record(rt);
         rt.wake_pending();

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/atlas.h"
+#include "art/atlas_cache.h"
 #include "demo/battle_demo.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -103,7 +105,7 @@ constexpr BattleMoment k_moments[] = {{"battle-busy", 14}, {"battle-iceage", 12.
 }  // namespace
 
 int main() {
-    pk::art::Atlas atlas = pk::art::build_atlas();
+    pk::art::Atlas atlas = pk::art::load_or_build_atlas(nullptr);
     bool windowed = SDL_Init(SDL_INIT_VIDEO) == 0;
     std::printf("drawing %d sprites + %d texts, %d frames each (%s)\n", k_sprites, k_texts, k_frames,
                 windowed ? "window" : "offscreen software surface");
@@ -126,10 +128,12 @@ int main() {
             SDL_DestroyRenderer(r);
             SDL_FreeSurface(surf);
         }
+        std::printf("figure draw.sprites_%dx%d.fps %.1f fps info\n", w, h, fps);
     }
     std::printf("the battle screen, %d frames of tick and draw each (%s)\n", k_frames, windowed ? "window" : "offscreen software surface");
-    for (const BattleMoment& moment : k_moments) {
-        const int w = 540, h = 960;
+    for (const BattleMoment& moment : k_moments)
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        if (w > 540 && std::string_view(moment.demo) != "battle-busy") continue;  // the full size for the busiest only
         double fps;
         if (windowed) {
             SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, 0);
@@ -148,6 +152,7 @@ int main() {
             SDL_DestroyRenderer(r);
             SDL_FreeSurface(surf);
         }
+        std::printf("figure draw.%s_%dx%d.fps %.1f fps info\n", moment.demo, w, h, fps);
     }
     SDL_Quit();
     return 0;

@@ -3,8 +3,16 @@
 // - 20,000 commits into a store of a played save's size (400 keys: counters, flags, rune and
 //   inventory texts), spread over the keys the way rewards are; p50, p99, p99.9 and max, and
 //   the heap allocations they make (malloc is counted), SQLite's apart: those must be none.
-// - As the game runs: a screen change (the store's checkpoint, timed apart) every 500 commits.
-//   A whole 30-wave battle commits about 50 times, so this is ten battles' worth per screen.
+// - As the game runs: a screen change every 500 commits, which hands the checkpoint to the
+//   store's worker (the frame thread's part timed apart); the fold is let finish before the
+//   next commit, as a screen is built and shown before it saves anything. A whole 30-wave
+//   battle commits about 50 times, so this is ten battles' worth per screen.
+// - The same with the commits going on at once, back to back into the worker's fold: the
+//   commit that starts the log over or meets the worker's own restart waits for a sync of the
+//   log's header. Shown, no goal: the game does not save that fast after a screen change.
+// - A commit during which the scheduler took the thread off its core (on a busy machine) is
+//   timed with the other program's turn in it: such commits are counted and shown (with the
+//   worst), and the goal holds the others.
 // - One screen of 20,000 commits, with no screen change: the log grows by 80 MB, and appending
 //   to new space in a file costs the kernel more than writing over space the file has (about
 //   0.6 ms once every 8 MB here, now and then more). Shown, no goal.
@@ -86,7 +94,7 @@ Run time_commits(Commit&& commit, Between&& between) {
     return run;
 }
 
-Run run_store(const std::filesystem::path& file, bool screen_changes) {
+Run run_store(const std::filesystem::path& file, bool screen_changes, bool wait_for_fold = true) {
     auto opened = pk::open_sqlite_prefs(file);
     if (!opened.message.empty()) {
         std::fprintf(stderr, "%s\n", opened.message.c_str());
@@ -110,8 +118,9 @@ Run run_store(const std::filesystem::path& file, bool screen_changes) {
         [&](int i, Run& run) {
             if (!screen_changes || i == 0 || i % k_commits_per_screen != 0) return;
             const auto t0 = std::chrono::steady_clock::now();
-            p.checkpoint();
+            p.checkpoint_soon();
             run.screen_changes_us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            if (wait_for_fold) p.finish_checkpoint();
         });
 }
 
@@ -167,10 +176,11 @@ int main() {
     const std::filesystem::path dir(folder);
     const Run store = run_store(dir / "prefs.sqlite3", true);
     const Run long_screen = run_store(dir / "long.sqlite3", false);
+    const Run into_fold = run_store(dir / "into_fold.sqlite3", true, false);
     const Run bare = run_bare_connection(dir / "bare.sqlite3");
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    if (store.us.empty() || long_screen.us.empty() || bare.us.empty()) return 1;
+    if (store.us.empty() || long_screen.us.empty() || into_fold.us.empty() || bare.us.empty()) return 1;
 
     std::printf("%d commits into %d keys (p50 / p99 / p99.9 / max; commits preempted by the scheduler apart)\n", k_commits,
                 k_int_keys + k_bool_keys + k_text_keys);
@@ -184,10 +194,11 @@ int main() {
     };
     const Percentiles s = line("the store, a screen per 500", store);
     const Percentiles l = line("the store, one screen", long_screen);
+    const Percentiles f = line("commits straight into the fold", into_fold);
     const Percentiles b = line("automatic checkpoint (before)", bare);
     const Percentiles c = percentiles(store.screen_changes_us);
-    std::printf("  screen changes (checkpoint and log restart): %zu, p50 %.0f us, max %.0f us\n", store.screen_changes_us.size(),
-                c.p50, c.max);
+    std::printf("  screen changes (the checkpoint handed to the worker): %zu, p50 %.0f us, max %.0f us\n",
+                store.screen_changes_us.size(), c.p50, c.max);
     std::printf("figure prefs.commit_p50 %.1f us info\n", s.p50);
     std::printf("figure prefs.commit_p99 %.1f us info\n", s.p99);
     std::printf("figure prefs.commit_p999 %.1f us info\n", s.p999);
@@ -195,9 +206,12 @@ int main() {
     // The rest are the in-memory copy's text buffer growing to a longer text than it held.
     std::printf("figure prefs.commit_sqlite_allocations %llu allocations =0\n", store.sqlite_allocations);
     std::printf("figure prefs.commit_allocations %llu allocations info\n", store.allocations);
-    std::printf("figure prefs.screen_change_max %.0f us info\n", c.max);
+    std::printf("figure prefs.preempted_commits %zu commits info\n", store.preempted.size());
+    std::printf("figure prefs.preempted_commit_max %.1f us info\n", worst(store.preempted));
+    std::printf("figure prefs.screen_change_max %.0f us <=1000\n", c.max);
     std::printf("figure prefs.one_screen_commit_p999 %.1f us info\n", l.p999);
     std::printf("figure prefs.one_screen_commit_max %.1f us info\n", l.max);
+    std::printf("figure prefs.into_fold_commit_max %.1f us info\n", f.max);
     std::printf("figure prefs.autocheckpoint_commit_max %.1f us info\n", b.max);
     return 0;
 }

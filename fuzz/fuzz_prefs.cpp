@@ -1,15 +1,28 @@
-// The record and the main screen loading a store of arbitrary keys and values. The input is a
-// list of entries: a byte picks a key (one the game stores, with an index for the listed keys,
-// or a raw name), a byte picks the value's type, then the value. The store is loaded as a
-// returning player's would be, the main screen runs a few frames, and the record saves again.
+// A store file of arbitrary rows, then everything that reads one: `save --dump`, the SQLite
+// store's open (schema check, row decoding, a damaged file moved aside), the record and the
+// main screen loading it as a returning player's would be, and the record saving again.
+//
+// The input: a first byte picks the file's form (rows in the store's own table; the same with
+// a foreign table beside it; or the rest of the input as the raw file), then entries: a byte
+// picks a key (one the game stores, with an index for the listed keys, or a raw name), a
+// byte the type column (0-3 are the store's, anything else is not), a byte the value's
+// storage (integer, real, text, blob or NULL), then the value.
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "data/data_manager.h"
+#include "data/prefs_dump.h"
 #include "data/data_saver.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -65,23 +78,71 @@ std::string pick_key(Reader& in) {
     return in.text();
 }
 
-void fill(pk::Prefs& prefs, Reader& in) {
+int64_t int64(Reader& in) {
+    const uint64_t high = uint32_t(in.int32());
+    return int64_t(high << 32 | uint32_t(in.int32()));
+}
+
+// The rows as another program (or a damaged disk) may have left them.
+void write_rows(sqlite3* db, Reader& in) {
+    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
     for (int entries = 0; !in.empty() && entries < 256; ++entries) {
         const std::string key = pick_key(in);
-        switch (in.byte() % 5) {
-            case 0: prefs.set_int(key, in.int32()); break;
+        sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, int(int8_t(in.byte())));
+        switch (in.byte() % 6) {
+            case 0: sqlite3_bind_int64(insert, 3, int64(in)); break;
             case 1: {
-                const int32_t bits = in.int32();
-                float f;
-                std::memcpy(&f, &bits, sizeof f);  // NaN and infinities included
-                prefs.set_float(key, f);
+                const int64_t bits = int64(in);
+                double d;
+                std::memcpy(&d, &bits, sizeof d);  // NaN and infinities included
+                sqlite3_bind_double(insert, 3, d);
                 break;
             }
-            case 2: prefs.set_bool(key, in.byte() & 1); break;
-            case 3: prefs.set_string(key, in.text()); break;
-            default: prefs.set_int(key, int(int8_t(in.byte()))); break;  // small numbers: near the real ones
+            case 2: {
+                const std::string t = in.text();
+                sqlite3_bind_text(insert, 3, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case 3: {
+                const std::string b = in.text();
+                sqlite3_bind_blob(insert, 3, b.data(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case 4: sqlite3_bind_null(insert, 3); break;
+            default: sqlite3_bind_int64(insert, 3, int8_t(in.byte())); break;  // small numbers: near the real ones
         }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
     }
+    sqlite3_finalize(insert);
+}
+
+const std::filesystem::path& folder() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pipkeep-fuzz-prefs-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+void make_store(const std::filesystem::path& file, Reader& in) {
+    const uint8_t form = in.byte() % 8;
+    if (form == 7) {  // the raw bytes: not a database, or a damaged one
+        std::ofstream out(file, std::ios::binary);
+        while (!in.empty()) out.put(char(in.byte()));
+        return;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::abort();
+    if (form == 6) sqlite3_exec(db, "CREATE TABLE scores (name TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    write_rows(db, in);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 }  // namespace
@@ -90,11 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
     DataSaver::TUtorial_Idx = 0;
     Game_Manager::s_rate_us_due = false;
-    pk::Services services;
-    services.prefs = pk::make_memory_prefs();
-    services.random = std::make_unique<pk::SeededRandom>(1);
+    std::error_code ec;
+    std::filesystem::remove_all(folder(), ec);
+    std::filesystem::create_directories(folder());
+    const std::filesystem::path file = folder() / "prefs.sqlite3";
     Reader in(data, size);
-    fill(*services.prefs, in);
+    make_store(file, in);
+
+    std::ostringstream out, err;
+    (void)pk::run_save_dump(file, out, err);
+
+    pk::Services services;
+    services.prefs = pk::open_sqlite_prefs(file).prefs;
+    services.random = std::make_unique<pk::SeededRandom>(1);
     {
         pk::Runtime rt(std::move(services));
         scenes::register_screens(rt);

@@ -6,7 +6,7 @@
 #include "platform/runtime.h"
 
 namespace {
-void debug_log(const std::string& line) { pk::log_line(line); }
+void debug_log(const std::string& line) { pk::log_chatter(line); }
 }  // namespace
 
 AdCommunicator& AdCommunicator::Instance(pk::Runtime& rt) {
@@ -52,6 +52,11 @@ void AdCommunicator::privacy_changed() {
 }
 
 void AdCommunicator::update() {
+    // A show the network never answers does not hold the video buttons for ever.
+    if (m_show_open && m_impression == 0 && time().unscaled_time - m_show_at >= k_request_timeout) {
+        m_show_open = false;
+        debug_log("showVideo: no answer from the network, show given up");
+    }
     if (!m_request_pending) return;
     if (time().unscaled_time - m_requested_at < k_request_timeout) return;
     m_request_pending = false;
@@ -82,6 +87,8 @@ void AdCommunicator::showVideo(AdVideoCallback callback) {
     videoCallback = std::move(callback);
     m_callback_show = ++m_shows;
     m_impression = 0;
+    m_show_open = true;
+    m_show_at = time().unscaled_time;
     rt().ads().show_rewarded(strVideoKey);
     debug_log("show call!");
 }
@@ -103,6 +110,7 @@ void AdCommunicator::OnRewardedVideoReceivedRewardEvent(const std::string& unit,
 
 void AdCommunicator::OnRewardedVideoClosedEvent(const std::string& unit) {
     debug_log("OnRewardedVideoClosedEvent: " + unit);
+    m_show_open = false;
     start_sequence(reload_after_close());
 }
 
@@ -115,6 +123,7 @@ void AdCommunicator::OnRewardedVideoFailedToPlayEvent(const std::string&, const 
     rewardLoadState = false;
     // The caller that asked for this show learns it once that no video played.
     bool ours = ++m_show_answers == m_callback_show;
+    if (ours) m_show_open = false;
     if (!videoCallback || !ours) return;
     AdVideoCallback callback = std::move(videoCallback);
     videoCallback = nullptr;

@@ -50,6 +50,9 @@ public:
     void loadVideo();
     bool hasVideo();
     void showVideo(AdVideoCallback callback);
+    // A video asked for is on screen or about to be: from its show until it closes or fails to
+    // play, or until k_request_timeout seconds pass with no answer from the network.
+    bool videoShowing() const { return m_show_open; }
     void loadInterstitial();
     bool hasInterstitial();
     void showInterstitial(AdCallback callback);
@@ -90,4 +93,6 @@ private:
     uint64_t m_event_impression = 0;  // the impression of the event being handled
     bool m_request_pending = false;
     double m_requested_at = 0;
+    bool m_show_open = false;
+    double m_show_at = 0;
 };

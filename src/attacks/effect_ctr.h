@@ -38,7 +38,7 @@ public:
                *PoisonTrans = nullptr, *LightTrans = nullptr, *BaseTrans = nullptr, *CoinTrans = nullptr;
 
     // The battle: monsters by pool index (the chain reads them), damage numbers, sound.
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     std::array<pk::ParticleSystem*, 6> Possible_Effect{};  // upgrade-possible glows, by element
     pk::ParticleSystem* Revive_Effect = nullptr;
     Dia_Effect* _Dia_Effect = nullptr;

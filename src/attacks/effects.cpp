@@ -40,6 +40,7 @@ void ParicleEffect::update() {
 // ---- FireBall_Explosion
 
 FireBall_Explosion::FireBall_Explosion() {
+    listen_for_tags({"Monster"});
     op("SplashStop", [this] { SplashStop(); });
 }
 
@@ -74,6 +75,7 @@ void FireBall_Explosion::on_finished() {
 // ---- LandMine_Explosion
 
 LandMine_Explosion::LandMine_Explosion() {
+    listen_for_tags({"Monster"});
     op("SplashStop", [this] { SplashStop(); });
 }
 

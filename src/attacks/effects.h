@@ -39,7 +39,7 @@ public:
     bool _Splash = false;  // the damage window is open
     float Damage = 0;
     pk::Handle<MonsterHooks> Target;  // the struck monster, spared by its own explosion
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
 
     FireBall_Explosion();
     void StartEffect(MonsterHooks* target, float damage);
@@ -57,7 +57,7 @@ public:
 
     bool _Splash = false;
     float Damage = 0;
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
 
     LandMine_Explosion();
     void StartEffect(float damage);
@@ -91,7 +91,7 @@ public:
 // Animation-event receiver on the wizard's skill-intro effect.
 class Effectdireccting : public pk::Component {
 public:
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     Effectdireccting();
     void Directing_End();
 };

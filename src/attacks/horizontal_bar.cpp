@@ -8,7 +8,10 @@
 #include "platform/runtime.h"
 #include "platform/triggers.h"
 
-Horizontal_Bar::Horizontal_Bar() { op("MoveComplate", [this] { MoveComplate(); }); }
+Horizontal_Bar::Horizontal_Bar() {
+    listen_for_tags({"CollBar_Horizontal"});
+    op("MoveComplate", [this] { MoveComplate(); });
+}
 
 void Horizontal_Bar::awake() {
     if (pk::Object* parent = object().parent()) Bar_Ctr = parent->get<::Bar_Ctr>();

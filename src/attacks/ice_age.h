@@ -29,7 +29,7 @@ public:
     pk::Object* MagicCircle = nullptr;
     pk::Object* IceAge_Frame = nullptr;  // screen-frame frost
     pk::Object* IceAge_Skill = nullptr;  // the freezing animation
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     pk::Handle<pk::Object> Camera;  // receives "SmallShake"
 
     void start() override;

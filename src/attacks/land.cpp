@@ -11,6 +11,7 @@
 #include "platform/triggers.h"
 
 Land::Land() {
+    listen_for_tags({"Monster"});
     op("CreateComplate", [this] { CreateComplate(); });
     op("ExplotionLandMine", [this] { ExplotionLandMine(); });
 }

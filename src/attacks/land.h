@@ -27,7 +27,7 @@ public:
     pk::Vec3 Originpos;
 
     // Set by the dispatcher at pool creation.
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     Effect_Ctr* Effects = nullptr;
 
     static constexpr float k_fuse = 1;

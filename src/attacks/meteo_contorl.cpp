@@ -10,6 +10,7 @@
 // ---- Meteo
 
 Meteo::Meteo() {
+    listen_for_tags({"Monster"});
     op("MoveComplate", [this] { MoveComplate(); });
     op("EndFrame", [this] { EndFrame(); });
 }

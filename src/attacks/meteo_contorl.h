@@ -25,7 +25,7 @@ public:
 
     pk::Vec3 StartPos, EndPos;
     pk::ParticleSystem* Explosion_Effect = nullptr;
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     pk::Handle<pk::Object> Camera;  // receives "SmallShake"
 
     Meteo();
@@ -56,7 +56,7 @@ public:
     Prefab Pr_Meteo;
     pk::Object* Meteo_zone = nullptr;
     pk::Object* MagicCircle = nullptr;
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     pk::Handle<pk::Object> Camera;
 
     void start() override;

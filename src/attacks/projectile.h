@@ -37,7 +37,7 @@ public:
     pk::Vec3 Dir, ReadyPos, Originpos;
 
     // Set by the dispatcher at pool creation.
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     Effect_Ctr* Effects = nullptr;
 
     // Launch entry used by the dispatcher: SetAtt() then ShotFireBall(); pos and level unused.

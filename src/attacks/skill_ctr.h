@@ -41,7 +41,7 @@ public:
     std::array<Prefab, k_levels> Pre_Fire, Pre_Ice, Pre_Storm, Pre_Lightning, Pre_Land, Pre_Poison;
     Prefab Pre_Base;
 
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
     Effect_Ctr* Effects = nullptr;
 
     // Told of every projectile that leaves its pool (the headless runner counts them); a shot

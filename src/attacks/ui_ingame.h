@@ -40,7 +40,7 @@ public:
     bool FireSkill = false, IceSkill = false;
     ::Effect_Ctr* Effect_Ctr = nullptr;
     pk::Object* Time_Text = nullptr;  // hidden in the bonus stage
-    AttackHooks* Battle = nullptr;
+    pk::Handle<AttackHooks> Battle;
 
     UI_Ingame();
     void start() override;

@@ -28,6 +28,7 @@ float bar_sweep_time() {
 }
 
 Vertical_Bar::Vertical_Bar() {
+    listen_for_tags({"CollBar_Vertical"});
     op("MoveComplate", [this] { MoveComplate(); });
     op("Tutorial_Move_Complate", [this] { Tutorial_Move_Complate(); });
     op("SliceBar", [this] { SliceBar(); });

@@ -5,6 +5,7 @@
 
 #include "attacks/bar_ctr.h"
 #include "attacks/effect_ctr.h"
+#include "attacks/element_values.h"
 #include "attacks/ice_age.h"
 #include "attacks/meteo_contorl.h"
 #include "attacks/skill_ctr.h"
@@ -41,18 +42,6 @@ void cue(Effect1Cue c) { EffectSound_1_Manager::cue(c); }
 
 void show(pk::Object* o, bool on) {
     if (o) o->set_active(on);
-}
-
-// The battle-gold price and level of element upgrade idx (SKILL_ELEMENT order).
-int* upgrade_price(Data_Manager& d, int idx) {
-    int* prices[] = {&d.InFirePassive_Price, &d.InIcePassive_Price, &d.InWindPassive_Price,
-                     &d.InLightningPassive_Price, &d.InLandPassive_Price, &d.InPoisonPassive_Price};
-    return idx >= 0 && idx < 6 ? prices[idx] : nullptr;
-}
-int* upgrade_level(Data_Manager& d, int idx) {
-    int* levels[] = {&d.InFireUpgrade_Level, &d.InIceUpgrade_Level, &d.InWindUpgrade_Level,
-                     &d.InLightningUpgrade_Level, &d.InLandUpgrade_Level, &d.InPoisonUpgrade_Level};
-    return idx >= 0 && idx < 6 ? levels[idx] : nullptr;
 }
 
 }  // namespace
@@ -319,11 +308,17 @@ void Ingame_Manager::Continue_Game() {
     EffectSound_2_Manager::cue(Effect2Cue::Sound_Continue_Game);
     Continue = true;
     show(Continue_Pop, false);  // and its time hold with it
-    d->SetGameDia(-k_continue_price);
+    m_continue_unpaid = true;
     if (Effect_Ctr) Effect_Ctr->Play_Revive_Effect();
     if (WizardPlayer) WizardPlayer->HalfHp();
     if (UI_Ingame* h = hud()) h->FullGage_Skill();
     invoke("Monster_MoveBack", 0.5f);
+}
+
+void Ingame_Manager::pay_continue() {
+    if (!m_continue_unpaid) return;
+    m_continue_unpaid = false;
+    if (Data_Manager* d = data()) d->SetGameDia(-k_continue_price);
 }
 
 void Ingame_Manager::Monster_MoveBack() {
@@ -435,6 +430,7 @@ void Ingame_Manager::leave_to_main() {
 // screen, so the next one starts with time running.
 
 void Ingame_Manager::Pause_Home_Bttn() {
+    pay_continue();
     DataSaver::BonusStage = false;
     if (HubHooks* h = hub()) h->Loading_Pop_On();
     cue(Effect1Cue::Sound_Click_On);

@@ -126,6 +126,10 @@ public:
     void Continue_Pop_On();
     void Continue_Pop_Off();
     void Continue_Game();
+    // The continue buys the rest of the battle, so its diamonds are stored with what that battle
+    // stores: the result's grant (in its batch) or the way out from the pause pop-up. A kill
+    // before either keeps the diamonds.
+    void pay_continue();
     void Continue_Over();
     void Monster_MoveBack();
     void Win_Pop_On();
@@ -171,6 +175,7 @@ public:
     static std::string clock_text(float seconds);
 
 private:
+    bool m_continue_unpaid = false;  // the continue is taken and not yet stored
     void fit_screen();
     void start_battle();
     void rate_us_rule();

@@ -35,6 +35,7 @@ bool is_stunned(MONSTER_STATE s) { return s == State_Stun || s == State_Freeze; 
 }  // namespace
 
 Monster::Monster() {
+    listen_for_tags({"StartLine", "DeadLine"});
     op("AttPlayer", [this] { AttPlayer(); });
     op("BombMonsterAtt", [this] { BombMonsterAtt(); });
     op("ReturnMove", [this] { ReturnMove(); });

@@ -37,6 +37,11 @@ std::optional<pk::PrefsBatch> grant_batch() {
     return std::nullopt;
 }
 
+// The continue bought this battle: it is paid in the same save as the result.
+void pay_continue() {
+    if (Ingame_Manager* battle = Ingame_Manager::_Inst) battle->pay_continue();
+}
+
 }  // namespace
 
 // ---- win and lose
@@ -67,6 +72,7 @@ void ResultPopBase::grant_dia() {
 
 void Win_Pop::SetResult() {
     auto batch = grant_batch();
+    pay_continue();
     show_and_grant_gold();
     show_world();
     grant_dia();
@@ -74,6 +80,7 @@ void Win_Pop::SetResult() {
 
 void Lose_Pop::SetResult() {
     auto batch = grant_batch();
+    pay_continue();
     show_and_grant_gold();
     if (const Data_Manager* d = Data_Manager::_Inst) {
         const int stages = d->World_1_MaxStage;
@@ -109,11 +116,18 @@ void TimeResult_Pop::SetResult() {
     _Type = rt().random().range(6 * grade, 6 * grade + 6);
     if (Result_Rune && size_t(_Type) < Rune_Image.size()) Result_Rune->sprite = Rune_Image[size_t(_Type)];
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
-    DataSaver::CreateTimeRune = true;
+    // The whole reward is stored the moment it is decided, in one save: the gold, the diamonds,
+    // the rune (after the stored list, which the inventory sorts when it loads) and the stage
+    // used with its timer. However the run ends now, the reward is neither lost nor paid twice.
     if (Data_Manager* d = Data_Manager::_Inst) {
         auto batch = d->save_batch();
         d->SetGameGold(Result_Gold);
         d->SetGameDia(Result_dia);
+        d->StoreWonRune(static_cast<Rune_Type>(_Type));
+        d->BonuseStage = false;
+        d->SaveBonusStage();
+        d->BonusStageTime = rt().clock().now();
+        d->SaveBonusStageTime();
     }
 }
 
@@ -121,15 +135,7 @@ void TimeResult_Pop::TitleScene() {
     Data_Manager* d = Data_Manager::_Inst;
     if (d)
         if (auto* hub = d->hub.get()) hub->Loading_Pop_On();
-    DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(_Type);
-    DataSaver::CreateTimeRune = true;
-    if (d) {
-        auto batch = d->save_batch();  // the flag and its timer: one save
-        d->BonuseStage = false;
-        d->SaveBonusStage();
-        d->BonusStageTime = rt().clock().now();
-        d->SaveBonusStageTime();
-    }
+    // The reward, the rune and the stage's timer were stored with the result.
     DataSaver::BonusStage = false;
     rt().load_screen(k_main_screen);
 }

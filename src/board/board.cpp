@@ -31,6 +31,7 @@ bool tutorial_running() {
 }  // namespace
 
 Board::Board() {
+    listen_for_tags({"Skill"});
     op("UnLockBoard", [this] { UnLockBoard(); });
     op("DecreaseDice", [this] { DecreaseDice(); });
 }
@@ -184,7 +185,6 @@ void Board::on_pointer_down(const pk::PointerEvent& e) {
     rt().tweens().stop_all(object());
     Select = true;
     m_pointer = e.world;
-    m_down = e.canvas;
     object().local_scale = {k_lift_scale, k_lift_scale, 1};
     lift(true);
 }
@@ -198,7 +198,7 @@ void Board::on_drag(const pk::PointerEvent& e) {
     m_pointer = e.world;
 }
 
-void Board::on_pointer_up(const pk::PointerEvent& e) {
+void Board::on_pointer_up(const pk::PointerEvent&) {
     if (touch_blocked()) {
         // Locked (or frozen by the tutorial) mid-drag: the die may not stay in the air.
         if (Select) cancel_drag();
@@ -209,10 +209,6 @@ void Board::on_pointer_up(const pk::PointerEvent& e) {
     object().local_scale = {1, 1, 1};
     lift(false);
     Borad_Ctr* board = ctr();
-    // A new player often taps where the hint shows a drag: in the tutorial a tap on a die
-    // merges it into its twin, as the drag would.
-    const bool tap = (e.canvas - m_down).length() < pk::PointerHandler::k_drag_threshold;
-    if (SelectIdx == -1 && tap && tutorial_running() && board) SelectIdx = board->twin_of(Index);
     bool merged = false;
     if (SelectIdx == -1 || !board) {
         go_home();

@@ -92,7 +92,6 @@ private:
     void refresh_lock_icon();
 
     pk::Vec3 m_pointer;  // world position of the last pointer event
-    pk::Vec2 m_down;     // canvas position of the press (a release near it is a tap)
 };
 
 // The lock icon's marker; the lock's behaviour lives on the slot.

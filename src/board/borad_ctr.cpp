@@ -231,14 +231,6 @@ bool Borad_Ctr::Tutorial_Create() {
     return true;
 }
 
-int Borad_Ctr::twin_of(int idx) const {
-    const Board* die = slot(idx);
-    if (!die || !die->Use) return -1;
-    for (const Board* b : Borad_List)
-        if (b != die && b->Use && b->Level == die->Level && b->Skill_Element == die->Skill_Element) return b->Index;
-    return -1;
-}
-
 void Borad_Ctr::Initalize() {
     for (Board* b : Borad_List) b->Initalize();
     CheckAvailable_Skill();

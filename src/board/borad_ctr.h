@@ -71,8 +71,6 @@ public:
     void RandomeDecrease();
     // Places the next tutorial die; false once both are placed (nothing happens then).
     bool Tutorial_Create();
-    // Another die in use with the same level and element as slot idx (the first one), or -1.
-    int twin_of(int idx) const;
     void Initalize();
 
     // The face picture of a die.

@@ -282,6 +282,9 @@ public:
     void LoadRunePage_1();
     void LoadRunePage_2();
 
+    // A rune won where the inventory is not loaded (the bonus stage): stored after the list, which
+    // the inventory sorts when it loads it; with the inventory loaded, the inventory adds it.
+    void StoreWonRune(Rune_Type type);
     void DeleteRune_List();
     void DeleteAllData();
     // The stored slots of a rune page ("Page_1_" / "Page_2_"), END for a slot with nothing valid

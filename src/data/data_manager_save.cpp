@@ -243,6 +243,16 @@ void Data_Manager::SaveRuneList() {
         prefs().set_int(key("Rune_List", i), static_cast<int>(inventory->rune_type(i)));
 }
 
+void Data_Manager::StoreWonRune(Rune_Type type) {
+    if (RuneInventoryHooks* inventory = rune_inventory.get()) {
+        inventory->CreateRune(type);
+        return;
+    }
+    int end = 0;
+    while (prefs().has_key(key("Rune_List", end))) ++end;
+    prefs().set_int(key("Rune_List", end), static_cast<int>(type));
+}
+
 void Data_Manager::DeleteRune_List() {
     const RuneInventoryHooks* inventory = rune_inventory.get();
     if (!inventory) return;  // without the inventory its size is unknown; erase nothing

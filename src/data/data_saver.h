@@ -9,4 +9,7 @@ struct DataSaver {
     static inline bool BonusStage = false;      // a bonus stage is running
     static inline bool Tutorial = false;        // the tutorial battle is running
     static inline int TUtorial_Idx = 0;         // which main-screen tutorial overlay is due
+
+    // Every flag back to its start.
+    static void reset() { TimeAtt_Rune = static_cast<Rune_Type>(0), CreateTimeRune = BonusStage = Tutorial = false, TUtorial_Idx = 0; }
 };

@@ -85,18 +85,19 @@ void build_gallery(pk::Runtime& rt, const std::vector<std::string>& names) {
                 i.color = pk::Color::rgb(0x2A3048);
             });
             pk::Object& pic = rt.create("Picture", &frame);
-            pic.local_position = {0, cell * 0.1f, 0};
+            pic.local_position = {0, cell * 0.14f, 0};
             pic.add<pk::Image>([&](pk::Image& i) {
                 i.set_sprite(n);
-                i.size = {cell * 0.66f, cell * 0.66f};
+                i.size = {cell * 0.6f, cell * 0.6f};
             });
             pk::Object& label = rt.create("Label", &frame);
-            label.local_position = {0, first ? -cell * 0.33f : -cell * 0.36f, 0};
+            label.local_position = {0, first ? -cell * 0.3f : -cell * 0.34f, 0};
             label.add<pk::Text>([&](pk::Text& t) {
                 auto [fam, suffix] = split_name(n);
                 t.text = first ? two_lines(n) : suffix;
-                t.font_size = std::max(11.f, cell * 0.14f);
-                t.size = {cell - 6, first ? cell * 0.3f : cell * 0.2f};
+                // Two lines of the longest family and member names fit the cell unsqueezed.
+                t.font_size = std::max(8.f, cell * 0.09f);
+                t.size = {cell - 6, first ? cell * 0.34f : cell * 0.2f};
                 t.bold = false;
                 t.color = first ? pk::Color::rgb(0xFFD23F) : pk::Color::rgb(0xFFFFFF);
             });

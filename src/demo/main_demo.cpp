@@ -69,6 +69,12 @@ const std::vector<std::pair<std::string, Action>>& demos() {
              if (Main_Title* title = h.title.get()) title->ModeChange();
          }},
         {"main-shop", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Shop_Layer_Bttn(); }},
+        {"main-shop-last", [](pk::Runtime& rt, Game_Manager&, Data_Manager& d) {  // the longest package line
+             d.Package_Idx = 6;
+             if (pk::Object* page = rt.find("Shop_Page"))
+                 if (auto* shop = page->get<Shop_Page>()) shop->Check_Package_Idx();
+             row(rt)->Shop_Layer_Bttn();
+         }},
         {"main-rune", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Rune_Layer_Bttn(); }},
         {"main-ability", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Ability_Layer_Bttn(); }},
         {"main-settings", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Setting_Layer_Bttn(); }},
@@ -96,6 +102,10 @@ const std::vector<std::pair<std::string, Action>>& demos() {
              d.GameDia = 500;
              h.PrimiumBox_Pop_On();
          }},
+        {"main-box-premium-key", [](pk::Runtime&, Game_Manager& h, Data_Manager& d) {  // no "Again" after a key
+             d.PrimiumKey = 1;
+             h.PrimiumBox_Pop_On();
+         }},
         {"main-box-info", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.BoxInfo_Pop_On(); }},
         {"main-box-normal-0", box_of_grade(false, 10, 3)},
         {"main-box-normal-1", box_of_grade(false, 60, 9)},
@@ -110,6 +120,21 @@ const std::vector<std::pair<std::string, Action>>& demos() {
                  if (auto* shop = page->get<Shop_Page>()) shop->Package_Bttn(5);
          }},
         {"main-ability-roulette", ability_pick},
+        // Every ability owned and the top right one explained: the bubble nearest an edge and the banner.
+        {"main-ability-bubble", [](pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
+             seasoned(rt, h, d);
+             d.Ability_Lock.fill(true);
+             row(rt)->Ability_Layer_Bttn();
+             if (pk::Object* page = rt.find("Ability_Page"))
+                 if (auto* ctr = page->get<Ability_Ctr>()) ctr->Select_Explantion(2);
+         }},
+        {"main-ability-bubble-left", [](pk::Runtime& rt, Game_Manager& h, Data_Manager& d) {
+             seasoned(rt, h, d);
+             d.Ability_Lock.fill(true);
+             row(rt)->Ability_Layer_Bttn();
+             if (pk::Object* page = rt.find("Ability_Page"))
+                 if (auto* ctr = page->get<Ability_Ctr>()) ctr->Select_Explantion(9);
+         }},
         {"main-ability-pop", ability_pick},
         {"main-rune-detail", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.RuneDetail_Pop_On(static_cast<Rune_Type>(0), 0); }},
         {"main-rune-info", [](pk::Runtime&, Game_Manager& h, Data_Manager&) { h.Runeinfo_Pop_On(static_cast<Rune_Type>(0)); }},

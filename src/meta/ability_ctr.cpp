@@ -253,7 +253,10 @@ void Ability_Ctr::Select_Explantion(int idx) {
     set_text(Tx_Explantion, ability_bubble_text(idx, d->derived_ability(idx)));
     Ability_Explantion->object().local_position = {100.f * float(idx % 3) - 100.f, 300.f - 200.f * float(idx / 3), 0};
     const int column = idx % 3;
-    Ability_Explantion->sprite = Speak_Bubble[column == 0 ? 0 : column == 1 ? 2 : 1];
+    const size_t look = column == 0 ? 0 : column == 1 ? 2 : 1;
+    Ability_Explantion->sprite = Speak_Bubble[look];
+    Ability_Explantion->pivot.x = Speak_Pivot_X[look];
+    if (Bubble_Text) Bubble_Text->local_position.x = (0.5f - Speak_Pivot_X[look]) * Ability_Explantion->size.x;
 }
 
 void Ability_Ctr::SpeakBubble_Off() {
@@ -276,9 +279,12 @@ void Ability_Ctr::StartRanPick() {
 
     // Decided and stored with the payment; the roulette below only reveals it.
     const int result = d->Ability_Lock[Ability_Meteor] ? RandomWeight() : int(Ability_Meteor);
-    d->SetGameGold(-d->Ability_Price);
-    d->LevelUpAbility(result);
-    d->AddAbilityCount();
+    {
+        auto batch = d->save_batch();  // the price with the level it buys: a kill keeps both or neither
+        d->SetGameGold(-d->Ability_Price);
+        d->LevelUpAbility(result);
+        d->AddAbilityCount();
+    }
 
     Pick = true;
     m_result = result;

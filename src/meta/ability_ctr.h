@@ -81,6 +81,10 @@ public:
     // scene builder hands it in. Unset, the price shows as a plain whole number.
     std::string (*Format_Grouped)(double) = nullptr;
     std::array<int, 3> Speak_Bubble{};  // left, right, middle column bubbles
+    // Where each of those bubbles hangs from the icon, as its picture's horizontal pivot: the left
+    // column's reaches right and the right column's left, so neither runs off the screen.
+    std::array<float, 3> Speak_Pivot_X{0.5f, 0.5f, 0.5f};
+    pk::Object* Bubble_Text = nullptr;  // the bubble's texts, kept on the middle of its picture
     int Bubbleidx = -1;
     pk::Handle<MetaHub> hub;
     pk::Handle<Ability_Pop> pop;

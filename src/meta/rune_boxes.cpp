@@ -69,6 +69,7 @@ void BoxPop::awake() {
     op("StartEffect", [this] { StartEffect(); });
     op("RuneEffect_Sound", [this] { RuneEffect_Sound(); });
     op("Start_Result", [this] { Start_Result(); });
+    if (Close_Bttn) m_close_x = Close_Bttn->local_position.x;
     op("Initialized", [this] { Initialized(); });
     Grade = 0;
     show(Brunning, false);
@@ -143,6 +144,8 @@ void BoxPop::Start_Result() {
     show(Close_Bttn, true);
     if (Tx_RuneResult) Tx_RuneResult->object().set_active(true);
     show(ReTry_Bttn, shows_retry());
+    // Beside "Again" as built; alone, in the middle.
+    if (Close_Bttn) Close_Bttn->local_position.x = shows_retry() ? m_close_x : 0;
     cue(Effect1Cue::Sound_CardMove);
 }
 

@@ -72,6 +72,9 @@ protected:
     void draw(int grade);
     virtual bool shows_retry() const { return true; }
     virtual void after_draw() {}
+
+private:
+    float m_close_x = 0;
 };
 
 class NormalBox_Pop : public BoxPop {

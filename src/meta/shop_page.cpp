@@ -1,5 +1,6 @@
 #include "meta/shop_page.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "attacks/beziercurve.h"
@@ -21,10 +22,10 @@ constexpr GoldPack k_gold_packs[3] = {
 struct Parts {
     long long days, hours, minutes, seconds;
 };
-// Components of a span as a clock shows them: whole days, then hours 0..23 and so on; a
-// negative span (a clock set back) gives negative components.
+// Components of a span as a clock shows them: whole days, then hours 0..23 and so on. A clock
+// set back (a negative span) counts as no time elapsed, as the bonus-stage timer does.
 Parts parts_of(std::chrono::seconds span) {
-    long long s = span.count();
+    long long s = std::max<long long>(0, span.count());
     return {s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60};
 }
 
@@ -147,6 +148,9 @@ void Shop_Page::Package_Bttn(int idx) {
     Data_Manager* d = Data_Manager::_Inst;
     if (!d || idx < 0 || idx >= int(d->Package_Buy.size()) || d->Package_Buy[size_t(idx)]) return;
     if (d->Package_Idx != idx + 1) return;  // only the offered package can be taken
+    // The bought flag, the whole grant and the next offer are one save: a kill keeps the package
+    // offered or granted, never marked bought with its contents missing.
+    auto batch = d->save_batch();
     d->SavePackage_Buy(idx);
     Buy_Package(idx);
 }
@@ -190,7 +194,8 @@ void BuyCheck_Pop::Buy_Gold() {
         if (d->GameDia < pack->dia) {
             if (auto* h = hub.get()) h->EmptyDia_Pop_On();
         } else {
-            d->SetGameDia(-pack->dia);  // the diamonds first, then the gold
+            auto batch = d->save_batch();  // the diamonds with the gold they buy: one save
+            d->SetGameDia(-pack->dia);
             d->SetGameGold(pack->gold);
             Gold_Shop* flights[3] = {Gold_Pack_1, Gold_Pack_2, Gold_Pack_3};
             if (Gold_Shop* g = flights[Index - 1]) g->StartCoin_Bazier();

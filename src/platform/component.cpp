@@ -12,6 +12,12 @@ Runtime& Component::rt() const { return m_object->rt(); }
 const Time& Component::time() const { return m_object->rt().time(); }
 float Component::dt() const { return m_object->rt().time().delta; }
 
+void Component::listen_for_tags(std::initializer_list<std::string_view> tags) {
+    m_trigger_tags = 0;
+    for (std::string_view t : tags) m_trigger_tags |= tag_bit(t);
+    if (m_object) m_object->refresh_trigger_tags();
+}
+
 void Component::set_enabled(bool on) {
     if (m_enabled == on) return;
     m_enabled = on;

@@ -3,6 +3,7 @@
 // before awake; the runtime calls the lifecycle callbacks in the order the frame loop gives.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,6 +84,12 @@ public:
     // with Object::add, otherwise learned on first delivery).
     uint8_t trigger_skip() const { return m_trigger_skip; }
 
+    // Only areas whose object has one of these tags reach this component's trigger callbacks
+    // (the default: every area). The trigger pass does not even track a pair that no
+    // component on either side can hear, so declaring them saves the pass its work.
+    void listen_for_tags(std::initializer_list<std::string_view> tags);
+    uint32_t trigger_tags() const { return m_trigger_tags; }
+
     // Per-frame callbacks a component type overrides; the runtime lists a live component only
     // for the phases it has.
     static constexpr uint8_t k_has_update = 1, k_has_fixed_update = 2, k_has_start = 4;
@@ -116,6 +123,7 @@ private:
     uint8_t m_phases = k_has_update | k_has_fixed_update | k_has_start;
     uint8_t m_listed = 0;          // the phase lists it is in (LiveList bits in runtime.h)
     uint8_t m_trigger_skip = 0;
+    uint32_t m_trigger_tags = 0xFFFFFFFFu;  // Tag::bit of the tags it hears
 };
 
 // A callback counts as overridden when name lookup in T finds a declaration other than

@@ -30,6 +30,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     raw->m_seq = m_rt.m_next_component_seq++;
     m_trigger_listeners |= uint8_t(~raw->m_trigger_skip & 7);
     if ((raw->m_trigger_skip & 7) != 7) m_trigger_components.push_back(raw);
+    refresh_trigger_tags();
     // A component added to an object that is already awake wakes at once.
     if (m_woken && m_active_in_hierarchy) {
         raw->m_awoken = true;
@@ -37,6 +38,11 @@ void Object::attach(std::unique_ptr<Component> c) {
         raw->awake();
         if (raw->m_enabled && m_active_in_hierarchy && !m_destroy_pending) m_rt.enable_component(*raw);
     }
+}
+
+void Object::refresh_trigger_tags() {
+    m_trigger_tags = 0;
+    for (const Component* c : m_trigger_components) m_trigger_tags |= c->m_trigger_tags;
 }
 
 void Object::set_active(bool on) {

@@ -11,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/tag.h"
 
 namespace pk {
 
@@ -36,7 +37,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
     // Survives screen loads (roots only).
     bool persistent = false;
 
@@ -86,6 +87,9 @@ public:
     // the components that may have one, in the order they were added (the trigger pass calls
     // these without touching the others).
     uint8_t trigger_listeners() const { return m_trigger_listeners; }
+    // The tags (Tag::bit) its trigger components react to, together: every tag unless they all
+    // declared theirs; none without trigger components.
+    uint32_t trigger_tags() const { return m_trigger_tags; }
     const std::vector<Component*>& trigger_components() const { return m_trigger_components; }
 
     // Calls the named operation on every component that has it.
@@ -96,8 +100,10 @@ public:
 
 private:
     friend class Runtime;
+    friend class Component;
     void attach(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);
+    void refresh_trigger_tags();
 
     Runtime& m_rt;
     SlotId m_id;
@@ -109,6 +115,7 @@ private:
     // rotation changed, so a trigger pass over still-rotated objects runs no sin or cos.
     mutable float m_cached_rotation = 0, m_cached_cos = 1, m_cached_sin = 0;
     uint8_t m_trigger_listeners = 0;
+    uint32_t m_trigger_tags = 0;
     bool m_active_self = true;
     bool m_active_in_hierarchy = true;
     bool m_woken = false;

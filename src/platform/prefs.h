@@ -32,8 +32,14 @@ public:
     virtual void delete_all() = 0;
     // Every key and value, ordered by key (support dumps, tests).
     virtual std::map<std::string, PrefValue> all() const = 0;
-    // Folds the write-ahead log back into the main file; called outside battles.
+    // Folds the write-ahead log back into the main file and starts the log over, before it
+    // returns (a fold started by checkpoint_soon() is finished first).
     virtual void checkpoint() {}
+    // The same on a worker thread with a connection of its own, so the caller (the frame
+    // thread, at a screen change) never waits for the disk; commits go on meanwhile.
+    virtual void checkpoint_soon() { checkpoint(); }
+    // Waits for a fold checkpoint_soon() started (tests, and before the store closes).
+    virtual void finish_checkpoint() {}
     // Writes between begin_batch() and the matching commit_batch() reach the file together or
     // not at all (a kill in between keeps none of them). Batches nest; the outermost commits.
     // A store without a file has nothing to group, hence the empty defaults.

@@ -10,19 +10,24 @@
 // - Reads come from an in-memory copy loaded at open, so a query never runs inside a frame.
 // - No automatic checkpoint: folding the log back into the file takes milliseconds, and it
 //   would land on whichever commit crossed the threshold, mid-battle. The runtime checkpoints
-//   at screen changes and closing the store does at exit. A screen change also starts the log
-//   over at once (see checkpoint()), so that no save of the next screen waits on the disk for
-//   the log's new header; the log keeps its size, and the next screen's commits overwrite
-//   space the file already has rather than growing it. A log that grows past
-//   k_wal_pages_limit within one screen is folded back by a worker thread on a connection of
-//   its own, so the frame thread never waits for it. A commit is durable in the log alone, so
-//   none of this changes what survives a kill.
+//   at screen changes and closing the store does at exit. At a screen change a worker thread
+//   does it on a connection of its own (checkpoint_soon()), so the frame thread never waits
+//   for the disk: a passive checkpoint, which commits do not wait for, then, once the log is
+//   folded back completely, a write that changes nothing, which starts the log over, so that
+//   no save of the next screen waits on the disk for the log's new header. The log keeps its
+//   size, and the next screen's commits overwrite space the file already has rather than
+//   growing it. A log that grows past k_wal_pages_limit within one screen is folded back by
+//   the same worker. A commit is durable in the log alone, so none of this changes what
+//   survives a kill.
 // - Only damage (not a database, failed quick_check, a foreign schema) moves the file aside.
 //   A file that is merely locked or unreadable is left alone and the session runs in memory.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <future>
@@ -103,6 +108,16 @@ bool run(sqlite3_stmt* s) {
     return rc == SQLITE_DONE;
 }
 
+// The first column of the first row of a pragma that answers a number, as text.
+bool query_int_text(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+    Statement s(raw);
+    if (sqlite3_step(s.get()) != SQLITE_ROW) return false;
+    out = std::to_string(sqlite3_column_int64(s.get(), 0));
+    return true;
+}
+
 class SqlitePrefs final : public Prefs {
 public:
     SqlitePrefs(Db db, Statements statements, std::unique_ptr<Prefs> cache)
@@ -165,8 +180,14 @@ public:
     // the first write after it rewrites the log's header and syncs it to the disk (between a
     // fraction of a millisecond and several); the write that changes nothing makes that happen
     // here, while the screen changes, instead of in the first save of the next screen.
-    void checkpoint() override {
+    void checkpoint_soon() override { fold_in_background(true); }
+
+    void finish_checkpoint() override {
         if (m_folding.valid()) m_folding.wait();
+    }
+
+    void checkpoint() override {
+        finish_checkpoint();
         bool folded = false;
         {
             sqlite3_stmt* fold = m_sql.fold.get();
@@ -200,28 +221,53 @@ private:
     }
 
     static int on_wal_commit(void* self, sqlite3*, const char*, int pages) {
-        if (pages >= k_wal_pages_limit) static_cast<SqlitePrefs*>(self)->fold_in_background();
+        if (pages >= k_wal_pages_limit) static_cast<SqlitePrefs*>(self)->fold_in_background(false);
         return SQLITE_OK;
     }
 
-    // A passive checkpoint never blocks the writer: commits go on appending meanwhile, and the
-    // log starts over at the first commit after it has been folded back completely.
-    void fold_in_background() {
+    // A passive checkpoint never blocks the writer: commits go on appending meanwhile. With
+    // `restart`, a log folded back completely is started over by a write that changes nothing
+    // (the file's version number as it is), so that its header is rewritten and synced here and
+    // not in the next save; otherwise the log starts over at the first commit after the fold.
+    // A fold still running is left to finish: the next screen change folds what came since.
+    void fold_in_background(bool restart) {
         if (m_folding.valid() && m_folding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         const char* name = sqlite3_db_filename(m_db.get(), "main");
-        if (!name || !*name) return;
+        if (!name || !*name) {
+            if (restart) checkpoint();  // no file to open a second connection on
+            return;
+        }
         try {
-            m_folding = std::async(std::launch::async, [path = std::string(name)] {
-                sqlite3* db = nullptr;
-                if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-                    sqlite3_busy_timeout(db, 2000);
-                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-                }
-                sqlite3_close(db);
-            });
+            m_folding = std::async(std::launch::async, [path = std::string(name), restart] { fold_on_own_connection(path, restart); });
         } catch (const std::system_error&) {
             // No thread to be had: the next screen change folds the log back.
         }
+    }
+
+    static void fold_on_own_connection(const std::string& path, bool restart) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        // A read first: a connection learns that the file keeps a write-ahead log only when it
+        // reads it, and a checkpoint before that has no log to fold.
+        std::string version;
+        if (!query_int_text(db, "PRAGMA user_version", version)) {
+            log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(db));
+            sqlite3_close(db);
+            return;
+        }
+        int log = 0, folded = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+        if (rc != SQLITE_OK) log_line(std::string("prefs: checkpoint failed: ") + sqlite3_errmsg(db));
+        if (rc == SQLITE_OK && restart && log > 0 && folded == log) {
+            const std::string same = "PRAGMA user_version = " + version;
+            if (sqlite3_exec(db, same.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                log_line(std::string("prefs: could not start the log over: ") + sqlite3_errmsg(db));
+        }
+        sqlite3_close(db);
     }
 
     Db m_db;
@@ -320,31 +366,78 @@ std::string describe_value(sqlite3_stmt* s, int column) {
     }
 }
 
-// Rows of an unknown type or with a value of the wrong storage class are skipped: they read
-// as the caller's default, like any value of another type.
+// A number as stored: an integer, a real, or text that spells one whole (another program, or
+// an older one, may have written "5000").
+struct StoredNumber {
+    bool whole = false;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+};
+
+std::optional<StoredNumber> stored_number(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER: return StoredNumber{true, sqlite3_column_int64(s, column), 0};
+    case SQLITE_FLOAT: return StoredNumber{false, 0, sqlite3_column_double(s, column)};
+    case SQLITE_TEXT: {
+        const std::string text = column_text(s, column);
+        const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+        if (first == std::string::npos) return std::nullopt;
+        const char* begin = text.data() + first;
+        const char* end = text.data() + last + 1;
+        if (*begin == '+') ++begin;  // from_chars takes no plus sign
+        StoredNumber n;
+        if (auto [p, ec] = std::from_chars(begin, end, n.integer); ec == std::errc() && p == end) {
+            n.whole = true;
+            return n;
+        }
+        // Digits beyond 64 bits: still a whole number, clamped like any other out of range.
+        const bool negative = *begin == '-';
+        const char* digits = begin + (negative ? 1 : 0);
+        if (digits < end && std::all_of(digits, end, [](char c) { return c >= '0' && c <= '9'; })) {
+            n.whole = true;
+            n.integer = negative ? std::numeric_limits<sqlite3_int64>::min() : std::numeric_limits<sqlite3_int64>::max();
+            return n;
+        }
+        if (auto [p, ec] = std::from_chars(begin, end, n.real); ec == std::errc() && p == end && std::isfinite(n.real))
+            return n;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+// A row is read whenever its value can be: a number beyond its type's range is clamped into it
+// (3 000 000 000 gold is the most an int holds, a boolean 2 is true), a number stored as text
+// is read as the number. Rows of an unknown type, or a value that is no number where one is
+// needed (a blob, NULL, words), are skipped with the reason: they read as absent.
 StoredRow decode_row(sqlite3_stmt* s) {
     StoredRow row;
     row.key = column_text(s, 0);
     const int storage = sqlite3_column_type(s, 2);
-    const sqlite3_int64 number = sqlite3_column_int64(s, 2);
     const bool typed = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
     const int type = sqlite3_column_int(s, 1);
     const char* type_name = "unknown type";
+    const std::optional<StoredNumber> number =
+        typed && type >= 0 && type <= 2 ? stored_number(s, 2) : std::nullopt;
     switch (typed ? static_cast<PrefType>(type) : PrefType{-1}) {
     case PrefType::Int:
         type_name = "integer";
-        if (storage == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
-            number <= std::numeric_limits<int>::max()) {
-            row.value = static_cast<int>(number);
-        }
+        if (number && number->whole)
+            row.value = static_cast<int>(std::clamp<sqlite3_int64>(number->integer, std::numeric_limits<int>::min(),
+                                                                   std::numeric_limits<int>::max()));
         break;
-    case PrefType::Float:
+    case PrefType::Float: {
         type_name = "real";
-        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) row.value = static_cast<float>(sqlite3_column_double(s, 2));
+        if (!number) break;
+        const double v = number->whole ? static_cast<double>(number->integer) : number->real;
+        constexpr double k_max = std::numeric_limits<float>::max();
+        // Infinities and NaN are floats as they are; a finite double beyond a float is clamped.
+        row.value = static_cast<float>(std::isfinite(v) ? std::clamp(v, -k_max, k_max) : v);
         break;
+    }
     case PrefType::Bool:
         type_name = "boolean";
-        if (storage == SQLITE_INTEGER && (number == 0 || number == 1)) row.value = number == 1;
+        if (number && number->whole) row.value = number->integer > 0;
         break;
     case PrefType::String:
         type_name = "text";
@@ -364,7 +457,12 @@ int load_rows(sqlite3* db, Prefs& cache) {
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         const StoredRow row = decode_row(s.get());
-        if (!row.value) continue;
+        if (!row.value) {
+            // The row stays as it is in the file until the game stores that key again.
+            log_line("prefs: stored " + quoted_bytes(row.key) + " cannot be read (" + row.problem +
+                     "); the game uses its default and leaves the row until it saves that key");
+            continue;
+        }
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -563,11 +661,24 @@ StoredRows read_opened(const std::string& name, int flags, const std::filesystem
 // rewrite beside the file even on a read-only connection: the file and its log are read from
 // a private copy instead. The log is copied first, so a checkpoint that runs in between only
 // makes the copied file newer than the log, and replaying the log over it changes nothing.
+// $TMPDIR when it names a folder, else /tmp: with a TMPDIR that does not exist the library's
+// answer is empty, and the copy went to the current folder.
+std::filesystem::path temp_root() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir && fs::path(tmpdir).is_absolute() && fs::is_directory(tmpdir, ec)) return tmpdir;
+    return "/tmp";
+}
+
 StoredRows read_copy(const std::filesystem::path& file, const std::filesystem::path& wal) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "pipkeep-dump-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return read_failure("no private folder to read " + file.string() + " from");
+    const fs::path root = temp_root();
+    std::string pattern = (root / "pipkeep-dump-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return read_failure("no private folder in " + root.string() + " to read " + file.string() + " from: " +
+                            std::error_code(errno, std::generic_category()).message());
     const fs::path dir = pattern;
     const fs::path copy = dir / "prefs";
     StoredRows out;

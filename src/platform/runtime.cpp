@@ -261,10 +261,9 @@ bool Runtime::run_until(const std::function<bool()>& pred, int max_frames, float
     return pred();
 }
 
-bool Runtime::run_for(float seconds, float real_dt) {
+void Runtime::run_for(float seconds, float real_dt) {
     int frames = int(seconds / real_dt + 0.5f);
     step(real_dt, frames);
-    return true;
 }
 
 void Runtime::deliver_input() {
@@ -282,6 +281,8 @@ void Runtime::deliver_input() {
                 // The top modal takes the back key; only with none open does the screen see it.
                 if (!m_modals.back()) m_input.m_back = true;
                 break;
+            case InputKind::Key: dispatch_key(e.key); break;
+            case InputKind::Wheel: dispatch_wheel(e); break;
             case InputKind::Background:
             case InputKind::Foreground: {
                 // Rare: a walk over every component is fine here.
@@ -474,8 +475,8 @@ void Runtime::flush() {
             if (!r->persistent) r->destroy();
         destroy_marked();
         m_pointer_target.reset();
-        // The store folds its log back here, between screens, never inside a battle's frames.
-        m_prefs->checkpoint();
+        // The store folds its log back from here, between screens, on a worker of its own.
+        m_prefs->checkpoint_soon();
         boot(next);
     }
     if (m_components_dirty) {

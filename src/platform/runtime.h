@@ -112,7 +112,7 @@ public:
     void step(float real_dt = 1.f / 60.f, int frames = 1);
     // Steps until pred() holds or the cap is hit; returns whether it held.
     bool run_until(const std::function<bool()>& pred, int max_frames = 100000, float real_dt = 1.f / 60.f);
-    bool run_for(float seconds, float real_dt = 1.f / 60.f);
+    void run_for(float seconds, float real_dt = 1.f / 60.f);
 
     // Animators and particle effects register to be advanced after the tweens.
     void register_advancing(Advancing* a);
@@ -189,6 +189,8 @@ private:
     void stop_sequences_of(const Object& o);
     void forget_component(Component* c);
     void dispatch_pointer(const InputEvent& e);
+    void dispatch_wheel(const InputEvent& e);  // to the scroll view under the pointer
+    void dispatch_key(char key);                // to the shortcut whose button a tap would reach
 
     std::unique_ptr<Random> m_random;
     std::unique_ptr<Prefs> m_prefs;

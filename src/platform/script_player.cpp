@@ -79,7 +79,8 @@ std::string joined(const std::vector<std::string>& names) {
 bool gives_input(StepKind k) {
     switch (k) {
         case StepKind::Press: case StepKind::Tap: case StepKind::Drag: case StepKind::Back: case StepKind::Down:
-        case StepKind::Move: case StepKind::Up: case StepKind::Background: case StepKind::Foreground: return true;
+        case StepKind::Move: case StepKind::Up: case StepKind::Background: case StepKind::Foreground:
+        case StepKind::Key: case StepKind::Wheel: return true;
         default: return false;
     }
 }
@@ -117,7 +118,7 @@ void ScriptPlayer::prepare() { m_rt.clock().set(m_script.clock ? *m_script.clock
 
 void ScriptPlayer::run_until(double t) {
     const double ticked_until = m_rt.time().unscaled_time + k_ticked_wait;
-    while (m_rt.time().unscaled_time + k_due_slack < t) {
+    while (!quit() && m_rt.time().unscaled_time + k_due_slack < t) {
         const double now = m_rt.time().unscaled_time;
         m_rt.tick(now < ticked_until ? k_frame : float(std::min<double>(k_idle_frame, t - now)));
     }
@@ -136,9 +137,11 @@ void ScriptPlayer::drag(const Step& s) {
 
 int ScriptPlayer::run(std::ostream& out, std::string& message) {
     bool input_waiting = false;  // given since the last frame ran
+    int last_line = 0;           // of the step played last
     for (const Step& s : m_script.steps) {
         uint64_t frame = m_rt.time().frame;
         run_until(s.at);
+        if (quit()) break;
         if (s.kind == StepKind::Frame) m_rt.tick(float(s.seconds));
         if (m_rt.time().frame != frame) input_waiting = false;
         if (s.kind == StepKind::Frame) continue;
@@ -148,8 +151,10 @@ int ScriptPlayer::run(std::ostream& out, std::string& message) {
             return code;
         }
         input_waiting = input_waiting || gives_input(s.kind);
+        last_line = s.line;
     }
-    if (input_waiting) m_rt.tick(k_frame);  // the last step's input still reaches the game
+    if (input_waiting && !quit()) m_rt.tick(k_frame);  // the last step's input still reaches the game
+    if (quit()) m_quit_line = last_line;
     return k_play_ok;
 }
 
@@ -178,6 +183,8 @@ int ScriptPlayer::play(const Step& s, std::ostream& out, std::string& message) {
         case StepKind::Up: input.pointer_up(s.from); return k_play_ok;
         case StepKind::Background: input.background(); return k_play_ok;
         case StepKind::Foreground: input.push({InputKind::Foreground, {}}); return k_play_ok;
+        case StepKind::Key: input.key(script_key_char(s.name)); return k_play_ok;
+        case StepKind::Wheel: input.wheel(s.from, float(s.seconds)); return k_play_ok;
         case StepKind::Clock: m_rt.clock().advance(std::chrono::seconds(std::llround(s.seconds))); return k_play_ok;
         case StepKind::Buttons:
             for (const auto& name : pressable_buttons(m_rt)) out << name << "\n";

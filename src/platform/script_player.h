@@ -9,6 +9,7 @@
 // - A drag runs its own frames (one move a frame) and ends with the pointer up.
 // - `press` goes through the real pointer path at the centre of the named button, so a pop-up
 //   or anything else over it stops the press as it would stop a finger.
+// - The game quitting ends the run, as it closes the window: no later step is played.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -46,15 +47,20 @@ public:
     void prepare();
     // Runs every step; returns an exit code, with what went wrong in `message`.
     int run(std::ostream& out, std::string& message);
+    // The script line of the step after which the game quit; 0 while it has not.
+    int quit_line() const { return m_quit_line; }
 
 private:
     int play(const Step& s, std::ostream& out, std::string& message);
     void run_until(double t);
     void drag(const Step& s);
 
+    bool quit() const { return m_rt.device().quit_requested; }
+
     Runtime& m_rt;
     const Script& m_script;
     PlayHooks m_hooks;
+    int m_quit_line = 0;
 };
 
 }  // namespace pk

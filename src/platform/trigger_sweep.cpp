@@ -30,6 +30,8 @@ struct Sse {
     static F mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F eqi(I a, I b) { return _mm_castsi128_ps(_mm_cmpeq_epi32(a, b)); }
     static F andi(I a, I b) { return _mm_castsi128_ps(_mm_and_si128(a, b)); }
+    static I band(I a, I b) { return _mm_and_si128(a, b); }
+    static I bor(I a, I b) { return _mm_or_si128(a, b); }
     static unsigned mask(F a) { return unsigned(_mm_movemask_ps(a)); }
     // Stores the hit lanes' indices at `out` (a whole vector: the rest is overwritten later).
     static void store(uint32_t* out, I v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v); }
@@ -52,6 +54,7 @@ size_t sweep_baseline(const SweepLanes& s, size_t from, SweepOut& out) {
         }
         for (size_t j = i + 1; s.lo_a[j] < s.hi_a[i]; ++j) {
             if (!(s.lo_a[i] < s.hi_a[j] && s.lo_b[j] < s.hi_b[i] && s.lo_b[i] < s.hi_b[j]) || s.owner[i] == s.owner[j]) continue;
+            if (!((s.listen[i] & s.tag[j]) | (s.listen[j] & s.tag[i]))) continue;
             if (s.circle[i] & s.circle[j]) {
                 const float da = s.c_a[i] - s.c_a[j], db = s.c_b[i] - s.c_b[j], rr = s.r[i] + s.r[j];
                 if (!(da * da + db * db < rr * rr)) continue;

@@ -4,8 +4,9 @@
 // - The areas come sorted on axis a, in flat arrays padded with k_sweep_padding entries that
 //   start after everything ends, so a kernel may always read a whole vector.
 // - A kernel writes, for each area i, the later areas j that meet it, as pairs (i, j):
-//   the box test on both axes (strict, as bounds_overlap), the owner test, and for two circles
-//   the circle test. A circle against a box passes on its bounds; the caller tests it.
+//   the box test on both axes (strict, as bounds_overlap), the owner test, the listener test
+//   (one side hears the other's tag: listen[i] & tag[j] or listen[j] & tag[i]), and for two
+//   circles the circle test. A circle against a box passes on its bounds; the caller tests it.
 // - The hits of a vector are packed with a table (the lanes that hit, for each mask of hits)
 //   and stored as a whole vector, i beside them; the end moves on by the number of hits.
 // - It stops before an area whose scan might not fit in `capacity` and returns that area, so
@@ -21,6 +22,7 @@ struct SweepLanes {
     const float *lo_a, *hi_a, *lo_b, *hi_b, *c_a, *c_b, *r;
     const int32_t* circle;  // -1 for a circle, 0 for a box
     const uint32_t* owner;
+    const uint32_t *tag, *listen;  // Tag::bit of the area's object; the tags its listeners hear
     size_t n;
 };
 

@@ -31,6 +31,8 @@ struct Avx {
     static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F eqi(I a, I b) { return _mm256_castsi256_ps(_mm256_cmpeq_epi32(a, b)); }
     static F andi(I a, I b) { return _mm256_castsi256_ps(_mm256_and_si256(a, b)); }
+    static I band(I a, I b) { return _mm256_and_si256(a, b); }
+    static I bor(I a, I b) { return _mm256_or_si256(a, b); }
     static unsigned mask(F a) { return unsigned(_mm256_movemask_ps(a)); }
     // Stores the hit lanes' indices at `out` (a whole vector: the rest is overwritten later).
     static void store(uint32_t* out, I v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v); }

@@ -39,6 +39,7 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
     const float *const c_a = s.c_a, *const c_b = s.c_b, *const rad = s.r;
     const int32_t* const circle = s.circle;
     const uint32_t* const owner = s.owner;
+    const uint32_t *const tag = s.tag, *const listen = s.listen;
     const size_t n = s.n, capacity = out.capacity;
     uint32_t *const first = out.i, *const second = out.j;
     size_t count = out.count;
@@ -53,6 +54,7 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
         const F ca = V::set1(c_a[i]), cb = V::set1(c_b[i]), r = V::set1(rad[i]);
         const I own = V::set1i(int32_t(owner[i])), round = V::set1i(circle[i]);
         const I self = V::set1i(int32_t(i));
+        const I heard = V::set1i(int32_t(listen[i])), named = V::set1i(int32_t(tag[i])), none = V::set1i(0);
         for (size_t j = i + 1;; j += lanes) {
             // Sorted on a, so the first area that starts after i ends closes the scan.
             const F starts = V::lt(V::load(lo_a + j), a1);
@@ -60,6 +62,13 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
             box = V::and_(box, V::lt(V::load(lo_b + j), b1));
             box = V::and_(box, V::lt(b0, V::load(hi_b + j)));
             box = V::andnot(V::eqi(V::loadi(owner + j), own), box);  // one object never pairs
+            const I wanted = V::bor(V::band(heard, V::loadi(tag + j)), V::band(V::loadi(listen + j), named));
+            box = V::andnot(V::eqi(wanted, none), box);  // nobody on either side would hear of it
+            // Most vectors of a scan meet nothing: the circle test and the packing are skipped.
+            if (!V::mask(box)) {
+                if (V::mask(starts) != V::all) break;
+                continue;
+            }
             const F da = V::sub(ca, V::load(c_a + j)), db = V::sub(cb, V::load(c_b + j));
             const F rr = V::add(r, V::load(rad + j));
             const F close = V::lt(V::add(V::mul(da, da), V::mul(db, db)), V::mul(rr, rr));

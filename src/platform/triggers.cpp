@@ -105,9 +105,11 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
-    for (auto* v : {&m_live_slots, &m_entry_slot, &m_owner, &m_sw_owner, &m_sw_slot}) v->reserve(4096);
+    for (auto* v : {&m_live_slots, &m_entry_slot, &m_owner, &m_sw_owner, &m_sw_slot, &m_tag, &m_listen, &m_sw_tag, &m_sw_listen})
+        v->reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
     for (auto* v : {&m_circle, &m_sw_circle}) v->reserve(4096);
+    m_placed.reserve(4096);
     m_bounds.reserve(4096);
     m_sort_keys.reserve(4096);
     m_sort_scratch.reserve(4096);
@@ -129,6 +131,8 @@ void Triggers::add(TriggerArea* a) {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
         m_slot_stay.push_back(0);
+        m_slot_entry.push_back(0);
+        m_slot_pass.push_back(0);
         // Room for the pairs of the new slot with every lower one, which start at its row.
         m_pair_row.push_back(uint64_t(slot) * (slot - (slot > 0)) / 2);
         const size_t pairs = size_t(slot + 1) * slot / 2;
@@ -191,7 +195,7 @@ void Triggers::remove(TriggerArea* a) {
             Object& o = other->object();
             for (size_t k = 0; k < o.components().size(); ++k) {
                 Component* c = o.components()[k].get();
-                if (c->is_active_and_enabled()) c->on_trigger_exit(*a);
+                if (c->is_active_and_enabled() && (c->m_trigger_tags & a->object().tag.bit())) c->on_trigger_exit(*a);
             }
         }
     }
@@ -209,15 +213,23 @@ void Triggers::gather() {
     m_bounds.resize(live);
     m_circle.resize(live);
     m_owner.resize(live);
+    m_tag.resize(live);
+    m_listen.resize(live);
     // Raw pointers: a byte store (the stay flags) may alias anything, and the vectors' own
     // pointers would be read again after each one.
     const uint32_t* const slots = m_live_slots.data();
     TriggerArea* const* const areas = m_areas.data();
     uint8_t* const stay = m_slot_stay.data();
+    uint32_t* const slot_entry = m_slot_entry.data();
+    uint32_t* const slot_pass = m_slot_pass.data();
+    const uint32_t pass = ++m_pass;
     uint32_t* const entry_slot = m_entry_slot.data();
     TriggerArea::Bounds* const bounds = m_bounds.data();
     int32_t* const circle = m_circle.data();
     uint32_t* const owner = m_owner.data();
+    uint32_t* const tag = m_tag.data();
+    uint32_t* const listen = m_listen.data();
+    uint32_t heard = 0;
     size_t n = 0;
     float sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
     for (size_t k = 0; k < live; ++k) {
@@ -230,9 +242,14 @@ void Triggers::gather() {
         if (any_nan(b)) continue;
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         entry_slot[n] = slot;
+        slot_entry[slot] = uint32_t(n);
+        slot_pass[slot] = pass;
         bounds[n] = b;
         circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
         owner[n] = o.id().index;
+        tag[n] = o.tag.bit();
+        listen[n] = o.trigger_tags();
+        heard |= listen[n];
         ++n;
         sum_x += b.cx; sq_x += b.cx * b.cx;
         sum_y += b.cy; sq_y += b.cy * b.cy;
@@ -241,6 +258,9 @@ void Triggers::gather() {
     m_bounds.resize(n);
     m_circle.resize(n);
     m_owner.resize(n);
+    m_tag.resize(n);
+    m_listen.resize(n);
+    m_heard = heard;
     // Sweeping along the axis the areas spread wider on leaves fewer of them overlapping there.
     m_spread_on_x = sq_x - sum_x * sum_x / float(n) > sq_y - sum_y * sum_y / float(n);
 }
@@ -248,26 +268,21 @@ void Triggers::gather() {
 void Triggers::order_sweep() {
     const size_t n = m_entry_slot.size();
     const bool on_x = m_spread_on_x;
-    // Radix sort of the starts on the sweep axis (as integers that order like the floats),
-    // each with its entry below.
-    m_sort_keys.resize(n);
-    for (uint32_t e = 0; e < n; ++e) {
-        const uint32_t bits = float_bits(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
-        const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-        m_sort_keys[e] = (uint64_t(ordered) << 32) | e;
-    }
-    radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
+    if (!sort_from_last_order(n)) radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
+    const size_t swept = m_sort_keys.size();
 
-    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + detail::k_sweep_padding);
-    m_sw_circle.resize(n + detail::k_sweep_padding);
-    m_sw_owner.resize(n + detail::k_sweep_padding);
-    m_sw_slot.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(swept + detail::k_sweep_padding);
+    m_sw_circle.resize(swept + detail::k_sweep_padding);
+    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen}) v->resize(swept + detail::k_sweep_padding);
+    m_sw_slot.resize(swept);
+    for (size_t i = 0; i < swept; ++i) {
         const uint32_t e = uint32_t(m_sort_keys[i]);
         const auto& b = m_bounds[e];
         m_sw_slot[i] = m_entry_slot[e];
         m_sw_circle[i] = m_circle[e];
         m_sw_owner[i] = m_owner[e];
+        m_sw_tag[i] = m_tag[e];
+        m_sw_listen[i] = m_listen[e];
         m_lo_a[i] = on_x ? b.min_x : b.min_y;
         m_hi_a[i] = on_x ? b.max_x : b.max_y;
         m_lo_b[i] = on_x ? b.min_y : b.min_x;
@@ -277,13 +292,52 @@ void Triggers::order_sweep() {
         m_r[i] = b.r;
     }
     // Padding starts after everything ends, so a scan stops there.
-    for (size_t i = n; i < n + detail::k_sweep_padding; ++i) {
+    for (size_t i = swept; i < swept + detail::k_sweep_padding; ++i) {
         m_lo_a[i] = k_inf;
         m_hi_a[i] = m_lo_b[i] = m_hi_b[i] = -k_inf;
         m_c_a[i] = m_c_b[i] = m_r[i] = 0;
         m_sw_circle[i] = 0;
         m_sw_owner[i] = k_none;
+        m_sw_tag[i] = m_sw_listen[i] = 0;
     }
+}
+
+bool Triggers::sort_from_last_order(size_t n) {
+    // The keys: each area's start on the sweep axis (as an integer that orders like the float)
+    // above its entry. An area that hears nothing and that nobody hears is left out.
+    // They are laid out in the last pass's sweep order, then the areas that were not in it:
+    // areas mostly rest or move a little, so an insertion sort has little left to do. Past a
+    // budget of moves the radix sort takes over; both give the one order the keys have.
+    const bool on_x = m_spread_on_x;
+    const uint32_t heard = m_heard, pass = m_pass;
+    m_sort_keys.resize(n);
+    m_placed.assign(n, 0);
+    uint64_t* const keys = m_sort_keys.data();
+    uint8_t* const placed = m_placed.data();
+    size_t kept = 0;
+    auto lay = [&](uint32_t e) {
+        const uint32_t bits = float_bits(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
+        const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        keys[kept] = (uint64_t(ordered) << 32) | e;
+        placed[e] = 1;
+        kept += (m_listen[e] | (m_tag[e] & heard)) != 0;
+    };
+    for (const uint32_t slot : m_sw_slot)
+        if (m_slot_pass[slot] == pass && m_slot_entry[slot] < n && !placed[m_slot_entry[slot]]) lay(m_slot_entry[slot]);
+    for (uint32_t e = 0; e < n; ++e)
+        if (!placed[e]) lay(e);
+    m_sort_keys.resize(kept);
+    size_t budget = 4 * kept + 64;
+    for (size_t i = 1; i < kept; ++i) {
+        const uint64_t key = keys[i];
+        size_t j = i;
+        for (; j > 0 && key < keys[j - 1]; --j) keys[j] = keys[j - 1];
+        keys[j] = key;
+        const size_t moved = i - j;
+        if (moved > budget) return false;
+        budget -= moved;
+    }
+    return true;
 }
 
 [[gnu::noinline, gnu::cold]] bool Triggers::shapes_meet(uint32_t p, uint32_t q) const {
@@ -304,7 +358,8 @@ void Triggers::order_sweep() {
 void Triggers::sweep() {
     // Eight lanes where the CPU has AVX2, four (SSE2) otherwise; both give the same pairs.
     const detail::SweepLanes lanes{m_lo_a.data(), m_hi_a.data(), m_lo_b.data(), m_hi_b.data(), m_c_a.data(),
-                                   m_c_b.data(),  m_r.data(),    m_sw_circle.data(), m_sw_owner.data(), m_sw_slot.size()};
+                                   m_c_b.data(),  m_r.data(),    m_sw_circle.data(), m_sw_owner.data(), m_sw_tag.data(),
+                                   m_sw_listen.data(), m_sw_slot.size()};
     static const bool wide = detail::sweep_avx2_usable();
     detail::SweepOut out{m_found_i.data(), m_found.data(), m_found.size(), 0};
     for (size_t from = 0;;) {
@@ -323,6 +378,7 @@ void Triggers::find_pairs() {
     m_found_count = 0;
     if (m_entry_slot.size() < 2) return;
     order_sweep();
+    if (m_sw_slot.size() < 2) return;
     sweep();
 }
 
@@ -355,13 +411,15 @@ void Triggers::brute_force_into(std::vector<Entry>& live, std::vector<uint64_t>&
     for (uint32_t slot = 0; slot < m_areas.size(); ++slot) {
         TriggerArea* a = m_areas[slot];
         if (a && a->is_active_and_enabled())
-            live.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object()});
+            live.push_back({a->world_bounds(), slot, a->shape == TriggerArea::Shape::Circle, &a->object(), a->object().tag.bit(),
+                            a->object().trigger_tags()});
     }
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j) {
             const Entry& p = live[i];
             const Entry& q = live[j];
-            if (p.owner != q.owner && bounds_overlap(p.b, q.b, p.circle, q.circle)) out.push_back(pair_key(p.slot, q.slot));
+            const bool heard = (p.listen & q.tag) | (q.listen & p.tag);
+            if (heard && p.owner != q.owner && bounds_overlap(p.b, q.b, p.circle, q.circle)) out.push_back(pair_key(p.slot, q.slot));
         }
     std::sort(out.begin(), out.end());
 }
@@ -383,10 +441,13 @@ void Triggers::dispatch(TriggerArea* a, TriggerArea* b, int kind) {
         // Only components that may listen; a callback may add one or deactivate the object, so
         // both are read afresh after it.
         const auto& components = o.trigger_components();
+        const uint32_t tag = other->object().tag.bit();
         for (size_t k = 0, count = components.size(); k < count; ++k) {
             Component* c = components[k];
             // is_active_and_enabled, spelled out: this runs for every listener of every event.
-            if (((c->m_trigger_skip & skip) | !c->m_enabled | !c->m_awoken) || !o.active_in_hierarchy() || o.destroyed()) continue;
+            if (((c->m_trigger_skip & skip) | !c->m_enabled | !c->m_awoken | !(c->m_trigger_tags & tag)) || !o.active_in_hierarchy() ||
+                o.destroyed())
+                continue;
             if (kind == k_enter) c->on_trigger_enter(*other);
             else if (kind == k_stay) c->on_trigger_stay(*other);
             else c->on_trigger_exit(*other);

@@ -3,6 +3,10 @@
 //
 // - An area is a circle or an axis-aligned box on an object, taken from the object's world
 //   transform at the moment of the pass; it counts only while enabled and active.
+// - Only pairs some listener can hear are made: one whose object has no trigger component
+//   that reacts to the other's tag (Component::listen_for_tags), either way round, is never
+//   tracked; an area nobody can hear and whose object hears nothing is not even swept. Each
+//   event reaches only the components that hear the other side's tag.
 // - Broad phase: sort and sweep. The live areas are radix-sorted on the axis they spread
 //   wider along and laid out in flat arrays in that order; each area is tested, a vector of
 //   four or eight at a time (trigger_sweep.h), against those that start before it ends: box,
@@ -76,11 +80,12 @@ public:
     Stats stats;
 
 private:
-    struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; };
+    struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; uint32_t tag, listen; };
     struct Event { uint64_t key; int kind; };
     void gather();
     void find_pairs();
     void order_sweep();
+    bool sort_from_last_order(size_t n);
     void sweep();
     bool shapes_meet(uint32_t p, uint32_t q) const;  // the test of a circle against a box
     template <class F>
@@ -99,10 +104,16 @@ private:
 
     // This pass's areas, in the order gathered.
     std::vector<uint8_t> m_slot_stay;    // by slot: its object listens for stays
+    std::vector<uint32_t> m_slot_entry;  // by slot: its entry in this pass, when m_slot_pass says so
+    std::vector<uint32_t> m_slot_pass;
+    uint32_t m_pass = 0;
+    std::vector<uint8_t> m_placed;       // by entry: its sort key is laid out
     std::vector<uint32_t> m_entry_slot;
     std::vector<TriggerArea::Bounds> m_bounds;
     std::vector<int32_t> m_circle;       // -1 for a circle, 0 for a box
     std::vector<uint32_t> m_owner;       // the object's slot: areas of one object never pair
+    std::vector<uint32_t> m_tag, m_listen;  // the object's Tag::bit; the tags its listeners hear
+    uint32_t m_heard = 0;                // the tags any area's listeners hear
     bool m_spread_on_x = false;          // the centres spread wider along x than along y
 
     // The sweep: the areas in sweep order (axis a is swept, axis b tested), padded so a whole
@@ -110,7 +121,7 @@ private:
     std::vector<uint64_t> m_sort_keys, m_sort_scratch;
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
-    std::vector<uint32_t> m_sw_owner, m_sw_slot;
+    std::vector<uint32_t> m_sw_owner, m_sw_slot, m_sw_tag, m_sw_listen;
     std::vector<uint32_t> m_found_i, m_found;  // the sweep's pairs of sweep positions (i, j)
     size_t m_found_count = 0;
 

@@ -18,10 +18,7 @@ std::string key(std::string_view base, size_t i) { return std::string(base) + st
 
 // ---------------------------------------------------------------- stored pool
 
-void BadgePoolCacher::save() {
-    auto* rt = pk::Runtime::current();
-    if (!rt) return;
-    auto& prefs = rt->prefs();
+void BadgePoolCacher::save(pk::Prefs& prefs) {
     pk::PrefsBatch batch(prefs);
     const auto& pool = PromotionData::badgePool;
     const size_t n = std::min(pool.size(), PromotionData::k_max_badges);
@@ -33,11 +30,8 @@ void BadgePoolCacher::save() {
     }
 }
 
-std::vector<BadgeData> BadgePoolCacher::load() {
+std::vector<BadgeData> BadgePoolCacher::load(const pk::Prefs& prefs) {
     std::vector<BadgeData> out;
-    auto* rt = pk::Runtime::current();
-    if (!rt) return out;
-    const auto& prefs = rt->prefs();
     const int n = std::clamp(prefs.get_int(PREF_POOL_LENGTH, 0), 0, static_cast<int>(PromotionData::k_max_badges));
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<size_t>(i);
@@ -73,7 +67,7 @@ void Badge::update() {
     ++m_frames;
     if (m_frames < VALUE_MAX_LOAD_TEXTURE_RETRY && PromotionData::isBadgePoolNull()) return;
     m_waiting = false;
-    if (PromotionData::isBadgePoolNull()) PromotionData::badgePool = BadgePoolCacher::load();
+    if (PromotionData::isBadgePoolNull()) PromotionData::badgePool = BadgePoolCacher::load(rt().prefs());
     if (PromotionData::isBadgePoolNull()) {
         object().set_active(false);
         return;
@@ -108,19 +102,20 @@ void Badge::onTextureResponseSuccess(const pk::Bitmap& image) {
     if (showTween) showTween->play();
     const std::string name = cache_name_for(pickedBadge.iconUrl);
     if (!imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
-    if (!isLocalCache) BadgePoolCacher::save();
+    if (!isLocalCache) BadgePoolCacher::save(rt().prefs());
     if (onTextureResponse) onTextureResponse(true);
 }
 
 void Badge::onClick() {
-    Util::goMarket(pickedBadge.storeUrl);
+    Util::goMarket(rt(), pickedBadge.storeUrl);
     clickTracker->trigger(PromotionType::BADGE, pickedBadge.gameId);
 }
 
 // ---------------------------------------------------------------- debug wipe
 
 bool Deleter::isPublisherKey(std::string_view k) {
-    return k == "quendalUUID" || k == CrossPromotion::PREF_AGREEMENT || k == "PrivacyPolicyVersion" ||
+    return k == "quendalUUID" || k == CrossPromotion::PREF_AGREEMENT || k == CrossPromotion::PREF_AGREED ||
+           k == "PrivacyPolicyVersion" ||
            k == Interstitial::PREF_LAST_INTERVAL_FROM_SERVER || k.starts_with("quendalBadge");
 }
 

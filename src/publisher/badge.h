@@ -12,6 +12,10 @@ namespace pk {
 class Image;
 }
 
+namespace pk {
+class Prefs;
+}
+
 namespace publisher {
 
 class ClickTracker;
@@ -23,8 +27,9 @@ struct BadgePoolCacher {
     static constexpr std::string_view PREF_BADGE_ICON_URL = "quendalBadgeIconUrl";
     static constexpr std::string_view PREF_BADGE_STORE_URL = "quendalBadgeStoreUrl";
     // The badge at index i lives under the three keys followed by i ("quendalBadgeGameId0").
-    static void save();
-    static std::vector<BadgeData> load();
+    // The store is the badge's own runtime's: a save is never skipped for want of a global one.
+    static void save(pk::Prefs& prefs);
+    static std::vector<BadgeData> load(const pk::Prefs& prefs);
 };
 
 class Badge : public HttpsClient {

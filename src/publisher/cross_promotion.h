@@ -47,6 +47,8 @@ class CrossPromotion : public pk::Component {
 public:
     enum class Status : int32_t { INIT = 0, LOAD_SUCCESS = 1, LOAD_FAIL = 2, SHOW = 3, HIDE = 4, DESTROY = 5 };
     static constexpr std::string_view PREF_AGREEMENT = "GDPRAgreement";
+    // The answer itself, stored with PREF_AGREEMENT: 1 agreed, 0 declined.
+    static constexpr std::string_view PREF_AGREED = "GDPRAgreed";
     static inline bool hasAgreed = true;
     // Told whenever the privacy answer is set (the ad service's location support follows it).
     static inline std::function<void()> onAgreementChanged;

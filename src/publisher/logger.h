@@ -5,7 +5,6 @@
 namespace publisher {
 
 struct Logger {
-    static inline bool isDebugMode = true;  // kept for the services' settings; nothing reads it
     static constexpr std::string_view PREFIX_INFO = "[QUENDAL] I : ";
     static constexpr std::string_view PREFIX_ERROR = "[QUENDAL] E : ";
     static constexpr std::string_view PREFIX_WARNING = "[QUENDAL] W : ";

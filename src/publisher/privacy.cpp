@@ -23,15 +23,14 @@ bool PrivacyPopup::isEURegionCode(std::string_view region) {
     return std::find(EU_CODES.begin(), EU_CODES.end(), region) != EU_CODES.end();
 }
 
-bool AdvertisingIdPlugin::query(std::string& adid, bool& trackingEnabled) {
+bool AdvertisingIdPlugin::query(pk::Runtime& rt) {
     if (!loaded) {
         loaded = true;
         return false;
     }
-    auto* rt = pk::Runtime::current();
-    if (!rt) return false;
-    adid = rt->device().advertising_id;
-    trackingEnabled = rt->device().tracking_allowed;
+    UUIDLoader::advertisingId = rt.device().advertising_id;
+    UUIDLoader::isTrackingEnabled = rt.device().tracking_allowed;
+    Logger::debug(std::string("android uuid enabled? ") + (UUIDLoader::isTrackingEnabled ? "True" : "False"));
     return true;
 }
 
@@ -55,14 +54,9 @@ void PrivacyPopup::awake() {
 void PrivacyPopup::prepare() {
     if (m_prepared) return;
     m_prepared = true;
-    std::string adid;
-    bool tracking = false;
     AdvertisingIdPlugin device;
     device.loaded = true;
-    if (device.query(adid, tracking)) {
-        UUIDLoader::advertisingId = adid;
-        UUIDLoader::isTrackingEnabled = tracking;
-    }
+    device.query(rt());
     auto& prefs = rt().prefs();
     if (prefs.has_key(PRIVACY_POLICY_VERSION)) privacyPolicyVersion = prefs.get_int(PRIVACY_POLICY_VERSION, 0);
     textTool = std::make_unique<TextTool>();
@@ -79,7 +73,10 @@ void PrivacyPopup::open(bool isFirstScreen) {
     if (windowRoot) windowRoot->set_active(false);
     prepare();
     m_closed = false;
-    if (isFirstScreen && rt().prefs().has_key(CrossPromotion::PREF_AGREEMENT)) {
+    auto& prefs = rt().prefs();
+    if (isFirstScreen && prefs.has_key(CrossPromotion::PREF_AGREEMENT)) {
+        // An answer stored before the choice was kept reads as agreed, as it did.
+        CrossPromotion::setAgreed(prefs.get_int(CrossPromotion::PREF_AGREED, 1) != 0);
         hideSelf(false);
         return;
     }
@@ -94,7 +91,7 @@ void PrivacyPopup::showWindow() {
     textLoader->request([this](bool ok) {
         if (m_closed) return;  // outside the region: already closed by parseData
         if (!CrossPromotion::IsEURegion()) {
-            hideSelf(false);
+            hideSelf(true);
             return;
         }
         if (!ok) {
@@ -110,7 +107,7 @@ void PrivacyPopup::showWindow() {
 
 void PrivacyPopup::parseData(const nlohmann::json& json) {
     if (CrossPromotion::IsEURegion()) extractDescription(json);
-    else hideSelf(false);
+    else hideSelf(true);  // nothing to ask outside the region: that is the answer
 }
 
 void PrivacyPopup::playShowWindow() {
@@ -130,12 +127,7 @@ void PrivacyPopup::hideWindowWithAgreement() {
 }
 
 void PrivacyPopup::queryAdvertisingId() {
-    std::string adid;
-    bool tracking = false;
-    if (!m_plugin.query(adid, tracking)) return;
-    UUIDLoader::advertisingId = adid;
-    UUIDLoader::isTrackingEnabled = tracking;
-    Logger::debug(std::string("android uuid enabled? ") + (tracking ? "True" : "False"));
+    if (!m_plugin.query(rt())) return;
     cancel_invoke("QueryAdvertisingId");
     checkTrackability();
 }
@@ -182,7 +174,7 @@ void PrivacyPopup::hideSelf(bool answered) {
     if (m_closed) return;
     m_closed = true;
     m_shown = false;
-    if (answered) rt().prefs().set_int(CrossPromotion::PREF_AGREEMENT, 1);
+    if (answered) storeAnswer();
     if (turnOnOffWindow) turnOnOffWindow->hideInstantly();
     if (thirdParties) thirdParties->set_active(true);
     SessionLifeCycle::initializeCrossPromotionSession();
@@ -190,6 +182,13 @@ void PrivacyPopup::hideSelf(bool answered) {
         co_await pk::wait_real_seconds(0.5);
         self->object().set_active(false);
     }(this));
+}
+
+void PrivacyPopup::storeAnswer() {
+    auto& prefs = rt().prefs();
+    pk::PrefsBatch batch(prefs);
+    prefs.set_int(CrossPromotion::PREF_AGREEMENT, 1);
+    prefs.set_int(CrossPromotion::PREF_AGREED, CrossPromotion::hasAgreed ? 1 : 0);
 }
 
 void PrivacyPopup::extractDescription(const nlohmann::json& json) {
@@ -277,7 +276,7 @@ void TurnOnOffWindow::awake() {
     op("showTurnOffWindow", [this] { showTurnOffWindow(); });
     op("backToPreviousWindow", [this] { backToPreviousWindow(); });
     op("checkAdvertisingId", [this] { checkAdvertisingId(); });
-    op("openSettingsPage", [] { RedirectToSettings::openSettingsPage(); });
+    op("openSettingsPage", [this] { RedirectToSettings::openSettingsPage(rt()); });
 }
 
 void TurnOnOffWindow::hideInstantly() {
@@ -325,13 +324,7 @@ bool TurnOnOffWindow::hideOnMatch() {
 
 void TurnOnOffWindow::checkAdvertisingId() {
     if (hideOnMatch()) return;
-    std::string adid;
-    bool tracking = false;
-    if (!m_plugin.query(adid, tracking)) return;
-    UUIDLoader::advertisingId = adid;
-    UUIDLoader::isTrackingEnabled = tracking;
-    Logger::debug(std::string("android uuid enabled? ") + (tracking ? "True" : "False"));
-    hideOnMatch();
+    if (m_plugin.query(rt())) hideOnMatch();
 }
 
 void TurnOnOffWindow::hideWindow(bool hasFinished) {
@@ -340,7 +333,7 @@ void TurnOnOffWindow::hideWindow(bool hasFinished) {
     m_open = false;
     if (scaleTweener) scaleTweener->playReverse();
     if (hasFinished && privatyPopup) {
-        rt().prefs().set_int(CrossPromotion::PREF_AGREEMENT, 1);
+        privatyPopup->storeAnswer();
         privatyPopup->invokeHide();
     }
 }
@@ -356,11 +349,9 @@ void TurnOnOffWindow::backToPreviousWindow() {
     }
 }
 
-void RedirectToSettings::openSettingsPage() {
-    auto* rt = pk::Runtime::current();
-    if (!rt) return;
+void RedirectToSettings::openSettingsPage(pk::Runtime& rt) {
     Logger::info("Opening the device's ad privacy settings");
-    rt->device().open_url("intent:#Intent;action=" + std::string(ACTION) + ";end");
+    rt.device().open_url("intent:#Intent;action=" + std::string(ACTION) + ";end");
 }
 
 // ---------------------------------------------------------------- settings button

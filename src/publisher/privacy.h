@@ -1,9 +1,11 @@
 #pragma once
 // The privacy consent window: shown to players in the European region until they answer.
 //
-// - The answer ("GDPRAgreement") is stored only once the player answered: a player in the
-//   region who starts offline sees the window with the cached or shipped text and is asked
-//   again next time. Outside the region the window closes at once and stores nothing.
+// - The answer is stored once the player answered ("GDPRAgreement" = 1, with the choice in
+//   "GDPRAgreed"), and every later start begins from it: the window closes at once and the
+//   agreement is the stored one, a decline included. A player in the region who starts offline
+//   sees the window with the cached or shipped text and is asked again next time. Outside the
+//   region there is nothing to ask: the window closes at once and stores the default answer.
 // - The policy text is shown as plain text: escapes such as \n become characters, control
 //   characters are dropped, and nothing in it is interpreted; at most 256 KiB is kept.
 // - Agreeing is tied to the device's ad-tracking setting, read through the advertising-
@@ -36,8 +38,9 @@ class TurnOnOffWindow;
 // return the device's identifier and tracking flag.
 struct AdvertisingIdPlugin {
     bool loaded = false;
-    // True when it has finished; then the two values are filled.
-    bool query(std::string& adid, bool& trackingEnabled);
+    // The device's advertising id and tracking choice, read into UUIDLoader. A fresh query's
+    // first call only starts it (false); a later one reads, stores and logs them (true).
+    bool query(pk::Runtime& rt);
 };
 
 class PrivacyPopup : public pk::Component {
@@ -90,6 +93,9 @@ public:
     bool shown() const { return m_shown; }
     bool closed() const { return m_closed; }
 
+    // Stores the answer held in CrossPromotion::hasAgreed, with the flag that it was given.
+    void storeAnswer();
+
 private:
     void prepare();
     void queryAdvertisingId();
@@ -137,7 +143,7 @@ private:
 
 struct RedirectToSettings {
     static constexpr std::string_view ACTION = "com.google.android.gms.settings.ADS_PRIVACY";
-    static void openSettingsPage();
+    static void openSettingsPage(pk::Runtime& rt);
 };
 
 // A settings-page button: shown only inside the European region; opens the window again.

@@ -19,7 +19,8 @@ namespace {
 
 // Grid units to canvas units, wider than tall so the three columns fill the page; the cells
 // and the bubble undo the stretch, so they keep their shape.
-constexpr float k_grid_sx = 2.7f, k_grid_sy = 1.45f;
+// Rows close enough that a top-row bubble stays under the page's banner.
+constexpr float k_grid_sx = 2.7f, k_grid_sy = 1.2f;
 constexpr pk::Vec3 k_unstretch{1 / k_grid_sx, 1 / k_grid_sy, 1};
 
 pk::Vec2 grid_position(int idx) { return {100.f * float(idx % 3) - 100.f, 300.f - 200.f * float(idx / 3)}; }
@@ -31,7 +32,7 @@ Ability_Ctr& build_ability_page(pk::Runtime& rt, pk::Object& page) {
     pk::Object& root = rt.create("Ability_Page", &page);
 
     pk::Object& grid = rt.create("Ability_Grid", &root);
-    grid.local_position = {0, 90, 0};
+    grid.local_position = {0, -20, 0};
     grid.local_scale = {k_grid_sx, k_grid_sy, 1};
 
     auto& ctr = root.add<Ability_Ctr>([](Ability_Ctr& c) { c.Format_Grouped = format_grouped; });
@@ -63,16 +64,18 @@ Ability_Ctr& build_ability_page(pk::Runtime& rt, pk::Object& page) {
 
     pk::Object& bubble = rt.create("Ability_Explantion", &grid, false);
     bubble.local_scale = k_unstretch;
-    ctr.Ability_Explantion = &pk::add_image(bubble, "ui_bubble_left", {520, 250});
+    ctr.Ability_Explantion = &pk::add_image(bubble, "ui_bubble_left", {600, 250});
     ctr.Ability_Explantion->pivot = {0.5f, -0.4f};  // sits above the icon it explains
     pk::Object& bubble_text = rt.create("Bubble_Text", &bubble);
     bubble_text.local_position = {0, 240, 0};
-    ctr.Tx_Explantion_Name = make_text(rt, bubble_text, "Tx_Explantion_Name", "", {0, 40}, 44, {480, 56},
+    ctr.Tx_Explantion_Name = make_text(rt, bubble_text, "Tx_Explantion_Name", "", {0, 40}, 44, {560, 56},
                                        pk::Color::rgb(0x1E2233)).get<pk::Text>();
-    ctr.Tx_Explantion = make_text(rt, bubble_text, "Tx_Explantion", "", {0, -20}, 30, {490, 80},
+    ctr.Tx_Explantion = make_text(rt, bubble_text, "Tx_Explantion", "", {0, -20}, 30, {560, 80},
                                   pk::Color::rgb(0x3A4160)).get<pk::Text>();
     ctr.Speak_Bubble = {pk::sprite_id("ui_bubble_left"), pk::sprite_id("ui_bubble_right"),
                         pk::sprite_id("ui_bubble_middle")};
+    ctr.Speak_Pivot_X = {0.2f, 0.8f, 0.5f};
+    ctr.Bubble_Text = &bubble_text;
 
     pk::Object& button = make_button(rt, root, "Btn_Ability_Levelup", "", {0, -560}, {560, 150}, true,
                                      [c = &ctr] { c->StartRanPick(); });

@@ -140,7 +140,7 @@ Prefab land_explosion_prefab(int level) {
 
 pk::Object& group(pk::Runtime& rt, pk::Object& parent, const char* name) { return rt.create(name, &parent); }
 
-Skill_Ctr& build_shots(pk::Runtime& rt, pk::Object& field, AttackHooks* battle, Effect_Ctr* effects,
+Skill_Ctr& build_shots(pk::Runtime& rt, pk::Object& field, pk::Handle<AttackHooks> battle, Effect_Ctr* effects,
                        const AttackSceneConfig& config) {
     pk::Object& root = rt.create("Skill_Ctr", &field);
     pk::Object& cast = rt.create("Start_Pos", &root);
@@ -165,7 +165,7 @@ Skill_Ctr& build_shots(pk::Runtime& rt, pk::Object& field, AttackHooks* battle, 
     });
 }
 
-Effect_Ctr& build_effects(pk::Runtime& rt, pk::Object& field, AttackHooks* battle) {
+Effect_Ctr& build_effects(pk::Runtime& rt, pk::Object& field, pk::Handle<AttackHooks> battle) {
     pk::Object& root = rt.create("Effect_Ctr", &field);
     pk::Object& fire = group(rt, root, "FireTrans");
     pk::Object& ice = group(rt, root, "IceTrans");
@@ -269,7 +269,7 @@ Prefab meteor_prefab() {
 
 }  // namespace
 
-AttackScene build_attacks(pk::Runtime& rt, pk::Object& field, AttackHooks* battle, const AttackSceneConfig& config) {
+AttackScene build_attacks(pk::Runtime& rt, pk::Object& field, pk::Handle<AttackHooks> battle, const AttackSceneConfig& config) {
     AttackScene scene;
     scene.effects = &build_effects(rt, field, battle);
     scene.shots = &build_shots(rt, field, battle, scene.effects, config);
@@ -377,7 +377,7 @@ SkillButton skill_button(pk::Runtime& rt, pk::Object& parent, const char* name, 
 
 }  // namespace
 
-UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, AttackHooks* battle, Effect_Ctr* effects) {
+UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, pk::Handle<AttackHooks> battle, Effect_Ctr* effects) {
     pk::Object& root = rt.create("UI_Ingame", &canvas);
     constexpr const char* k_upgrade_names[6] = {"Fire_Upgrade", "Ice_Upgrade", "Wind_Upgrade",
                                                 "Lightning_Upgrade", "Land_Upgrade", "Poison_Upgrade"};
@@ -407,13 +407,15 @@ UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, AttackHooks* ba
         icon.local_position = {0, 4, 0};
         add_sprite(icon, std::string("icon_element_") + k_element_names[i], 66.f);
         buttons[k] = &b.add<pk::Button>();
+        b.add<pk::KeyShortcut>([i](pk::KeyShortcut& s) { s.key = char('1' + i); });
         levels[k] = &add_text(rt, b, k_level_names[i], {0, 44, 0}, 27);
         levels[k]->size = {124, 34};
         pk::Object& coin = rt.create("Coin", &b);
-        coin.local_position = {-38, -44, 0};
-        add_sprite(coin, "icon_gold", 28.f);
-        prices[k] = &add_text(rt, b, k_price_names[i], {14, -44, 0}, 28);
-        prices[k]->size = {84, 34};
+        // A four-figure price keeps a gap from its coin.
+        coin.local_position = {-46, -44, 0};
+        add_sprite(coin, "icon_gold", 26.f);
+        prices[k] = &add_text(rt, b, k_price_names[i], {12, -44, 0}, 28);
+        prices[k]->size = {88, 34};
         prices[k]->color = pk::Color::rgb(0xFFC83D);
     }
     SkillButton meteor = skill_button(rt, root, "FireSkill", {-250, -700, 0}, "icon_meteor");

@@ -2,6 +2,7 @@
 // Scene data of the attacks on the battle screen: the shot dispatcher with its templates, the
 // effect pools, Meteor and Ice Age under the battle field, and the HUD under the battle canvas.
 // The battle screen builder calls these; the controllers make their pools on the first frame.
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace pk {
@@ -35,9 +36,9 @@ struct AttackSceneConfig {
 };
 
 // Builds "Skill_Ctr", "Effect_Ctr", "Meteo_Contorl" and "IceAge" under `field`.
-AttackScene build_attacks(pk::Runtime& rt, pk::Object& field, AttackHooks* battle, const AttackSceneConfig& config = {});
+AttackScene build_attacks(pk::Runtime& rt, pk::Object& field, pk::Handle<AttackHooks> battle, const AttackSceneConfig& config = {});
 
 // Builds "UI_Ingame" under the battle canvas: six upgrade buttons (y −800 … −940) and the
 // Meteor and Ice Age buttons (wizard row, y −620 … −780). It also gives `effects` its six
 // upgrade-possible glows, placed on the buttons.
-UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, AttackHooks* battle, Effect_Ctr* effects);
+UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, pk::Handle<AttackHooks> battle, Effect_Ctr* effects);

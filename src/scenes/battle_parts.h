@@ -42,7 +42,7 @@ pk::Object& build_tutorial_monster(pk::Runtime& rt, pk::Object& parent);
 
 // The tutorial battle's overlays 0 and 1 and its skip button on the HUD canvas; its dice
 // answer a press as well as a drag.
-void build_tutorial(pk::Runtime& rt, pk::Object& hud, Ingame_Manager& manager, Borad_Ctr& board);
+void build_tutorial(pk::Runtime& rt, pk::Object& hud, Ingame_Manager& manager);
 
 // The pop-ups, on their own canvas, bound to the controller's operations.
 void build_popups(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& manager, Kind kind);

@@ -11,6 +11,8 @@
 #include "attacks/bar_ctr.h"
 #include "attacks/camera_effect.h"
 #include "attacks/effect_ctr.h"
+#include "attacks/element_values.h"
+#include "attacks/land.h"
 #include "attacks/ice_age.h"
 #include "attacks/meteo_contorl.h"
 #include "attacks/skill_ctr.h"
@@ -18,11 +20,13 @@
 #include "audio/sound_managers.h"
 #include "battle/battle_feel.h"
 #include "battle/damage_pop.h"
+#include "battle/first_hints.h"
 #include "battle/ingame_manager.h"
 #include "battle/monster.h"
 #include "battle/monster_ctr.h"
 #include "battle/wave_hud.h"
 #include "battle/wizard_player.h"
+#include "board/board.h"
 #include "board/borad_ctr.h"
 #include "data/data_manager.h"
 #include "data/monster_tables.h"
@@ -253,6 +257,7 @@ void build_top_bar(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
                           .get<pk::Text>();
     // At least 24 units clear of the screen's right and top edges (rounded phone corners).
     pk::Object& pause = make_button(rt, bar, "Pause_Bttn", "", {460, 898 - centre}, {84, 72}, false, [&m] { m.Pause_Pop_On(); });
+    pause.add<pk::KeyShortcut>([](pk::KeyShortcut& s) { s.key = 'p'; });
     make_image(rt, pause, "Icon", "icon_pause", {0, 0}, {48, 48});
     m.TopUI_List.push_back(&bar);
 }
@@ -279,6 +284,7 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
                          .get<pk::Text>();
     make_image(rt, create, "GoldIcon", "icon_gold", {-60, -30}, {40, 40});
     m.CreateDice = create.get<pk::Button>();
+    create.add<pk::KeyShortcut>([](pk::KeyShortcut& s) { s.key = ' '; });
 
     pk::Object& next = make_button(rt, canvas, "NextBttn", "", {424, -700}, {184, 136}, false, [&m] { m.StartWave(); });
     pk::Object& fill = make_image(rt, next, "NextTimer", "ui_gauge_fill", {0, -54}, {164, 16}, pk::Color::rgb(0xFFC83D));
@@ -371,6 +377,52 @@ void build_feel(pk::Runtime& rt, pk::Object& canvas, WizardPlayer& wizard, Monst
         if (pk::Button* b = body ? body->object().get<pk::Button>() : nullptr) b->add_listener([&feel, s = skill] { feel.skill_tap(s); });
 }
 
+// One bubble over the middle of the field (no button lies there) for each thing the tutorial
+// leaves untaught, the first time it helps.
+void build_first_hints(pk::Runtime& rt, pk::Object& canvas, Monster_Ctr& spawner, UI_Ingame& hud, Borad_Ctr& board,
+                       Skill_Ctr* shots) {
+    pk::Object& root = rt.create("First_Hints", &canvas);
+    pk::Object& bubble = make_button(rt, root, "Hint_Bubble", "", {0, 330}, {900, 200}, false, [] {});
+    bubble.get<pk::Image>()->set_sprite("ui_panel");
+    bubble.get<pk::Image>()->color = pk::Color::rgb(0x1E2233, 0.94f);
+    pk::Text& text = *make_text(rt, bubble, "Tx_Hint", "", {0, 22}, 38, {840, 110}).get<pk::Text>();
+    make_text(rt, bubble, "Tx_HintTap", "tap to close", {0, -62}, 28, {600, 40}, pk::Color::rgb(0xB7BDD1));
+    auto& hints = root.add<First_Hints>([&](First_Hints& h) {
+        h.Bubble = &bubble;
+        h.Label = &text;
+        h.Hints = {
+            {"Hint_Next", "NEXT calls the next wave now,\nfor more gold the sooner you press it",
+             [&spawner] { return spawner.NextBttn && spawner.NextBttn->active_in_hierarchy(); }},
+            {"Hint_Upgrade", "An element upgrade makes every die\nof that element hit harder, for good",
+             [&board] {  // affordable for an element that has a die on the board
+                 Data_Manager* d = Data_Manager::_Inst;
+                 for (int i = 0; d && i < Borad_Ctr::k_slots; ++i) {
+                     const Board* b = board.slot(i);
+                     if (!b || !b->Use || b->is_base() || b->Skill_Element >= k_upgrade_elements) continue;
+                     if (const int* price = upgrade_price(*d, b->Skill_Element); price && d->InGameMoney >= *price) return true;
+                 }
+                 return false;
+             }},
+            {"Hint_Skills", "Meteor and Ice Age are charged:\ntap one to strike the whole field",
+             [&hud] { return hud.FireSkill || hud.IceSkill; }},
+            {"Hint_Locked", "A boss locked a die: it rests\nuntil the lock wears off",
+             [&board] {
+                 for (int i = 0; i < Borad_Ctr::k_slots; ++i)
+                     if (const Board* b = board.slot(i); b && b->Use && b->Lock) return true;
+                 return false;
+             }},
+            {"Hint_Mines", "Land dice lay mines: a monster\nthat steps on one sets it off",
+             [shots] {
+                 if (!shots) return false;
+                 for (const Land* l : shots->LandBall_List)
+                     if (l && l->_Use) return true;
+                 return false;
+             }},
+        };
+    });
+    bubble.get<pk::Button>()->add_listener([&hints] { hints.Dismiss(); });
+}
+
 }  // namespace
 
 void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
@@ -403,7 +455,7 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     AttackSceneConfig attack_config;
     attack_config.cast_point = k_wizard_at + pk::Vec3{0, 0.1f, 0};
     attack_config.camera = &field;
-    const AttackScene attacks = build_attacks(rt, field, &m, attack_config);
+    const AttackScene attacks = build_attacks(rt, field, m.handle_as<AttackHooks>(), attack_config);
     m.Effect_Ctr = attacks.effects;
     m.Skill_Ctr = attacks.shots;
     m.Meteo_Ctr = attacks.meteor;
@@ -422,11 +474,12 @@ void build_battle_screen(pk::Runtime& rt, BattleScreen screen, int world) {
     Borad_Ctr& board_ctr = board::build_board(rt, hud, k_hud_order);
     Bar_Ctr& bars = attacks::build_bars(rt, hud, board_ctr);
     attacks::link_battle(board_ctr, bars, pk::Handle<DiceBattleHooks>(&m, manager_obj.id()));
-    UI_Ingame& upgrades = build_battle_hud(rt, hud, &m, attacks.effects);
+    UI_Ingame& upgrades = build_battle_hud(rt, hud, m.handle_as<AttackHooks>(), attacks.effects);
     upgrades.Time_Text = m.Time_Text;
     m.UI_InGame = &upgrades.object();
-    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m, board_ctr);
+    if (kind == Kind::tutorial) battle::build_tutorial(rt, hud, m);
     build_feel(rt, hud, wizard, spawner, upgrades);
+    if (kind == Kind::world) build_first_hints(rt, hud, spawner, upgrades, board_ctr, attacks.shots);
 
     pk::Object& pops = pk::make_canvas(rt, "PopCanvas", k_pop_order);
     battle::build_popups(rt, pops, m, kind);

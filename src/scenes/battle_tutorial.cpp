@@ -2,7 +2,6 @@
 // two dice), 1 shows the merge of the two fire dice in slots 9 and 11. The skip button stays
 // up for the whole battle, sweeps included.
 #include "battle/ingame_manager.h"
-#include "board/borad_ctr.h"
 #include "board/skill_element.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -25,7 +24,7 @@ pk::Vec2 slot_canvas(int idx) {
 
 }  // namespace
 
-void build_tutorial(pk::Runtime& rt, pk::Object& hud, Ingame_Manager& m, Borad_Ctr& board) {
+void build_tutorial(pk::Runtime& rt, pk::Object& hud, Ingame_Manager& m) {
     // 0: a die from the create button.
     pk::Object& create = make_tutorial_overlay(rt, hud, "Tutorial_0", "CreateDice");
     make_tutorial_card(rt, create, "PLACE A DIE",
@@ -53,14 +52,6 @@ void build_tutorial(pk::Runtime& rt, pk::Object& hud, Ingame_Manager& m, Borad_C
     m.Tutorial = {&create, &merge};
 
     make_button(rt, hud, "Tutorial_Skip", "Skip", {420, 780}, {180, 90}, false, [&m] { m.Tutorial_Skip(); });
-
-    // A press on a tutorial die reaches it as a button too (the board merges it on a tap), so
-    // the scripted player and a finger can both press it by name.
-    board.slot_template = [base = board.slot_template](pk::Runtime& r, pk::Object* parent) -> pk::Object& {
-        pk::Object& slot = base(r, parent);
-        slot.add<pk::Button>();
-        return slot;
-    };
 }
 
 }  // namespace scenes::battle

@@ -1,7 +1,9 @@
 #include "scenes/game_record.h"
 
 #include "attacks/element_values.h"
+#include "data/data_saver.h"
 #include "runes/rune_values.h"
+#include "shell/game_manager.h"
 
 namespace scenes {
 
@@ -30,6 +32,11 @@ pk::Object& add_record(pk::Runtime& rt) {
     pk::Object& o = rt.create("Data_Manager");
     o.add<Data_Manager>([](Data_Manager& d) { d.rules = &game_rules(); });
     return o;
+}
+
+void reset_run_flags() {
+    DataSaver::reset();
+    Game_Manager::s_rate_us_due = false;
 }
 
 }  // namespace scenes

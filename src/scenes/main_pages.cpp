@@ -1,6 +1,5 @@
-// The pages whose rules come later (rune, shop, ability): their "coming soon" content and the
-// stand-ins for the hooks the hub and the page row call. The shop's box and gold buttons are
-// real: they run the hub's price checks and open its pop-ups.
+// What the main screen's pages share: the scrolling list inside a page, and the "coming soon"
+// card of the pop-ups whose rules come later (the rune result and rune effect pop-ups).
 #include "scenes/main_pages.h"
 
 #include <string>
@@ -15,9 +14,6 @@
 #include "shell/scroll_rect_snap.h"
 
 namespace scenes {
-namespace {
-
-}  // namespace
 
 pk::Object& make_coming_soon(pk::Runtime& rt, pk::Object& parent, const std::string& what, pk::Vec2 at) {
     pk::Object& card = make_image(rt, parent, "Coming_Soon", "ui_toast", at, {700, 200});

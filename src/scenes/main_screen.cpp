@@ -116,8 +116,9 @@ void build_wave_banner(Screen& s) {
 
 void build_main(pk::Runtime& rt, const MainScreenOptions& options) {
     // The record first: everything else on the screen reads it.
-    // Between battles: fold the store's write-ahead log back into its file here, never mid-wave.
-    rt.prefs().checkpoint();
+    // Between battles: fold the store's write-ahead log back into its file (on the store's
+    // worker), never mid-wave.
+    rt.prefs().checkpoint_soon();
     add_record(rt);
     ensure_sound_managers(rt);
     build_persistent(rt);
@@ -174,9 +175,9 @@ void build_main(pk::Runtime& rt, const MainScreenOptions& options) {
     PageContext rune{rt, make_page_frame(s, *s.pages[Layer_Rune], "RUNES", "Rune_Content"), canvas, hub, snap};
     PageContext shop{rt, make_page_frame(s, *s.pages[Layer_Shop], "SHOP", "Shop_Content"), canvas, hub, snap};
     PageContext ability{rt, make_page_frame(s, *s.pages[Layer_Ability], "ABILITIES", "Ability_Content"), canvas, hub, snap};
-    hub.Rune_Ctr = layer.Rune_Page = build_rune_page_content(rune);
-    hub.Shop_Layer = build_shop_page_content(shop);
-    hub.Ability_Ctr = layer.Ability = build_ability_page_content(ability);
+    layer.Rune_Page = build_rune_page_content(rune);
+    build_shop_page_content(shop);
+    layer.Ability = build_ability_page_content(ability);
 
     build_bottom_bar(s);
     build_world_map(s);

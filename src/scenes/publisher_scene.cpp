@@ -293,7 +293,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     spinner.get<pk::Image>()->fill_amount = 0.7f;
     window.loading = &spinner.add<RotateTween>();
     make_button(rt, turn, "Settings_Bttn", "OPEN SETTINGS", {0, -280}, {560, 120}, true,
-                [] { RedirectToSettings::openSettingsPage(); });
+                [&rt] { RedirectToSettings::openSettingsPage(rt); });
     make_button(rt, turn, "TurnOnOff_Back_Bttn", "BACK", {0, -420}, {560, 110}, false, [] {});
     window.scaleTweener = &turn_pop;
     window.butWaitScaleTweener = &wait_pop;

@@ -9,6 +9,7 @@
 #include "runes/rune_combine.h"
 #include "runes/rune_ctr.h"
 #include "runes/rune_page.h"
+#include "runes/rune_tab_look.h"
 #include "runes/rune_pops.h"
 #include "runes/rune_tab.h"
 #include "runes/rune_values.h"
@@ -147,7 +148,7 @@ Info_Tab& make_info_tab(pk::Runtime& rt, pk::Object& parent, int page) {
 template <class Page>
 Page& make_page(pk::Runtime& rt, pk::Object& parent, int number) {
     pk::Object& o = panel(rt, parent, number == 1 ? "Rune_Tab_1" : "Rune_Tab_2", {0, 0}, {1000, 640});
-    make_text(rt, o, "Title", number == 1 ? "Rune page 1" : "Rune page 2", {-300, 270}, 44, {380, 60});
+    make_text(rt, o, "Title", number == 1 ? "Rune page 1" : "Rune page 2", {-310, 280}, 42, {360, 56});
     std::vector<Rune_Slot*> slots;
     const std::vector<Rune_Kind>& kinds = runes::page_slot_kinds(number);
     const std::vector<pk::Vec2> at = slot_places(number);
@@ -354,8 +355,19 @@ RunePageView build_rune_page(pk::Runtime& rt, pk::Object& parent, const RunePopM
     page.Tab = &bar;
     page.Tab_1_Bttn = t1.get<pk::Image>();
     page.Tab_2_Bttn = t2.get<pk::Image>();
-    make_button(rt, root, "Tab_3_Bttn", "Combine", {128, 630}, {230, 100}, false, [&page] { page.Tab_3_On(); });
-    make_button(rt, root, "Tab_4_Bttn", "Change", {372, 630}, {230, 100}, false, [&page] { page.Tab_4_On(); });
+    pk::Object& t3 = make_button(rt, root, "Tab_3_Bttn", "Combine", {128, 630}, {230, 100}, false, [&page] { page.Tab_3_On(); });
+    pk::Object& t4 = make_button(rt, root, "Tab_4_Bttn", "Change", {372, 630}, {230, 100}, false, [&page] { page.Tab_4_On(); });
+    // Where the page tabs were while a tool shows: the way back to them.
+    pk::Object& back = rt.create("Tab_Back_Hint", &root, false);
+    back.local_position = {-250, 630, 0};
+    pk::Text& back_text = *make_text(rt, back, "Text", "", {0, 0}, 30, {470, 90}, pk::Color::rgb(0xB7BDD1)).get<pk::Text>();
+    root.add<Rune_Tab_Look>([&](Rune_Tab_Look& look) {
+        look.Page = &page;
+        look.Combine_Tab = t3.get<pk::Image>();
+        look.Change_Tab = t4.get<pk::Image>();
+        look.Back_Hint = &back;
+        look.Back_Text = &back_text;
+    });
 
     // The two pop-ups: their controls go through the hub, which opens and closes them.
     const pk::Handle<RuneHubHooks> h = hub;

@@ -83,9 +83,11 @@ void Game_Manager::on_destroy() {
 
 // The back key, on every screen while the hub lives: an open pop-up takes it first (the modal
 // stack hands it to the top one, the quit pop-up's closes it); with none open it opens the quit
-// pop-up.
+// pop-up, unless the loading cover is up.
 void Game_Manager::update() {
     if (!rt().input().back_pressed()) return;
+    // Under the loading cover nothing may open: the quit pop-up would wait, unseen, beneath it.
+    if (PopUp::_Inst && PopUp::_Inst->shown()) return;
     if (shell::is_shown(Quit_Pop.get())) Quit_Pop_Off();
     else Quit_Pop_On();
 }
@@ -248,7 +250,7 @@ void Game_Manager::ReturnTime() { release_time("slow motion"); }
 
 void Game_Manager::CheckCreateRune() {
     if (!DataSaver::CreateTimeRune) return;
-    pk::log_line("create rune");
+    pk::log_chatter("create rune");
     if (Data_Manager* d = data())
         if (RuneInventoryHooks* inventory = d->rune_inventory.get()) inventory->CreateRune(DataSaver::TimeAtt_Rune);
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(pk::k_rune_end);
@@ -325,4 +327,4 @@ void Game_Manager::RV_Test() { AdCommunicator::Instance(rt()).showVideo([](bool)
 
 void Game_Manager::IS_Test() { AdCommunicator::Instance(rt()).showInterstitial([] {}); }
 
-void Game_Manager::Testin() { pk::log_line("test in"); }
+void Game_Manager::Testin() { pk::log_chatter("test in"); }

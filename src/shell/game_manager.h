@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "data/record_hooks.h"
+#include "meta/meta_hub.h"
 #include "platform/component.h"
 #include "platform/handle.h"
-#include "shell/page_hooks.h"
 
 namespace pk {
 class Button;
@@ -29,7 +29,16 @@ class Object;
 class Text;
 }  // namespace pk
 
+class Ability_Ctr;
+class BuyCheck_Pop;
 class Main_Title;
+class NormalBox_Pop;
+class PackageRune_Pop;
+class PrimiumBox_Pop;
+class Rune_Page;
+class RuneDetail_Pop;
+class RuneInfo_Pop;
+class Shop_Page;
 class WolrdMap_Pop;
 
 enum GAME_LAYER : int32_t {
@@ -42,7 +51,7 @@ enum GAME_LAYER : int32_t {
     LAYER_TUTORIAL = 6,
 };
 
-class Game_Manager : public pk::Component, public HubHooks {
+class Game_Manager : public pk::Component, public HubHooks, public MetaHub {
 public:
     using ObjectRef = pk::Handle<pk::Object>;
 
@@ -70,10 +79,18 @@ public:
     ObjectRef WaveLevel_Text;  // the wave banner; its text is the first Text in it
     std::vector<ObjectRef> Tutorials;
 
-    // The pages whose rules live elsewhere.
-    pk::Handle<RuneViewHooks> Rune_Ctr;
-    pk::Handle<ShopHooks> Shop_Layer;
-    pk::Handle<AbilityHooks> Ability_Ctr;
+    // The pages whose rules live in runes/ and meta/, and the pop-ups the hub fills: the rune
+    // page with its information and detail pop-ups, the shop with its box, package and
+    // gold-pack pop-ups, the ability page. The roots above open and close them.
+    pk::Handle<Rune_Page> Rune_Ctr;
+    pk::Handle<::RuneInfo_Pop> rune_info;
+    pk::Handle<::RuneDetail_Pop> rune_detail;
+    pk::Handle<Shop_Page> Shop_Layer;
+    pk::Handle<::NormalBox_Pop> normal_box;
+    pk::Handle<::PrimiumBox_Pop> primium_box;
+    pk::Handle<PackageRune_Pop> package_reveal;
+    pk::Handle<BuyCheck_Pop> buy_check;
+    pk::Handle<::Ability_Ctr> Ability_Ctr;
 
     std::string StoreUrl;  // the game's store listing (a setting), opened by RateLink
     bool debug = false;    // the debug hooks exist only when the game was started with --debug
@@ -119,12 +136,13 @@ public:
     void Pop_Off();
     void Ad_Dia();
     void Ad_Dia_Active();
-    void NormalBox_Pop_On();
-    void NormalBox_Sale_Pop_On();
+    void NormalBox_Pop_On() override;
+    void NormalBox_Sale_Pop_On() override;
     void NormalBox_Pop_Off();
-    void PrimiumBox_Pop_On();
-    void PrimiumBox_Sale_Pop_On();
+    void PrimiumBox_Pop_On() override;
+    void PrimiumBox_Sale_Pop_On() override;
     void PrimiumBox_Pop_Off();
+    void Box_Pop_Off(bool premium) override { premium ? PrimiumBox_Pop_Off() : NormalBox_Pop_Off(); }
     void RuneDetail_Pop_On(Rune_Type type, int idx);
     void RuneDetail_Pop_Off();
     void Runeinfo_Pop_On(Rune_Type type);
@@ -132,14 +150,16 @@ public:
     void RuneInfo_Off_Select();
     void WorldMap_Pop_On();
     void WorldMap_Pop_Off();
-    void Ability_LevelUp_Pop_On();
+    void Ability_LevelUp_Pop_On() override;
     void Ability_LevelUp_Pop_Off_Ani();
     void Ability_LevelUp_Pop_Off() override;
-    void Buy_Check_Pop_On(int idx);
-    void Buy_Check_Pop_Off();
+    void Buy_Check_Pop_On(int idx) override;
+    void Buy_Check_Pop_Off() override;
+    // The package card reveal of the runes a purchase has already added (kept until shown).
+    void PackageRune_Pop_On(int grade, const std::vector<Rune_Type>& runes) override;
     void PackageRune_Pop_On(int grade, int count);
-    void PackageRune_Pop_Off();
-    void BoxInfo_Pop_On();
+    void PackageRune_Pop_Off() override;
+    void BoxInfo_Pop_On() override;
     // What "Again" charges after a normal or a premium box.
     static int NormalAgain_Price(const Data_Manager& d);
     static int PrimiumAgain_Price(const Data_Manager& d);
@@ -152,16 +172,20 @@ public:
     void Quit_Game();
     void EmptyGold_Pop_On();
     void EmptyGold_Pop_Off();
-    void EmptyDia_Pop_On();
+    void EmptyDia_Pop_On() override;
     void EmptyDia_Pop_Off();
     void RVFail_Pop_On();
     void RVFail_Pop_Off();
     void LoadingAdsPop_On();
     void LoadingAdsPop_Off();
 
+    // ---- the menu input gate and attribution, for the pages
+    void SetMainTouch(bool on) override { Main_Touch = on; }
+    void ReportEvent(const std::string& name) override;
+
     // ---- tutorial overlays
     void SetTutorial(int idx);
-    void Tutorial_Off();
+    void Tutorial_Off() override;
     void Tutorial_Skip();
     // The ability page opened during the tutorial: overlay 2 points at the first level-up. A
     // purse that cannot pay for it would leave the player in the tutorial for good (its
@@ -198,5 +222,5 @@ private:
     void open_primium_box(int kind);
     pk::Seq change_layer();
 
-    bool m_box_video_pending = false;  // one free-box video at a time
+    std::vector<Rune_Type> m_package_runes;  // granted by a package purchase, waiting for their reveal
 };

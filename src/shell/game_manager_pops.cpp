@@ -11,6 +11,10 @@
 #include "platform/runtime.h"
 #include "platform/social_sdk.h"
 #include "meta/rune_boxes.h"
+#include "meta/shop_page.h"
+#include "runes/rune_ctr.h"
+#include "runes/rune_page.h"
+#include "runes/rune_pops.h"
 #include "shell/game_manager.h"
 #include "shell/number_format.h"
 #include "shell/hub_pops.h"
@@ -53,11 +57,13 @@ void Game_Manager::on_dia_video(bool rewarded) {
     shell::hide_pop(Ad_Bttn.get());
 }
 
+void Game_Manager::ReportEvent(const std::string& name) { pk::track_event(name); }
+
 // ---- normal box
 
 void Game_Manager::open_normal_box() {
     shell::open_pop(NormalBox_Pop.get());
-    if (ShopHooks* shop = Shop_Layer.get()) shop->PickRandomRune();
+    if (::NormalBox_Pop* pop = normal_box.get()) pop->PickRandomRune();
 }
 
 void Game_Manager::NormalBox_Pop_On() {
@@ -65,10 +71,12 @@ void Game_Manager::NormalBox_Pop_On() {
     Data_Manager* d = data();
     if (!d) return;
     if (d->NormalFree) {
-        if (m_box_video_pending) return;  // a second press while the first video is asked for
-        m_box_video_pending = true;
+        // One video at a time: a second press while it shows does nothing. A video closed
+        // early, failed or never answered leaves no show open, so the next press asks again.
+        AdCommunicator& ads = AdCommunicator::Instance(rt());
+        if (ads.videoShowing()) return;
         auto self = handle_as<Game_Manager>();
-        AdCommunicator::Instance(rt()).showVideo([self](bool rewarded) {
+        ads.showVideo([self](bool rewarded) {
             // The answer may come late: from a hub that is gone, or after the box was taken.
             if (Game_Manager* hub = self.get()) hub->on_normal_box_video(rewarded);
         });
@@ -86,7 +94,6 @@ void Game_Manager::NormalBox_Pop_On() {
 
 // NormalBox_RV_Result
 void Game_Manager::on_normal_box_video(bool rewarded) {
-    m_box_video_pending = false;
     if (!rewarded) {
         RVFail_Pop_On();
         return;
@@ -95,7 +102,7 @@ void Game_Manager::on_normal_box_video(bool rewarded) {
     if (!d || !d->NormalFree) return;  // the free box was used meanwhile
     auto batch = d->save_batch();
     open_normal_box();
-    if (ShopHooks* shop = Shop_Layer.get()) shop->Use_NormalFree();
+    if (Shop_Page* shop = Shop_Layer.get()) shop->Use_NormalFree();
     pk::track_event("RV_Complete");
 }
 
@@ -122,14 +129,14 @@ void Game_Manager::NormalBox_Pop_Off() {
 
 void Game_Manager::open_primium_box(int kind) {
     shell::open_pop(PrimiumBox_Pop.get());
-    if (ShopHooks* shop = Shop_Layer.get()) shop->PrimiumBox_Pop_PickRandomRune(kind);
+    if (::PrimiumBox_Pop* pop = primium_box.get()) pop->PickRandomRune(kind);
 }
 
 void Game_Manager::PrimiumBox_Pop_On() {
     cue(Effect1Cue::Sound_Click_On);
     Data_Manager* d = data();
     if (!d) return;
-    ShopHooks* shop = Shop_Layer.get();
+    Shop_Page* shop = Shop_Layer.get();
     auto batch = d->save_batch();  // the price (or the free box, or a key) with the rune it buys
     if (d->PrimiumFree) {
         open_primium_box(3);
@@ -166,7 +173,7 @@ void Game_Manager::PrimiumBox_Sale_Pop_On() {
         d->SavePrimiumKey();
     }
     open_primium_box(1);
-    if (ShopHooks* shop = Shop_Layer.get()) shop->Primium_Key_Check();
+    if (Shop_Page* shop = Shop_Layer.get()) shop->Primium_Key_Check();
 }
 
 void Game_Manager::PrimiumBox_Pop_Off() {
@@ -179,7 +186,7 @@ void Game_Manager::PrimiumBox_Pop_Off() {
 void Game_Manager::RuneDetail_Pop_On(Rune_Type type, int idx) {
     shell::open_pop(RuneDetail_Pop.get());
     cue(Effect1Cue::Sound_PopOn);
-    if (RuneViewHooks* runes = Rune_Ctr.get()) runes->SetRuneImage(type, idx);
+    if (::RuneDetail_Pop* pop = rune_detail.get()) pop->SetRuneImage(type, idx);
 }
 
 void Game_Manager::RuneDetail_Pop_Off() { shell::close_pop(RuneDetail_Pop.get()); }
@@ -187,20 +194,20 @@ void Game_Manager::RuneDetail_Pop_Off() { shell::close_pop(RuneDetail_Pop.get())
 void Game_Manager::Runeinfo_Pop_On(Rune_Type type) {
     cue(Effect1Cue::Sound_PopOn);
     shell::open_pop(RuneInfo_Pop.get());
-    if (RuneViewHooks* runes = Rune_Ctr.get()) runes->SetRuneInfo(type);
+    if (::RuneInfo_Pop* pop = rune_info.get()) pop->SetRuneInfo(type);
 }
 
 void Game_Manager::Runeinfo_Pop_Off() {
     shell::close_pop(RuneInfo_Pop.get());
-    if (RuneViewHooks* runes = Rune_Ctr.get()) {
-        runes->All_Off();
-        runes->InitPage();
+    if (Rune_Page* page = Rune_Ctr.get()) {
+        if (page->RuneCtr) page->RuneCtr->All_Off();
+        page->InitPage();
     }
 }
 
 void Game_Manager::RuneInfo_Off_Select() {
     shell::close_pop(RuneInfo_Pop.get());
-    if (RuneViewHooks* runes = Rune_Ctr.get()) runes->SelectItem();
+    if (Rune_Page* page = Rune_Ctr.get(); page && page->RuneCtr) page->RuneCtr->SelectItem();
 }
 
 // ---- world map
@@ -235,14 +242,21 @@ void Game_Manager::Ability_LevelUp_Pop_Off() { shell::hide_pop(Ability_LevelUp_P
 void Game_Manager::Buy_Check_Pop_On(int idx) {
     cue(Effect1Cue::Sound_PopOn);
     shell::open_pop(Buy_Check_Pop.get());
-    if (ShopHooks* shop = Shop_Layer.get()) shop->SetPrice(idx);
+    if (BuyCheck_Pop* pop = buy_check.get()) pop->SetPrice(idx);
 }
 
 void Game_Manager::Buy_Check_Pop_Off() { shell::close_pop(Buy_Check_Pop.get()); }
 
+void Game_Manager::PackageRune_Pop_On(int grade, const std::vector<Rune_Type>& runes) {
+    m_package_runes = runes;
+    PackageRune_Pop_On(grade, int(runes.size()));
+}
+
 void Game_Manager::PackageRune_Pop_On(int grade, int count) {
     shell::open_pop(Package_Pop.get());
-    if (ShopHooks* shop = Shop_Layer.get()) shop->StartCard(grade, count);
+    m_package_runes.resize(std::min(m_package_runes.size(), size_t(std::max(count, 0))));
+    if (PackageRune_Pop* reveal = package_reveal.get()) reveal->StartCard(grade, m_package_runes);
+    m_package_runes.clear();
 }
 
 void Game_Manager::PackageRune_Pop_Off() { shell::hide_pop(Package_Pop.get()); }

@@ -2,8 +2,10 @@
 
 #include "audio/sound_managers.h"
 #include "data/data_manager.h"
+#include "meta/ability_ctr.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "runes/rune_page.h"
 #include "shell/game_manager.h"
 #include "shell/scroll_rect_snap.h"
 
@@ -79,15 +81,15 @@ void MainLayer::change(Layer_State state, bool button) {
         Data_Manager* d = Data_Manager::_Inst;
         if (d && !d->Tutorial_Use)
             if (Game_Manager* hub = Game_Manager::_Inst) hub->Tutorial_Ability_Page();
-        if (AbilityHooks* ability = Ability.get()) ability->CheckGold();
+        if (Ability_Ctr* ability = Ability.get()) ability->CheckGold();
     }
 }
 
 void MainLayer::page_step(Layer_State state) {
-    RuneViewHooks* runes = Rune_Page.get();
-    if (!runes) return;
-    if (state == Layer_Rune) runes->Tab_1_On();
-    else runes->InitPage();
+    ::Rune_Page* page = Rune_Page.get();
+    if (!page) return;
+    if (state == Layer_Rune) page->Tab_1_On();
+    else page->InitPage();
 }
 
 void MainLayer::animate(Layer_State state) {

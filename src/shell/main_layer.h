@@ -12,12 +12,13 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
-#include "shell/page_hooks.h"
 
 namespace pk {
 class Object;
 }
 
+class Ability_Ctr;
+class Rune_Page;
 class ScrollRectSnap;
 
 enum Layer_State : int32_t {
@@ -53,8 +54,8 @@ public:
     pk::Object* ShopLayer = nullptr;
     pk::Object* AbilityLayer = nullptr;
     pk::Object* SettingLayer = nullptr;
-    pk::Handle<RuneViewHooks> Rune_Page;
-    pk::Handle<AbilityHooks> Ability;
+    pk::Handle<::Rune_Page> Rune_Page;
+    pk::Handle<Ability_Ctr> Ability;
     float LPos = 340, RPos = 260, TitlePos = 40;
     pk::Vec3 SelectScale{1.43f, 1, 1};
     float Width = 1080;  // W: the width of the row's rectangle, canvas units

@@ -26,6 +26,7 @@
 #include "runes/rune_type.h"
 #include "runes/rune_values.h"
 #include "scenes/battle_screens.h"
+#include "scenes/game_record.h"
 #include "scenes/startup_screen.h"
 #include "shell/game_manager.h"
 #include "sim/sim_bots.h"
@@ -39,7 +40,6 @@ constexpr float k_frame = 1.f / 60.f;
 constexpr std::chrono::seconds k_pause{10 * 60};
 // The career starts on a fixed day, so a seed replays whatever the real date.
 constexpr const char* k_start_day = "2027-01-04 09:00:00";
-constexpr int k_page_2_price = 500;  // diamonds (Rune_Tab_2::BuyPage_2)
 constexpr int k_frugal_diamond_reserve = 500;
 constexpr int k_final_boss_wave = 30;
 
@@ -259,7 +259,7 @@ private:
             if (!three) break;
             Data_Manager& d = record();
             const int price = runes::combine_price(Rune_Type(type));
-            if (d.GameGold < price + reserve() || (!greedy() && price > d.Ability_Price)) break;
+            if (d.GameGold < int64_t{price} + reserve() || (!greedy() && price > d.Ability_Price)) break;
             bool ok = press("Rune_Item_" + std::to_string((*three)[0])) && press_when_ready("Combine_Select_0", 1);
             seconds(0.4f);
             for (int k = 1; ok && k < 3; ++k) {
@@ -286,7 +286,8 @@ private:
         open_page("Ability_Bttn");
         for (int guard = 0; guard < 40; ++guard) {
             Data_Manager& d = record();
-            if (d.GameGold < d.Ability_Price + reserve() || !press("Btn_Ability_Levelup")) break;
+            // In 64 bits: the price stops at INT_MAX.
+            if (d.GameGold < int64_t{d.Ability_Price} + reserve() || !press("Btn_Ability_Levelup")) break;
             ++m_spent.ability_levels;
             seconds(2.6f);  // the roulette shows what was drawn
             press_when_ready("Ability_Pop_Close_Bttn", 3);
@@ -302,7 +303,7 @@ private:
             Data_Manager& d = record();
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
             // Diamonds are kept for page 2 first: its slots are worth more than a box's runes.
-            const int keep = greedy() && !d.Unlock_Page_2 ? k_page_2_price : 0;
+            const int keep = greedy() && !d.Unlock_Page_2 ? runes::k_page_2_price : 0;
             // The frugal player buys one only from a pile well above what continues need.
             const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
             if (!free_or_key && !bought) break;
@@ -327,7 +328,7 @@ private:
             }
             // A bought box only from what is left over the next ability level: the levels are
             // what a player saves for, and boxes bought first can keep the price out of reach.
-            if (d.GameGold < d.Normal_Price + reserve() + d.Ability_Price) break;
+            if (d.GameGold < int64_t{d.Normal_Price} + reserve() + d.Ability_Price) break;
             hub.NormalBox_Pop_On();
             if (!close_box("NormalBox_Pop_Close")) break;
             ++m_spent.normal_boxes;
@@ -351,7 +352,7 @@ private:
             Data_Manager& d = record();
             const GoldPack* p = gold_pack(pack);
             // Page 2 is the better buy: its price stays put while the packs are spent.
-            const int keep = d.Unlock_Page_2 ? 0 : k_page_2_price;
+            const int keep = d.Unlock_Page_2 ? 0 : runes::k_page_2_price;
             if (!p || d.GameGold >= d.Ability_Price || d.GameDia < p->dia + keep) continue;
             Game_Manager::_Inst->Buy_Check_Pop_On(pack);
             frames(20);
@@ -363,7 +364,7 @@ private:
     }
 
     void buy_page_2() {
-        if (record().Unlock_Page_2 || !greedy() || record().GameDia < k_page_2_price) return;
+        if (record().Unlock_Page_2 || !greedy() || record().GameDia < runes::k_page_2_price) return;
         if (press("Tab_2_Bttn")) {
             seconds(0.3f);
             if (press("BuyPage_2")) seconds(0.5f);
@@ -548,9 +549,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
         err << "pipkeep career: unknown player " << o.player << " (known: " << k_player_names << ")\n";
         return 1;
     }
-    DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
-    DataSaver::TUtorial_Idx = 0;
-    Game_Manager::s_rate_us_due = false;
+    reset_run_flags();
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(o.seed);
     if (o.ads) services.ads = std::make_unique<pk::SimulatedAdNetwork>(o.ad_settings);
@@ -566,7 +565,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
     register_screens(rt);
     Career career(rt, o, out);
     const int code = career.run(err);
-    DataSaver::BonusStage = false;
+    reset_run_flags();
     return code;
 }
 

@@ -200,7 +200,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
                    .dump()
             << "\n";
     out << line.dump() << "\n";
-    DataSaver::BonusStage = false;
+    reset_run_flags();
     return 0;
 }
 

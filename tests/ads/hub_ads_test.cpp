@@ -56,6 +56,32 @@ TEST(HubAds, TheFreeNormalBoxOpensOnceOnlyForAWatchedVideo) {
     }
 }
 
+// A video closed early, one that fails to play, or a network that never fills: the next press
+// on the free box asks again, and a video watched then opens the box.
+TEST(HubAds, TheFreeNormalBoxOffersAVideoAgainAfterAnUnpaidOne) {
+    for (const char* ads : {"reward=before", "playfail=1", "fill=0"}) {
+        MainFixture main({.ads = ads});
+        main.settle();
+        main.press("Shop_Bttn");
+        main.run(0.6f);
+        main.press("NormalBox_Bttn");
+        main.run(1);
+        if (network(main).card().visible) main.press("AdClose_Bttn");  // closed early
+        main.run(2);
+        ASSERT_TRUE(main.record().NormalFree) << ads;
+        main.press("NormalBox_Bttn");
+        main.step();
+        const bool asked = network(main).card().visible || main.visible("RVFail_Pop");
+        EXPECT_TRUE(asked) << ads << ": the press went nowhere";
+        if (std::string(ads) != "reward=before") continue;
+        main.run(5.3f);
+        main.press("AdClose_Bttn");
+        main.run(1.5f);
+        EXPECT_TRUE(main.visible("NormalBox_Pop"));
+        EXPECT_FALSE(main.record().NormalFree);
+    }
+}
+
 TEST(HubAds, TheDiamondOfferPaysTwentyOnceAndHidesItsButton) {
     for (const VideoCase& c : k_video_cases) {
         MainFixture main({.ads = c.ads});

@@ -20,6 +20,7 @@
 #include "platform/triggers.h"
 #include "platform/ui.h"
 #include "scenes/attack_scene.h"
+#include "scenes/game_record.h"
 #include "support/sound_plays.h"
 
 // A monster that records what was done to it.
@@ -46,6 +47,7 @@ public:
     void SetMonsterState(int s) override { states.push_back(s); }
     bool is_dead() const override { return dead; }
     int pool_index() const override { return index; }
+    pk::Object* body_object() override { return &object(); }
     float total() const {
         float t = 0;
         for (float h : hits) t += h;
@@ -92,6 +94,12 @@ public:
         if (meteor) meteor->StartMagicCircle();
     }
     bool game_started() const override { return started; }
+    // Stand-ins that do nothing: these tests start Ice Age on its own controller, stand no
+    // tutorial monster on the field and have no wizard.
+    void StartIceAgeSkill() override {}
+    MonsterHooks* tutorial_monster() override { return nullptr; }
+    void play_wizard_state(std::string_view) override {}
+    void End_Effect() override {}
     // The battle controller's purchase, as far as the HUD relies on it.
     void InPassive_LevelUp(int idx) override {
         Data_Manager& d = *Data_Manager::_Inst;
@@ -114,7 +122,7 @@ struct AttackFixture {
     AttackScene scene;
 
     explicit AttackFixture(bool with_hud = false) {
-        DataSaver::BonusStage = false;
+        scenes::reset_run_flags();
         pk::Object& d = rt.create("Data_Manager", nullptr, false);  // never woken: no tables, no loads
         data = &d.add<Data_Manager>();
         data->bind(rt.prefs(), rt.clock());
@@ -124,12 +132,12 @@ struct AttackFixture {
         ensure_sound_managers(rt);
         battle = &rt.create("Ingame_Manager").add<FakeBattle>();
         field = &rt.create("Field");
-        scene = build_attacks(rt, *field, battle);
+        scene = build_attacks(rt, *field, battle->handle_as<AttackHooks>());
         battle->shots = scene.shots;
         battle->meteor = scene.meteor;
         if (with_hud) {
             pk::Object& canvas = pk::make_canvas(rt, "Canvas", 100);
-            battle->hud = &build_battle_hud(rt, canvas, battle, scene.effects);
+            battle->hud = &build_battle_hud(rt, canvas, battle->handle_as<AttackHooks>(), scene.effects);
         }
         rt.wake_pending();
         rt.step();  // first frame: the pools are made

@@ -227,30 +227,34 @@ TEST(WindBurst, FiresFourShotsOverThreeTenthsWithTheRune) {
 }
 
 TEST(LandMine, ArmsSensesAndDetonatesThroughItsExplosion) {
-    AttackFixture f;
-    f.scene.shots->ShotSkill(1, 1, SKILL_LAND);
-    Land& mine = *f.scene.shots->LandBall_List[0];
-    pk::Vec3 at = mine.object().world_position();
-    EXPECT_GE(at.x, -3.8f);
-    EXPECT_LE(at.x, 3.9f);
-    EXPECT_GE(at.y, 1.f);
-    EXPECT_LE(at.y, 7.3f);
-    EXPECT_FLOAT_EQ(at.z, 1.f);
-    EXPECT_EQ(f.plays("Sound_Magic_Ready"), 1);
-    f.rt.run_for(0.6f);
-    EXPECT_TRUE(mine._Shot);
+    // The explosion's critical roll, scripted: 50 a plain hit, 1 a critical one.
+    for (auto [roll, factor] : {std::pair{50, 1.f}, std::pair{1, 1.5f}}) {
+        SCOPED_TRACE(roll);
+        AttackFixture f;
+        f.scene.shots->ShotSkill(1, 1, SKILL_LAND);
+        Land& mine = *f.scene.shots->LandBall_List[0];
+        pk::Vec3 at = mine.object().world_position();
+        EXPECT_GE(at.x, -3.8f);
+        EXPECT_LE(at.x, 3.9f);
+        EXPECT_GE(at.y, 1.f);
+        EXPECT_LE(at.y, 7.3f);
+        EXPECT_FLOAT_EQ(at.z, 1.f);
+        EXPECT_EQ(f.plays("Sound_Magic_Ready"), 1);
+        f.rt.run_for(0.6f);
+        EXPECT_TRUE(mine._Shot);
 
-    FakeMonster& m = f.add_monster(at);
-    f.rt.run_for(0.1f);
-    EXPECT_TRUE(mine._Ready);
-    EXPECT_TRUE(m.hits.empty());
-    f.rt.run_for(1.f);
-    EXPECT_TRUE(mine._Explotion);
-    EXPECT_FALSE(mine._Use);
-    ASSERT_FALSE(m.hits.empty());
-    float expected = shot_attack(SKILL_LAND, 1);
-    EXPECT_TRUE(m.hits[0] == expected || m.hits[0] == expected * 1.5f);
-    EXPECT_EQ(f.plays("Sound_Explosion_Land"), 1);
+        FakeMonster& m = f.add_monster(at);
+        f.rt.run_for(0.1f);
+        EXPECT_TRUE(mine._Ready);
+        EXPECT_TRUE(m.hits.empty());
+        f.script({double(roll)});
+        f.rt.run_for(1.f);
+        EXPECT_TRUE(mine._Explotion);
+        EXPECT_FALSE(mine._Use);
+        ASSERT_FALSE(m.hits.empty());
+        EXPECT_FLOAT_EQ(m.hits[0], shot_attack(SKILL_LAND, 1) * factor);
+        EXPECT_EQ(f.plays("Sound_Explosion_Land"), 1);
+    }
 }
 
 TEST(LandMine, BonusStageLaysEveryMineOnTheTarget) {

@@ -103,7 +103,7 @@ TEST(Continue, TwentyFiveDiamondsReviveAtHalfHitPointsAndPushMonstersBack) {
     EXPECT_FALSE(b.wizard()._Death);
     EXPECT_TRUE(b.wizard().BarSkill);
     EXPECT_FLOAT_EQ(b.wizard().Bar_Gage->fill_amount, 1);
-    EXPECT_EQ(b.record().GameDia, 0);
+    EXPECT_EQ(b.record().GameDia, 25) << "paid with the battle it buys, at its result";
     EXPECT_EQ(b.rt().time_scale(), 1.f);
     EXPECT_TRUE(b.battle().Continue);
     EXPECT_FALSE(b.battle().StartGame);
@@ -119,6 +119,8 @@ TEST(Continue, TwentyFiveDiamondsReviveAtHalfHitPointsAndPushMonstersBack) {
     b.kill_wizard();
     EXPECT_TRUE(b.visible("Lose_Pop"));
     EXPECT_FALSE(b.visible("Continue_Pop"));
+    EXPECT_EQ(b.record().GameDia, b.record().result_reward(b.record().WaveGetDia));
+    EXPECT_EQ(b.rt().prefs().get_int("GameDia", -1), b.record().GameDia) << "paid and granted in one save";
 }
 
 TEST(Continue, WithoutTwentyFiveDiamondsTheCountdownEndsInDefeat) {
@@ -243,7 +245,10 @@ TEST(BonusStage, DamageBuysGoldDiamondsAndARuneOfTheDrawnGrade) {
     EXPECT_EQ(b.record().GameGold, gold + 190);
     EXPECT_EQ(b.record().GameDia, dia + 4);
     EXPECT_EQ(int(DataSaver::TimeAtt_Rune), 20);
-    EXPECT_TRUE(DataSaver::CreateTimeRune);
+    // Stored with the reward, after the stored list, and the stage used from now.
+    EXPECT_EQ(b.rt().prefs().get_int("Rune_List0", -1), 20);
+    EXPECT_FALSE(b.rt().prefs().get_bool("BonusStage", true));
+    EXPECT_TRUE(b.rt().prefs().has_key("BonusStageTime"));
 }
 
 TEST(BonusStage, GradeRollsSplitFiftyThirtyFiveThirteenTwo) {

@@ -145,6 +145,31 @@ TEST(SaveDump, ReadsEveryStateOfTheStoreAndLeavesTheFolderAsItWas) {
     }
 }
 
+// The private copy of a store with a log goes to a temporary folder that exists: with TMPDIR
+// pointing nowhere it was made in the current folder. Here the current folder is one already
+// deleted, where nothing can be made, so a copy made there fails the dump.
+TEST(SaveDump, APrivateCopyNeverLandsInTheCurrentFolder) {
+    pk_test::TempDir top;
+    fs::create_directories(top / "data");
+    fs::create_directories(top / "here");
+    write_store_and_die(top / "data" / "prefs.sqlite3");
+    const char* saved = std::getenv("TMPDIR");
+    const std::string old_tmpdir = saved ? saved : "";
+    const fs::path old_cwd = fs::current_path();
+    ::setenv("TMPDIR", (top / "no-such-folder").c_str(), 1);
+    fs::current_path(top / "here");
+    fs::remove(top / "here");
+    const Dump d = dump(top / "data" / "prefs.sqlite3");
+    fs::current_path(old_cwd);
+    if (saved)
+        ::setenv("TMPDIR", old_tmpdir.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(d.out, std::string(k_values) + "\n");
+    EXPECT_FALSE(fs::exists(top / "no-such-folder"));
+}
+
 TEST(SaveDump, AnUnreadableFileIsReportedNotShownAsEmpty) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     pk_test::TempDir dir;
@@ -170,20 +195,20 @@ TEST(SaveDump, RowsItCannotShowAreListed) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     const char* rows =
-        "INSERT INTO prefs VALUES ('flag', 2, 7);"            // a boolean must be 0 or 1
+        "INSERT INTO prefs VALUES ('flag', 2, 7);"            // a boolean beyond 1: true
         "INSERT INTO prefs VALUES ('odd', 9, 'x');"           // no such type
-        "INSERT INTO prefs VALUES ('big', 0, 4294967296);";   // beyond an int
+        "INSERT INTO prefs VALUES ('big', 0, 4294967296);"    // beyond an int: the most an int holds
+        "INSERT INTO prefs VALUES ('blob', 0, x'0102');";     // no number at all
     ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
     const Dump d = dump(file);
     EXPECT_EQ(d.status, 1);
-    EXPECT_EQ(d.out, "{\"GameGold\":1250}\n");
+    EXPECT_EQ(d.out, "{\"GameGold\":1250,\"big\":2147483647,\"flag\":true}\n");
     EXPECT_EQ(d.err,
-              "pipkeep save: 6 stored rows are not in the dump:\n"
+              "pipkeep save: 5 stored rows are not in the dump:\n"
               "  \"Gold\\xff\": the key is not valid UTF-8\n"
-              "  \"big\": the game skips this integer row (type 0) holding integer 4294967296\n"
-              "  \"flag\": the game skips this boolean row (type 2) holding integer 7\n"
+              "  \"blob\": the game skips this integer row (type 0) holding blob of 2 bytes\n"
               "  \"name\": the text \"Pip\\xc3\" is not valid UTF-8\n"
               "  \"odd\": the game skips this unknown type row (type 9) holding text \"x\"\n"
               "  \"volume\": the real inf is not a JSON number\n");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The first-run tutorial in the real window under Xvfb, with real clicks on what each overlay
-# points at, on a fresh store: Play -> DICE -> DICE -> the die in slot 9 (a tap merges it into
-# its twin) -> back on the main screen the ability tile -> LEVEL UP -> OK -> back key -> Quit.
+# points at, on a fresh store: Play -> DICE -> DICE -> the die in slot 9 dragged onto its twin
+# in slot 11 -> back on the main screen the ability tile -> LEVEL UP -> OK -> back key -> Quit.
 # Then `save --dump` must show the tutorial stored, and the event must have been reported once.
 set -euo pipefail
 game=$1
@@ -11,7 +11,7 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/window_lib.sh"
 start_xvfb
 
-PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --ads fill=0 --quit-after 150 \
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --verbose --data-dir "$work/data" --seed 3 --ads fill=0 --quit-after 150 \
     --screenshot "$work/shot.png" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
 
@@ -29,8 +29,8 @@ click -435 -700         # battle overlay 0: CreateDice
 sleep "$sweep"
 click -435 -700         # battle overlay 0 again: CreateDice
 sleep "$sweep"
-click -146 -360         # battle overlay 1: the die in slot 9 (the merge empties it, so no click is logged;
-                        # the last sweep then leaves for the main screen)
+drag -146 -360 146 -360 # battle overlay 1: the die in slot 9 onto its twin (the last sweep then leaves
+                        # for the main screen)
 wait_for "screen 1 loaded" 2
 sleep "$cover"
 click 240 -868          # overlay 1: Ability_Bttn

@@ -4,7 +4,7 @@
 
 # Xvfb picks a free display itself, so several runs on one machine never collide.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     display=":$(head -n1 "$work/display")"
     for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
@@ -32,4 +32,15 @@ click() {
     wx=$(python3 -c "print(round(19 + ($1 + 540) * 1000 / 1920))")
     wy=$(python3 -c "print(round((960 - $2) * 1000 / 1920))")
     xdotool mousemove --window "$wid" "$wx" "$wy" click 1
+}
+
+# A drag from canvas (x1, y1) to (x2, y2): press, move there in ten steps, release.
+drag() {
+    local to_window='import sys; x, y = float(sys.argv[1]), float(sys.argv[2]); print(round(19 + (x + 540) * 1000 / 1920), round((960 - y) * 1000 / 1920))'
+    xdotool mousemove --window "$wid" $(python3 -c "$to_window" "$1" "$2") mousedown 1
+    for i in $(seq 1 10); do
+        sleep 0.03
+        xdotool mousemove --window "$wid" $(python3 -c "$to_window" "$(python3 -c "print($1 + ($3 - ($1)) * $i / 10)")" "$(python3 -c "print($2 + ($4 - ($2)) * $i / 10)")")
+    done
+    xdotool mouseup 1
 }

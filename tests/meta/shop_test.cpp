@@ -84,10 +84,13 @@ TEST(FreeBoxes, TheNormalBoxCountsDownSixHoursTheClockSetBackKeepsItLocked) {
     EXPECT_EQ(shop.Tx_Normal_Buy->text, "2500");
     EXPECT_FALSE(f.rt->prefs().get_bool("NormalFree", true));
 
-    f.rt->clock().advance(-1h);
-    f.run(0.04f);
-    EXPECT_FALSE(f.record().NormalFree) << "a clock set back keeps the box locked";
-    EXPECT_EQ(shop.Tx_NormalTime->text, "Free 6h 59m 59s");
+    // A clock set back counts as no time elapsed: the box stays locked, no field over its range.
+    for (std::chrono::minutes back : {-30min, std::chrono::minutes(-1h), -(24h * 3 + 17min)}) {
+        f.rt->clock().set(MetaStage::at(24, 12, 0, 0) + back);
+        f.run(0.04f);
+        EXPECT_FALSE(f.record().NormalFree) << "a clock set back keeps the box locked";
+        EXPECT_EQ(shop.Tx_NormalTime->text, "Free 5h 59m 59s");
+    }
 
     f.rt->clock().set(MetaStage::at(24, 17, 59, 59));
     f.run(0.04f);
@@ -105,6 +108,12 @@ TEST(FreeBoxes, ThePremiumBoxCountsDownThreeDays) {
     shop.Use_PrimiumFree();
     f.run(0.04f);
     EXPECT_EQ(shop.Tx_PrimiumTime->text, "Free 2d 23h 59m");
+    for (std::chrono::minutes back : {-30min, -(24h + 7h + 12min)}) {
+        f.rt->clock().set(MetaStage::at(24, 12, 0, 0) + back);
+        f.run(0.04f);
+        EXPECT_EQ(shop.Tx_PrimiumTime->text, "Free 2d 23h 59m") << "a clock set back";
+    }
+    f.rt->clock().set(MetaStage::at(24, 12, 0, 0));
     f.rt->clock().set(MetaStage::at(27, 11, 59, 59));
     f.run(0.04f);
     EXPECT_FALSE(f.record().PrimiumFree);

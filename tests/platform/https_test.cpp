@@ -32,7 +32,7 @@ std::optional<pk::HttpsResponse> fetch(pk::Https& https, const std::string& url,
 class HttpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!stub.ok()) GTEST_SKIP() << "the stand-in server could not start (openssl missing?)";
+        ASSERT_TRUE(stub.ok()) << "the stand-in server could not start (openssl missing?)";
     }
     Stub stub;
 };

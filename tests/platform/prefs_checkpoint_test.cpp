@@ -1,5 +1,5 @@
 // When the store folds its write-ahead log back: never on an ordinary commit (that would stall
-// a frame), always at a screen change and when the store closes. A screen change also starts
+// a frame), always at a screen change (on a worker) and when the store closes. A screen change also starts
 // the log over, so that the next screen's first save does not rewrite and sync its header.
 #include <gtest/gtest.h>
 
@@ -63,6 +63,7 @@ TEST(PrefsCheckpoint, CommitsNeverCheckpointButScreenChangesAndClosingDo) {
 
         rt.load_screen(2);
         rt.step();
+        rt.prefs().finish_checkpoint();  // the fold runs on a worker
         EXPECT_EQ(coins_in_file_alone(file, dir / "copy.sqlite3"), 1499);
         const std::string restarted = log_generation(file);
         EXPECT_NE(restarted, generation);

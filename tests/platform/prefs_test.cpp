@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -180,6 +182,62 @@ TEST(SqlitePrefs, CheckpointFoldsTheLogIntoTheFile) {
     EXPECT_EQ(pk::read_sqlite_prefs(dir / "alone.db").rows.size(), 50u);
     prefs->set_int("after", 1);
     EXPECT_EQ(pk::open_sqlite_prefs(file).prefs->get_int("k49", 0), 49);
+}
+
+// Rows another program, an older game or a damaged disk left: a number is read whenever there
+// is one (clamped into its type, or spelt as text); a row with none is logged and stays in the
+// file, as it was, until the game stores that key again. Each of these once started the game
+// with the 1 000-gold purse in place of the stored fortune, saying nothing.
+TEST(SqlitePrefs, StoredRowsAreReadWheneverTheyHoldANumberAndKeptWhenNot) {
+    struct Case {
+        const char* what;
+        const char* row;  // (type, value) of the "GameGold" row
+        std::optional<int> gold;  // nullopt: unreadable, so the default
+    };
+    const Case cases[] = {
+        {"three billion", "0, 3000000000", INT_MAX},
+        {"below an int", "0, -3000000000", INT_MIN},
+        {"text", "0, '5000'", 5000},
+        {"text with spaces and a sign", "0, ' +42 '", 42},
+        {"text beyond 64 bits", "0, '99999999999999999999999'", INT_MAX},
+        {"words", "0, 'lots'", std::nullopt},
+        {"a blob", "0, x'0102'", std::nullopt},
+        {"NULL", "0, NULL", std::nullopt},
+        {"type 99", "99, 5000", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite3";
+        pk::open_sqlite_prefs(file);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("INSERT INTO prefs VALUES ('GameGold', ") + c.row +
+                                "); INSERT INTO prefs VALUES ('Tutorial', 2, 2); INSERT INTO prefs VALUES ('volume', 1, '0.5');"
+                                "INSERT INTO prefs VALUES ('far', 1, 1e300);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        CapturedLog log;
+        {
+            auto prefs = pk::open_sqlite_prefs(file).prefs;
+            EXPECT_EQ(prefs->get_int("GameGold", 1000), c.gold.value_or(1000));
+            EXPECT_TRUE(prefs->get_bool("Tutorial", false));
+            EXPECT_EQ(prefs->get_float("volume", 1), 0.5f);
+            EXPECT_EQ(prefs->get_float("far", 0), std::numeric_limits<float>::max());
+            EXPECT_EQ(log.contains("stored \"GameGold\" cannot be read"), !c.gold) << (pk::log_captured().empty() ? "" : pk::log_captured()[0]);
+            prefs->set_int("GameDia", 5);  // another key's save leaves the row alone
+        }
+        const pk::StoredRows rows = pk::read_sqlite_prefs(file);
+        const auto gold = std::find_if(rows.rows.begin(), rows.rows.end(), [](const pk::StoredRow& r) { return r.key == "GameGold"; });
+        ASSERT_NE(gold, rows.rows.end());
+        EXPECT_EQ(gold->value.has_value(), c.gold.has_value()) << gold->problem;
+        {
+            auto prefs = pk::open_sqlite_prefs(file).prefs;
+            prefs->set_int("GameGold", 1200);  // the game's own save replaces it
+        }
+        EXPECT_EQ(pk::open_sqlite_prefs(file).prefs->get_int("GameGold", 0), 1200);
+    }
 }
 
 TEST(SqlitePrefs, EmptyFileOpensAsFreshStore) {

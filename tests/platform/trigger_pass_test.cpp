@@ -1,5 +1,6 @@
 // The trigger pass at scale: both sweep kernels against a plain scan, and the order of the
-// callbacks over many passes against a model of the rules (creation order, new pairs by key).
+// callbacks over many passes against a model of the rules (creation order, new pairs by key,
+// only what a listener hears).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +21,10 @@ using pk::detail::SweepOut;
 struct Lanes {
     std::vector<float> lo_a, hi_a, lo_b, hi_b, c_a, c_b, r;
     std::vector<int32_t> circle;
-    std::vector<uint32_t> owner;
+    std::vector<uint32_t> owner, tag, listen;
 
     explicit Lanes(pk::SeededRandom& random, int n) {
-        struct Area { float lo_a, hi_a, lo_b, hi_b, c_a, c_b, r; int32_t circle; uint32_t owner; };
+        struct Area { float lo_a, hi_a, lo_b, hi_b, c_a, c_b, r; int32_t circle; uint32_t owner, tag = 1, listen = ~0u; };
         std::vector<Area> areas;
         for (int k = 0; k < n; ++k) {
             const float ca = random.range(-10.f, 10.f), cb = random.range(-5.f, 5.f);
@@ -37,18 +38,27 @@ struct Lanes {
                 areas.push_back({ca - radius, ca + radius, cb - radius, cb + radius, ca, cb, radius, -1, owner});
             }
         }
+        // One of three tags; listeners of everything, of one or two tags, or none at all.
+        for (Area& a : areas) {
+            a.tag = 1u << random.range(0, 3);
+            const int listens = random.range(0, 4);
+            a.listen = listens == 0 ? ~0u : listens == 1 ? 0u : (1u << random.range(0, 3)) | (listens == 3 ? 1u << random.range(0, 3) : 0u);
+        }
         std::sort(areas.begin(), areas.end(), [](const Area& p, const Area& q) { return p.lo_a < q.lo_a; });
-        for (const Area& a : areas) push(a.lo_a, a.hi_a, a.lo_b, a.hi_b, a.c_a, a.c_b, a.r, a.circle, a.owner);
+        for (const Area& a : areas) push(a);
         const float inf = std::numeric_limits<float>::infinity();
-        for (size_t k = 0; k < pk::detail::k_sweep_padding; ++k) push(inf, -inf, -inf, -inf, 0, 0, 0, 0, UINT32_MAX);
+        for (size_t k = 0; k < pk::detail::k_sweep_padding; ++k) push(Area{inf, -inf, -inf, -inf, 0, 0, 0, 0, UINT32_MAX, 0, 0});
     }
-    void push(float la, float ha, float lb, float hb, float ca, float cb, float radius, int32_t round, uint32_t who) {
-        lo_a.push_back(la); hi_a.push_back(ha); lo_b.push_back(lb); hi_b.push_back(hb);
-        c_a.push_back(ca); c_b.push_back(cb); r.push_back(radius); circle.push_back(round); owner.push_back(who);
+    template <class Area>
+    void push(const Area& a) {
+        lo_a.push_back(a.lo_a); hi_a.push_back(a.hi_a); lo_b.push_back(a.lo_b); hi_b.push_back(a.hi_b);
+        c_a.push_back(a.c_a); c_b.push_back(a.c_b); r.push_back(a.r); circle.push_back(a.circle); owner.push_back(a.owner);
+        tag.push_back(a.tag); listen.push_back(a.listen);
     }
     size_t size() const { return lo_a.size() - pk::detail::k_sweep_padding; }
     SweepLanes view() const {
-        return {lo_a.data(), hi_a.data(), lo_b.data(), hi_b.data(), c_a.data(), c_b.data(), r.data(), circle.data(), owner.data(), size()};
+        return {lo_a.data(), hi_a.data(), lo_b.data(), hi_b.data(), c_a.data(), c_b.data(), r.data(), circle.data(), owner.data(),
+                tag.data(),  listen.data(), size()};
     }
 
     // What a kernel must report, by the plainest scan.
@@ -58,6 +68,7 @@ struct Lanes {
             for (size_t j = i + 1; j < size(); ++j) {
                 if (!(lo_a[j] < hi_a[i] && lo_a[i] < hi_a[j] && lo_b[j] < hi_b[i] && lo_b[i] < hi_b[j])) continue;
                 if (owner[i] == owner[j]) continue;
+                if (!(listen[i] & tag[j]) && !(listen[j] & tag[i])) continue;
                 if (circle[i] && circle[j]) {
                     const float da = c_a[i] - c_a[j], db = c_b[i] - c_b[j], rr = r[i] + r[j];
                     if (!(da * da + db * db < rr * rr)) continue;
@@ -113,9 +124,16 @@ struct Recorder : pk::Component {
     void on_trigger_exit(pk::TriggerArea& o) override { calls->push_back({k_exit, self(), o.serial()}); }
 };
 
+// Whether the recorder on `self` (if any) hears areas of `other`'s object.
+bool hears(const pk::Object& self, const pk::Object& other) {
+    const Recorder* r = self.get<Recorder>();
+    return r && (r->trigger_tags() & other.tag.bit()) && self.active_in_hierarchy();
+}
+
 // The rules, kept as plainly as they read: pairs in creation order; at each pass the old ones
 // stay or exit in that order, then the new ones enter in key order; each event goes to the
-// lower area's object, then the higher's, where that object is active.
+// lower area's object, then the higher's, where that object is active and hears the other.
+// Only pairs one side can hear are pairs at all (brute_force_pairs leaves out the others).
 struct Model {
     std::vector<uint64_t> pairs;  // creation order
 
@@ -123,8 +141,8 @@ struct Model {
         std::vector<Call> calls;
         auto deliver = [&](int kind, uint64_t key) {
             const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
-            if (by_slot[lo]->active_in_hierarchy()) calls.push_back({kind, lo, hi});
-            if (by_slot[hi]->active_in_hierarchy()) calls.push_back({kind, hi, lo});
+            if (hears(*by_slot[lo], *by_slot[hi])) calls.push_back({kind, lo, hi});
+            if (hears(*by_slot[hi], *by_slot[lo])) calls.push_back({kind, hi, lo});
         };
         std::vector<uint64_t> kept;
         for (uint64_t key : pairs) {
@@ -149,9 +167,13 @@ TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
     pk::Runtime rt;
     std::vector<Call> calls;
     std::vector<pk::Object*> objects, by_slot;
+    // Three tags; objects that hear everything, one tag, two, or that have no listener.
+    const char* const tags[] = {"red", "green", "blue"};
     auto make = [&]() {
         pk::Object& o = rt.create("o");
+        o.tag = tags[random.range(0, 3)];
         o.local_position = {random.range(-6.f, 6.f), random.range(-6.f, 6.f), 0};
+        const int listens = random.range(0, 5);
         const bool box = random.range(0, 4) == 0;
         const float size = random.range(0.2f, 1.6f);
         o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
@@ -162,7 +184,12 @@ TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
                 t.radius = size * 0.5f;
             }
         });
-        o.add<Recorder>([&](Recorder& r) { r.calls = &calls; });
+        if (listens > 0)
+            o.add<Recorder>([&](Recorder& r) {
+                r.calls = &calls;
+                if (listens == 2) r.listen_for_tags({tags[random.range(0, 3)]});
+                if (listens == 3) r.listen_for_tags({tags[random.range(0, 3)], tags[random.range(0, 3)]});
+            });
         rt.wake_pending();
         const uint32_t slot = o.get<pk::TriggerArea>()->serial();
         if (by_slot.size() <= slot) by_slot.resize(slot + 1);
@@ -180,7 +207,20 @@ TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
         }
         calls.clear();
         rt.step(0.02f);
-        ASSERT_EQ(calls, model.pass(rt.triggers().brute_force_pairs(), by_slot)) << "pass " << pass;
+        const std::vector<uint64_t> pairs = rt.triggers().brute_force_pairs();
+        ASSERT_EQ(calls, model.pass(pairs, by_slot)) << "pass " << pass;
+        // The reference leaves out exactly the pairs neither side has a listener for.
+        for (uint32_t lo = 0; lo < by_slot.size() && pass % 10 == 0; ++lo)
+            for (uint32_t hi = lo + 1; hi < by_slot.size(); ++hi) {
+                const pk::Object &p = *by_slot[lo], &q = *by_slot[hi];
+                auto heard = [](const pk::Object& self, const pk::Object& other) {
+                    const Recorder* r = self.get<Recorder>();
+                    return r && (r->trigger_tags() & other.tag.bit());
+                };
+                const bool meet = p.active_in_hierarchy() && q.active_in_hierarchy() &&
+                                  p.get<pk::TriggerArea>()->overlaps(*q.get<pk::TriggerArea>()) && (heard(p, q) || heard(q, p));
+                ASSERT_EQ(meet, std::binary_search(pairs.begin(), pairs.end(), (uint64_t(lo) << 32) | hi)) << lo << " " << hi;
+            }
         if (pass % 10 == 9) {
             // A destroyed area leaves at once: the other side hears its exits in creation order,
             // and its slot goes to the next area made.
@@ -196,7 +236,7 @@ TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
                     continue;
                 }
                 const uint32_t other = lo == slot ? hi : lo;
-                if (by_slot[other]->active_in_hierarchy()) expected.push_back({k_exit, other, slot});
+                if (hears(*by_slot[other], *leaving)) expected.push_back({k_exit, other, slot});
             }
             model.pairs = kept;
             calls.clear();

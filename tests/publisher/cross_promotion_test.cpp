@@ -185,7 +185,7 @@ class PromotionOnStub : public CrossPromotionTest {
 protected:
     void SetUp() override {
         CrossPromotionTest::SetUp();
-        if (!stub.ok()) GTEST_SKIP() << "the stand-in server could not start";
+        ASSERT_TRUE(stub.ok()) << "the stand-in server could not start";
     }
     Stub stub;
 };

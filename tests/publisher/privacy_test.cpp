@@ -22,7 +22,7 @@ using publisher::PrivacyPopup;
 class Privacy : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!stub.ok()) GTEST_SKIP() << "the stand-in server could not start";
+        ASSERT_TRUE(stub.ok()) << "the stand-in server could not start";
         pk::log_capture(true);
     }
     void TearDown() override {
@@ -49,7 +49,7 @@ protected:
     Install install;
 };
 
-TEST_F(Privacy, OnlyTheEuropeanRegionSeesTheWindowAndNothingIsStoredUnanswered) {
+TEST_F(Privacy, OnlyTheEuropeanRegionSeesTheWindowAndOutsideTheAnswerIsStoredAtOnce) {
     struct Case {
         const char* region;
         bool shown;
@@ -66,7 +66,48 @@ TEST_F(Privacy, OnlyTheEuropeanRegionSeesTheWindowAndNothingIsStoredUnanswered) 
         EXPECT_EQ(popup(run).shown(), c.shown);
         EXPECT_EQ(window_open(run), c.shown);
         EXPECT_EQ(identifier_asked(), !c.shown) << "the session starts once the window is dealt with";
-        EXPECT_FALSE(run.prefs().has_key("GDPRAgreement"));
+        // Inside the region nothing is stored until the player answers; outside there is nothing
+        // to ask, so the answer (agreed) is stored and later starts do not fetch the policy.
+        EXPECT_EQ(run.prefs().has_key("GDPRAgreement"), !c.shown);
+        if (c.shown) continue;
+        EXPECT_EQ(run.prefs().get_int("GDPRAgreed", -1), 1);
+        stub->clear_log();
+        GameRun later(fresh, stub.base(), stub.certs().ca, o);
+        pk_test::pump(*later.rt, [&] { return popup(later).closed(); });
+        pk_test::pump(*later.rt, [&] { return later.rt->https().in_flight() == 0; });
+        EXPECT_TRUE(popup(later).closed());
+        for (const auto& l : stub->log()) EXPECT_EQ(l.find("privacyPolicy"), std::string::npos) << l;
+    }
+}
+
+// A stored answer is where the next start begins: the window closes at once and the agreement
+// the ad service's location support follows is the stored one, a decline included.
+TEST_F(Privacy, TheAnswerIsStoredAndTheNextStartBeginsFromIt) {
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "agreed" : "declined");
+        Install fresh;
+        {
+            GameRun::Options o;
+            o.region = "DE";
+            o.tracking = agree;
+            GameRun run(fresh, stub.base(), stub.certs().ca, o);
+            ASSERT_TRUE(pk_test::pump(*run.rt, [&] { return popup(run).shown(); }));
+            if (agree) {
+                press(run, "Agree_Bttn");
+            } else {
+                press(run, "Decline_Bttn");
+                press(run, "TurnOff_Bttn");
+            }
+            ASSERT_TRUE(pk_test::pump(*run.rt, [&] { return popup(run).closed(); }, 3));
+            EXPECT_EQ(publisher::CrossPromotion::hasAgreed, agree);
+        }
+        GameRun::Options o;
+        o.region = "DE";
+        o.tracking = agree;
+        GameRun later(fresh, stub.base(), stub.certs().ca, o);
+        ASSERT_TRUE(pk_test::pump(*later.rt, [&] { return popup(later).closed(); }));
+        EXPECT_FALSE(window_open(later)) << "answered: not asked again";
+        EXPECT_EQ(publisher::CrossPromotion::hasAgreed, agree) << "the stored answer (a run starts agreed)";
     }
 }
 
@@ -176,6 +217,7 @@ TEST_F(Privacy, TheDebugDeleterWipesOnlyThePublishersKeysAndCache) {
     install.prefs->set_int("Gold", 1234);
     install.prefs->set_string("quendalUUID", "abc");
     install.prefs->set_int("GDPRAgreement", 1);
+    install.prefs->set_int("GDPRAgreed", 0);
     install.prefs->set_int("quendalBadgePoolLength", 1);
     install.prefs->set_int("PrivacyPolicyVersion", 3);
     std::filesystem::create_directories(install.dir / "cache");
@@ -194,7 +236,7 @@ TEST_F(Privacy, TheDebugDeleterWipesOnlyThePublishersKeysAndCache) {
     run.rt->find("Deleter")->set_active(true);
     run.rt->step();
     EXPECT_EQ(run.prefs().get_int("Gold", 0), 1234);
-    for (const char* k : {"quendalUUID", "GDPRAgreement", "quendalBadgePoolLength", "PrivacyPolicyVersion"})
+    for (const char* k : {"quendalUUID", "GDPRAgreement", "GDPRAgreed", "quendalBadgePoolLength", "PrivacyPolicyVersion"})
         EXPECT_FALSE(run.prefs().has_key(k)) << k;
     EXPECT_FALSE(std::filesystem::exists(install.dir / "cache" / "x.png"));
 }

@@ -38,7 +38,7 @@ size_t count_prefix(const std::vector<std::string>& lines, const std::string& pr
 class StubRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!stub.ok()) GTEST_SKIP() << "the stand-in server could not start (openssl missing?)";
+        ASSERT_TRUE(stub.ok()) << "the stand-in server could not start (openssl missing?)";
         pk::log_capture(true);
     }
     void TearDown() override {
@@ -60,7 +60,7 @@ TEST_F(StubRun, FirstRunGetsAnIdentifierAndReportsTheReferrerOnceLaterRunsOnlyAc
         EXPECT_EQ(run.cross()->state, CS::SHOW);
         EXPECT_EQ(run.session()->state, SS::ACCESS_SUCCESS);
         EXPECT_EQ(run.prefs().get_string("quendalUUID", ""), "4f0c2a9e-stub-0001");
-        EXPECT_FALSE(run.prefs().has_key("GDPRAgreement")) << "outside the region nobody answered";
+        EXPECT_EQ(run.prefs().get_int("GDPRAgreement", 0), 1) << "outside the region: nothing to ask, answered";
     }
     const auto first = paths(stub->log());
     ASSERT_GE(first.size(), 5u);
@@ -85,6 +85,7 @@ TEST_F(StubRun, FirstRunGetsAnIdentifierAndReportsTheReferrerOnceLaterRunsOnlyAc
     EXPECT_FALSE(has_prefix(later, "/v3/l/12345678/4f0c2a9e-stub-0001/r"));
     EXPECT_EQ(count_prefix(later, "/v3/l/12345678/4f0c2a9e-stub-0001/a"), 1u);
     EXPECT_FALSE(has_prefix(later, "/img/")) << "the picture comes from the cache";
+    EXPECT_FALSE(has_prefix(later, "/v3/privacyPolicy")) << "answered: the policy is not fetched again";
 }
 
 TEST_F(StubRun, TheReferrerGoesOutOnceInEitherArrivalOrder) {
@@ -217,9 +218,10 @@ TEST_F(StubRun, WithoutAHostOrAGameIdNothingLeavesTheMachine) {
         EXPECT_EQ(run.rt->https().sent(), 0u);
     }
     {
+        Install fresh;  // the first run stored the privacy answer: a later one would not ask
         auto o = options();
         o.game_id = -1;
-        GameRun run(install, stub.base(), stub.certs().ca, o);
+        GameRun run(fresh, stub.base(), stub.certs().ca, o);
         pk_test::pump(*run.rt, [] { return false; }, 0.5);
         EXPECT_FALSE(run.cross()->initialized());
         EXPECT_EQ(run.cross()->state, CS::INIT);

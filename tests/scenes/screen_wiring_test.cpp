@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "attacks/bar_ctr.h"
+#include "attacks/effect_ctr.h"
+#include "attacks/effects.h"
+#include "attacks/ice_age.h"
+#include "attacks/meteo_contorl.h"
+#include "attacks/projectile.h"
+#include "attacks/skill_ctr.h"
+#include "attacks/ui_ingame.h"
 #include "board/borad_ctr.h"
 #include "platform/object.h"
 #include "scenes/game_record.h"
@@ -31,7 +38,7 @@ TEST(ScreenWiring, StartUpLoadsTheMainScreenWithTheRecordsRulesHubAndRunes) {
     EXPECT_EQ(record->battle.get(), nullptr);  // no battle on this screen
 }
 
-TEST(ScreenWiring, EveryBattleScreenLinksRecordSpawnerMonstersBoardAndBars) {
+TEST(ScreenWiring, EveryBattleScreenLinksRecordSpawnerMonstersBoardBarsShotsEffectsSkillsAndHud) {
     struct Case {
         const char* name;
         BattleFixture (*make)();
@@ -67,5 +74,37 @@ TEST(ScreenWiring, EveryBattleScreenLinksRecordSpawnerMonstersBoardAndBars) {
         EXPECT_EQ(m.Board_Ctr->bar.get(), static_cast<BoardBarHooks*>(m.Bar_Ctr));
         EXPECT_EQ(m.Bar_Ctr->battle.get(), static_cast<DiceBattleHooks*>(&m));
         EXPECT_EQ(m.Bar_Ctr->board.get(), m.Board_Ctr);
+
+        // The attacks reach the battle through it: dispatcher and every pooled shot, the effect
+        // pools that strike, Meteor with its meteors, Ice Age and the HUD.
+        const AttackHooks* hooks = &m;
+        ASSERT_NE(m.Skill_Ctr, nullptr);
+        ASSERT_NE(m.Effect_Ctr, nullptr);
+        ASSERT_NE(m.Meteo_Ctr, nullptr);
+        ASSERT_NE(m.IceAgeSkill, nullptr);
+        ASSERT_NE(m.UI_InGame, nullptr);
+        const UI_Ingame* hud = m.UI_InGame->get<UI_Ingame>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(m.Skill_Ctr->Battle.get(), hooks);
+        EXPECT_EQ(m.Effect_Ctr->Battle.get(), hooks);
+        EXPECT_EQ(m.Meteo_Ctr->Battle.get(), hooks);
+        EXPECT_EQ(m.IceAgeSkill->Battle.get(), hooks);
+        EXPECT_EQ(hud->Battle.get(), hooks);
+        ASSERT_TRUE(m.Skill_Ctr->pool_created());
+        auto all_linked = [&](const auto& pool) {
+            for (const auto* item : pool)
+                if (item->Battle.get() != hooks) return false;
+            return !pool.empty();
+        };
+        EXPECT_TRUE(all_linked(m.Skill_Ctr->FireBall_List));
+        EXPECT_TRUE(all_linked(m.Skill_Ctr->IceBall_List));
+        EXPECT_TRUE(all_linked(m.Skill_Ctr->StormBall_List));
+        EXPECT_TRUE(all_linked(m.Skill_Ctr->Lightning_List));
+        EXPECT_TRUE(all_linked(m.Skill_Ctr->LandBall_List));
+        EXPECT_TRUE(all_linked(m.Skill_Ctr->Poison_List));
+        EXPECT_TRUE(all_linked(m.Skill_Ctr->BaseBall_List));
+        EXPECT_TRUE(all_linked(m.Effect_Ctr->FireballEffect_List));
+        EXPECT_TRUE(all_linked(m.Effect_Ctr->LandEffect_List));
+        EXPECT_TRUE(all_linked(m.Meteo_Ctr->Meteo_List));
     }
 }

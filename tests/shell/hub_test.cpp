@@ -93,6 +93,17 @@ TEST(MainScreen, BackKeyTogglesTheQuitPopUpAndQuitEndsTheGame) {
     EXPECT_TRUE(main.rt().device().quit_requested);
 }
 
+TEST(MainScreen, BackKeyUnderTheLoadingCoverOpensNothing) {
+    MainFixture main;
+    ASSERT_TRUE(main.visible("Loding_Pop"));
+    main.back();
+    EXPECT_FALSE(main.visible("Quit_Pop")) << "opened under the cover";
+    main.settle();
+    EXPECT_FALSE(main.visible("Quit_Pop")) << "shown when the cover lifted";
+    main.back();
+    EXPECT_TRUE(main.visible("Quit_Pop")) << "with the cover gone the key works";
+}
+
 TEST(MainScreen, BackKeyClosesTheTopPopUpBeforeOpeningQuit) {
     MainFixture main;
     main.settle();
@@ -239,21 +250,6 @@ TEST(MainScreen, DiamondRewardFliesCoinsAndBlocksPagesForThreeSeconds) {
 
 // ---- boxes: what each entry takes, which pop-up or toast shows, what the shop is told
 
-namespace {
-
-struct ShopSpy final : pk::Component, ShopHooks {
-    std::vector<std::string> calls;
-    void Use_NormalFree() override { calls.push_back("Use_NormalFree"); }
-    void Use_PrimiumFree() override { calls.push_back("Use_PrimiumFree"); }
-    void Primium_Key_Check() override { calls.push_back("Primium_Key_Check"); }
-    void SetPrice(int idx) override { calls.push_back("SetPrice " + std::to_string(idx)); }
-    void PickRandomRune() override { calls.push_back("PickRandomRune"); }
-    void PrimiumBox_Pop_PickRandomRune(int kind) override { calls.push_back("Pick " + std::to_string(kind)); }
-    void StartCard(int grade, int count) override { calls.push_back("StartCard " + std::to_string(grade) + " " + std::to_string(count)); }
-};
-
-}  // namespace
-
 TEST(MainScreen, BoxEntriesCheckPricesAndPayTheRightWay) {
     struct Case {
         const char* name;
@@ -262,34 +258,28 @@ TEST(MainScreen, BoxEntriesCheckPricesAndPayTheRightWay) {
         int gold, dia, keys;
         const char* shown;  // pop-up or toast
         int gold_after, dia_after, keys_after;
-        std::vector<std::string> calls;
+        int drawn;                // runes the opened box added
+        bool primium_free_after;  // the free premium box is used only by its own entry
     };
     const Case cases[] = {
-        {"normal, free box, no video", &Game_Manager::NormalBox_Pop_On, true, false, 5000, 0, 0, "RVFail_Pop", 5000, 0, 0, {}},
-        {"normal, paid", &Game_Manager::NormalBox_Pop_On, false, false, 2600, 0, 0, "NormalBox_Pop", 100, 0, 0, {"PickRandomRune"}},
-        {"normal, too little gold", &Game_Manager::NormalBox_Pop_On, false, false, 2499, 0, 0, "EmptyGold_Pop", 2499, 0, 0, {}},
-        {"normal sale, free box kept", &Game_Manager::NormalBox_Sale_Pop_On, true, false, 2000, 0, 0, "NormalBox_Pop", 0, 0, 0,
-         {"PickRandomRune"}},
-        {"normal sale, too little", &Game_Manager::NormalBox_Sale_Pop_On, false, false, 1999, 0, 0, "EmptyGold_Pop", 1999, 0, 0, {}},
-        {"premium, free with keys", &Game_Manager::PrimiumBox_Pop_On, false, true, 0, 0, 2, "PrimiumBox_Pop", 0, 0, 2,
-         {"Pick 3", "Use_PrimiumFree", "Primium_Key_Check"}},
-        {"premium, diamonds", &Game_Manager::PrimiumBox_Pop_On, false, false, 0, 250, 0, "PrimiumBox_Pop", 0, 10, 0,
-         {"Pick 1", "Primium_Key_Check"}},
-        {"premium, too few diamonds", &Game_Manager::PrimiumBox_Pop_On, false, false, 0, 239, 0, "EmptyDia_Pop", 0, 239, 0, {}},
-        {"premium, one key", &Game_Manager::PrimiumBox_Pop_On, false, false, 0, 500, 1, "PrimiumBox_Pop", 0, 500, 0,
-         {"Pick 2", "Primium_Key_Check"}},
-        {"premium sale, key passes kind 1", &Game_Manager::PrimiumBox_Sale_Pop_On, false, true, 0, 0, 1, "PrimiumBox_Pop", 0, 0, 0,
-         {"Pick 1", "Primium_Key_Check"}},
-        {"premium sale, diamonds", &Game_Manager::PrimiumBox_Sale_Pop_On, false, false, 0, 200, 0, "PrimiumBox_Pop", 0, 0, 0,
-         {"Pick 1", "Primium_Key_Check"}},
-        {"premium sale, too few", &Game_Manager::PrimiumBox_Sale_Pop_On, false, false, 0, 199, 0, "EmptyDia_Pop", 0, 199, 0, {}},
+        {"normal, free box, no video", &Game_Manager::NormalBox_Pop_On, true, false, 5000, 0, 0, "RVFail_Pop", 5000, 0, 0, 0, false},
+        {"normal, paid", &Game_Manager::NormalBox_Pop_On, false, false, 2600, 0, 0, "NormalBox_Pop", 100, 0, 0, 1, false},
+        {"normal, too little gold", &Game_Manager::NormalBox_Pop_On, false, false, 2499, 0, 0, "EmptyGold_Pop", 2499, 0, 0, 0, false},
+        {"normal sale, free box kept", &Game_Manager::NormalBox_Sale_Pop_On, true, false, 2000, 0, 0, "NormalBox_Pop", 0, 0, 0, 1, false},
+        {"normal sale, too little", &Game_Manager::NormalBox_Sale_Pop_On, false, false, 1999, 0, 0, "EmptyGold_Pop", 1999, 0, 0, 0, false},
+        {"premium, free with keys", &Game_Manager::PrimiumBox_Pop_On, false, true, 0, 0, 2, "PrimiumBox_Pop", 0, 0, 2, 1, false},
+        {"premium, diamonds", &Game_Manager::PrimiumBox_Pop_On, false, false, 0, 250, 0, "PrimiumBox_Pop", 0, 10, 0, 1, false},
+        {"premium, too few diamonds", &Game_Manager::PrimiumBox_Pop_On, false, false, 0, 239, 0, "EmptyDia_Pop", 0, 239, 0, 0, false},
+        {"premium, one key", &Game_Manager::PrimiumBox_Pop_On, false, false, 0, 500, 1, "PrimiumBox_Pop", 0, 500, 0, 1, false},
+        {"premium sale, key passes kind 1", &Game_Manager::PrimiumBox_Sale_Pop_On, false, true, 0, 0, 1, "PrimiumBox_Pop", 0, 0, 0, 1, true},
+        {"premium sale, diamonds", &Game_Manager::PrimiumBox_Sale_Pop_On, false, false, 0, 200, 0, "PrimiumBox_Pop", 0, 0, 0, 1, false},
+        {"premium sale, too few", &Game_Manager::PrimiumBox_Sale_Pop_On, false, false, 0, 199, 0, "EmptyDia_Pop", 0, 199, 0, 0, false},
     };
     for (const Case& c : cases) {
         MainFixture main;
         main.settle();
         Data_Manager& d = main.record();
-        auto& spy = main.find("Shop_Content")->add<ShopSpy>();
-        main.hub().Shop_Layer = pk::Handle<ShopHooks>(&spy, main.find("Shop_Content")->id());
+        const int runes_before = d.rune_inventory->rune_count();
         d.NormalFree = c.normal_free;
         d.PrimiumFree = c.primium_free;
         d.GameGold = c.gold;
@@ -302,7 +292,8 @@ TEST(MainScreen, BoxEntriesCheckPricesAndPayTheRightWay) {
         EXPECT_EQ(d.GameDia, c.dia_after) << c.name;
         EXPECT_EQ(d.PrimiumKey, c.keys_after) << c.name;
         EXPECT_EQ(d.NormalFree, c.normal_free) << c.name;  // the stand-in video never pays, the sale never uses it
-        EXPECT_EQ(spy.calls, c.calls) << c.name;
+        EXPECT_EQ(d.PrimiumFree, c.primium_free_after) << c.name;
+        EXPECT_EQ(d.rune_inventory->rune_count() - runes_before, c.drawn) << c.name;
     }
 }
 

@@ -90,13 +90,17 @@ std::vector<Shown> play_pointed(MainFixture& main, BattleLog& log, const std::fu
         }
         if (pk::Object* t = tutorial_monster()) log.monster_hp_lost = start_hp - t->get<Monster>()->_Hp;
         std::optional<Shown> now = shown_overlay(main);
-        if (!now || !pressable(main, now->target)) continue;  // a sweep, a page move or the cover
+        // The merge is a drag of the pointed die onto its twin, as a finger makes it.
+        const bool merge = now && now->target == "Borad_9" && main.visible("Borad_9") && !main.visible("Loding_Pop");
+        if (!now || (!merge && !pressable(main, now->target))) continue;  // a sweep, a page move or the cover
         if (main.rt().current_screen() == k_main_screen)
             for (const char* tile : {"Shop_Bttn", "Rune_Bttn", "Setting_Bttn", "Bonus_Bttn"})
                 log.spend_reachable = log.spend_reachable || pressable(main, tile);
         seen.push_back(*now);
-        main.press(now->target);
-        if (now->target == "Borad_9") {
+        if (!merge) {
+            main.press(now->target);
+        } else {
+            main.drag(main.centre_of("Borad_9"), main.centre_of("Borad_11"));
             main.run(0.1f);
             const Board* merged = main.find("Borad_11")->get<Board>();
             log.wind_die_level_2 = merged->Use && merged->Skill_Element == SKILL_WIND && merged->Level == 2 &&
@@ -286,6 +290,13 @@ TEST(TutorialBattle, PauseDoesNothingAndAThirdCreatePressPlacesNothingAndStartsN
         f.step();
     };
     const pk::Vec2 slot_9{-146, -360}, slot_11{146, -360}, empty{-146, -214};
+    // A tap is no merge: the tutorial teaches the drag that battles need.
+    f.rt().input().pointer_down(slot_9);
+    f.step();
+    f.rt().input().pointer_up(slot_9);
+    f.run(0.6f);
+    EXPECT_EQ(dice_in_use(f), 2) << "a tap merged the dice";
+    EXPECT_TRUE(f.visible("Tutorial_1"));
     drag(slot_9, empty);
     f.run(0.6f);
     EXPECT_EQ(dice_in_use(f), 2);

@@ -124,6 +124,35 @@ TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {
     std::filesystem::remove_all(dir);
 }
 
+// Past about 160 levels bought the price sits at its cap, INT_MAX: adding the frugal bot's
+// reserve to it overflowed.
+TEST(Career, APriceAtItsCapIsNeverPaidNorOverflows) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pipkeep_career_price_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        auto store = pk::open_sqlite_prefs(dir / "prefs.sqlite3").prefs;
+        store->set_bool("Tutorial", true);
+        store->set_bool("BonusStage", false);
+        store->set_int("GameGold", 2000000000);
+        store->set_int("Ability_Count", 300);
+    }
+    for (const char* bot : {"frugal", "greedy"}) {
+        SCOPED_TRACE(bot);
+        scenes::CareerOptions o;
+        o.bot = bot;
+        o.battles = 1;
+        o.max_battle_seconds = 5;
+        o.data_dir = dir.string();
+        o.ads = false;
+        std::ostringstream out, err;
+        ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+        const auto summary = lines_of(out.str()).back();
+        EXPECT_EQ(summary["ability_levels_bought"], 0) << out.str();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The free normal box opens only through its video: a career on a filled network watches it
 // (and the interstitials after results); without a network the box stays shut.
 TEST(Career, WatchesTheFreeBoxVideoOnlyWhenANetworkFillsIt) {

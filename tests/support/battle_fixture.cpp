@@ -12,10 +12,9 @@
 namespace pk_test {
 
 BattleFixture::BattleFixture(int screen, int world, bool hard, bool bonus) : m_world(world) {
+    scenes::reset_run_flags();
     DataSaver::BonusStage = bonus;
     DataSaver::Tutorial = screen == scenes::k_tutorial_screen;
-    DataSaver::CreateTimeRune = false;
-    DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(0);
     m_rt = std::make_unique<pk::Runtime>();
     scenes::register_battle_screens(*m_rt);
     // The record as the main screen leaves it: created, then its first frame.
@@ -28,10 +27,7 @@ BattleFixture::BattleFixture(int screen, int world, bool hard, bool bonus) : m_w
     m_rt->boot(screen);
 }
 
-BattleFixture::~BattleFixture() {
-    DataSaver::BonusStage = false;
-    DataSaver::Tutorial = false;
-}
+BattleFixture::~BattleFixture() { scenes::reset_run_flags(); }
 
 BattleFixture BattleFixture::world(int w, bool hard) {
     return BattleFixture(world_screen(w), w, hard, false);

@@ -6,16 +6,19 @@
 #include "platform/ad_network_sim.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "scenes/game_record.h"
 #include "scenes/startup_screen.h"
 
 namespace pk_test {
 
 MainFixture::MainFixture(Setup setup) {
-    DataSaver::BonusStage = DataSaver::Tutorial = DataSaver::CreateTimeRune = false;
-    DataSaver::TUtorial_Idx = 0;
-    Game_Manager::s_rate_us_due = false;
+    scenes::reset_run_flags();
     pk::Services services;
     if (!setup.store.empty()) services.prefs = pk::open_sqlite_prefs(setup.store).prefs;
+    if (setup.wrap_prefs) {
+        if (!services.prefs) services.prefs = pk::make_memory_prefs();
+        services.prefs = setup.wrap_prefs(std::move(services.prefs));
+    }
     services.random = std::make_unique<pk::SeededRandom>(7);
     if (!setup.ads.empty()) {
         pk::AdNetworkSettings ads;
@@ -23,6 +26,7 @@ MainFixture::MainFixture(Setup setup) {
         services.ads = std::make_unique<pk::SimulatedAdNetwork>(ads);
     }
     m_rt = std::make_unique<pk::Runtime>(std::move(services));
+    if (setup.clock) m_rt->clock().set(*setup.clock);
     m_rt->device().screen_width = setup.screen_width;
     m_rt->device().screen_height = setup.screen_height;
     if (setup.tutorial_done && !m_rt->prefs().has_key("Tutorial")) m_rt->prefs().set_bool("Tutorial", true);
@@ -31,10 +35,7 @@ MainFixture::MainFixture(Setup setup) {
     step(2);  // Init_Scene's first frame loads the main screen; the hub's first frame follows
 }
 
-MainFixture::~MainFixture() {
-    DataSaver::BonusStage = DataSaver::Tutorial = false;
-    Game_Manager::s_rate_us_due = false;
-}
+MainFixture::~MainFixture() { scenes::reset_run_flags(); }
 
 MainLayer& MainFixture::layer() { return *find("Body")->get<MainLayer>(); }
 

@@ -3,7 +3,9 @@
 // clock (frames of 1/60 s). Presses and drags go through the real pointer path (hit test, modal
 // blocking, drag hand-over), at the pressed object's centre in canvas units.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,9 @@ public:
         bool tutorial_done = true;    // stored before the start, as a returning player has it
         bool debug = false;           // --debug
         std::string ads;              // the simulated ad network's settings (as --ads); empty: no ads
+        std::optional<pk::UtcTime> clock;  // a fixed time from the start; none: the system clock
+        // Wraps the opened store (a test's spy or kill switch); empty: the store as it is.
+        std::function<std::unique_ptr<pk::Prefs>(std::unique_ptr<pk::Prefs>)> wrap_prefs;
     };
     MainFixture() : MainFixture(Setup{}) {}
     explicit MainFixture(Setup setup);
