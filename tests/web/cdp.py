@@ -22,7 +22,7 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, width=540, height=960):
+    def __init__(self, width=540, height=960, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="pipkeep-chromium-")
         args = [find_chromium(), "--headless", "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
@@ -30,7 +30,7 @@ class Browser:
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
                 "--autoplay-policy=no-user-gesture-required", "--disable-renderer-backgrounding",
                 "--disable-background-timer-throttling", "--disable-backgrounding-occluded-windows",
-                "--window-size=%d,%d" % (width, height), "about:blank"]
+                "--window-size=%d,%d" % (width, height), *extra_args, "about:blank"]
         # Chromium refuses to start as root without this; users of the tests are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")

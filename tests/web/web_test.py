@@ -161,6 +161,7 @@ def main():
         time.sleep(0.5)
         page.screenshot(os.path.join(out, "page-desktop-1280x720.png"))
         check(page.eval("pipkeep.screen()") >= 0, "the player's page runs a screen (%s)" % page.eval("pipkeep.screen()"))
+        check(page.eval("pipkeep.surface()") == "webgl", "with WebGL at hand the page draws through it (%s)" % page.eval("pipkeep.surface()"))
         page.close()
 
         # The same scripts, the same ends and saves.

@@ -115,6 +115,7 @@ window.pipkeep = {
   step: (frames) => Module._pk_web_step(frames),
   events: () => Module._pk_web_events(),
   screen: () => Module._pk_web_screen(),
+  surface: () => Module.pkSurface || "",  // "webgl" or "canvas2d"
   save: () => Module.UTF8ToString(Module._pk_web_save_json()),
   ending: () => Module.UTF8ToString(Module._pk_web_ending()),
   hangInNextBatch: () => Module._pk_web_hang_in_next_batch(),

@@ -114,6 +114,7 @@ void on_done(emscripten_fetch_t* f) {
         if (n > job.settings.image_limits.max_bytes) r.image_error = "picture larger than its limit";
         else if (n < sizeof k_png_signature || std::memcmp(data, k_png_signature, sizeof k_png_signature) != 0) r.image_error = "not a PNG";
         else {
+            r.body.assign(f->data, n);  // for the request's prepare step, as the native client keeps it
             pk_decode_picture(job.key, data, int(n), job.settings.image_limits.max_width, job.settings.image_limits.max_height);
             emscripten_fetch_close(f);
             job.fetch = nullptr;
@@ -145,9 +146,17 @@ Https::~Https() = default;  // a running fetch is closed (aborted) with its job
 
 void Https::set_settings(HttpsSettings settings) { m_settings = std::move(settings); }
 
-Https::Id Https::get(std::string url, HttpsBody kind, Callback callback) {
+Https::Id Https::get(std::string url, HttpsBody kind, Callback callback, Prepare prepare) {
     const Id id = m_next_id++;
-    m_callbacks.emplace_back(id, std::move(callback));
+    // The page has no network thread: the prepare step runs on delivery, just before the callback.
+    m_callbacks.emplace_back(id, [prepare = std::move(prepare), callback = std::move(callback), kind](HttpsResponse& r) {
+        if (prepare) prepare(r);
+        if (kind == HttpsBody::Image) {
+            r.body.clear();
+            r.body.shrink_to_fit();
+        }
+        if (callback) callback(r);
+    });
     if (!(url.size() > 8 && iequals(url.substr(0, 8), "https://"))) {
         HttpsResponse refused;
         refused.url = url;

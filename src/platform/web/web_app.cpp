@@ -122,17 +122,25 @@ bool Page::open(std::string& error) {
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // a screenshot between frames shows the last one
+    // Without WebGL (switched off, or a machine without it) the page draws through a 2D canvas.
+    std::unique_ptr<DrawSurface> surface;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attrs);
-    if (context <= 0) {
-        error = "this browser gives no WebGL";
-        return false;
+    if (context > 0) {
+        emscripten_webgl_make_context_current(context);
+        surface = make_webgl_surface();
+        if (!surface) {
+            error = "WebGL would not draw";
+            return false;
+        }
+    } else {
+        surface = make_canvas2d_surface();
+        if (!surface) {
+            error = "this browser gives neither WebGL nor a 2D canvas";
+            return false;
+        }
     }
-    emscripten_webgl_make_context_current(context);
-    m_drawer = std::make_unique<WebDrawer>(m_atlas, m_glyphs);
-    if (!m_drawer->ready()) {
-        error = "WebGL would not draw";
-        return false;
-    }
+    m_drawer = std::make_unique<WebDrawer>(m_atlas, m_glyphs, std::move(surface));
+    EM_ASM({ Module.pkSurface = UTF8ToString($0); }, m_drawer->surface_name());
     emscripten_set_mousedown_callback("#canvas", this, EM_TRUE, on_mouse);
     // Moves and the release are taken from the whole window, so a drag that leaves the canvas ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_mouse);

@@ -1,12 +1,9 @@
 #include "platform/web/web_drawer.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/animator.h"
-#include "platform/log.h"
 #include "platform/sprites.h"
 
 namespace pk::web {
@@ -16,111 +13,26 @@ namespace {
 constexpr float k_view_w = k_camera_height * 9.f / 16.f;  // 11.25 world units across
 constexpr float k_deg = 3.14159265f / 180.f;
 
-const char* k_vertex_shader = R"(
-attribute vec2 a_pos;
-attribute vec2 a_uv;
-attribute vec4 a_color;
-uniform vec2 u_target;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = vec4(a_pos.x / u_target.x * 2.0 - 1.0, 1.0 - a_pos.y / u_target.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* k_fragment_shader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
-)";
-
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-uint32_t pack(Color c) {
-    auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    return to8(c.r) | (to8(c.g) << 8) | (to8(c.b) << 16) | (to8(c.a) << 24);
-}
-
-unsigned compile(unsigned kind, const char* source) {
-    const unsigned shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        log_line(std::string("shader: ") + log);
-    }
-    return shader;
-}
-
-unsigned make_texture(int w, int h, const uint8_t* rgba) {
-    unsigned t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return t;
-}
 
 }  // namespace
 
-WebDrawer::WebDrawer(const TextureAtlas& atlas, const GlyphAtlas& glyphs) : m_atlas(atlas), m_glyphs(glyphs) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, k_vertex_shader), fs = compile(GL_FRAGMENT_SHADER, k_fragment_shader);
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glLinkProgram(m_program);
-    GLint linked = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        log_line("cannot draw: the WebGL program did not link");
-        m_program = 0;
-        return;
-    }
-    glUseProgram(m_program);
-    m_at_pos = glGetAttribLocation(m_program, "a_pos");
-    m_at_uv = glGetAttribLocation(m_program, "a_uv");
-    m_at_color = glGetAttribLocation(m_program, "a_color");
-    m_u_target = glGetUniformLocation(m_program, "u_target");
-    glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
-    glGenBuffers(1, &m_buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    glEnableVertexAttribArray(unsigned(m_at_pos));
-    glEnableVertexAttribArray(unsigned(m_at_uv));
-    glEnableVertexAttribArray(unsigned(m_at_color));
-    glVertexAttribPointer(unsigned(m_at_pos), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(unsigned(m_at_uv), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(unsigned(m_at_color), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlas.width > 0) m_atlas_texture = make_texture(atlas.width, atlas.height, atlas.rgba.data());
+WebDrawer::WebDrawer(const TextureAtlas& atlas, const GlyphAtlas& glyphs, std::unique_ptr<DrawSurface> surface)
+    : m_atlas(atlas), m_glyphs(glyphs), m_surface(std::move(surface)) {
+    if (atlas.width > 0) m_atlas_texture = m_surface->make_texture(atlas.width, atlas.height, atlas.rgba.data());
     if (glyphs.width > 0) {
         std::vector<uint8_t> rgba(glyphs.alpha.size() * 4, 255);
         for (size_t i = 0; i < glyphs.alpha.size(); ++i) rgba[i * 4 + 3] = glyphs.alpha[i];
-        m_glyph_texture = make_texture(glyphs.width, glyphs.height, rgba.data());
+        m_glyph_texture = m_surface->make_texture(glyphs.width, glyphs.height, rgba.data());
     }
     const uint8_t white[4] = {255, 255, 255, 255};
-    m_white = make_texture(1, 1, white);
-    m_vertices.reserve(6 * 4096);
+    m_white = m_surface->make_texture(1, 1, white);
 }
 
 WebDrawer::~WebDrawer() {
-    for (auto& [k, p] : m_pictures) glDeleteTextures(1, &p.texture);
+    for (auto& [k, p] : m_pictures) m_surface->delete_texture(p.texture);
     for (unsigned t : {m_atlas_texture, m_glyph_texture, m_white})
-        if (t) glDeleteTextures(1, &t);
-    if (m_buffer) glDeleteBuffers(1, &m_buffer);
-    if (m_program) glDeleteProgram(m_program);
+        if (t) m_surface->delete_texture(t);
 }
 
 int WebDrawer::atlas_index(int sprite) {
@@ -134,46 +46,16 @@ int WebDrawer::atlas_index(int sprite) {
 float WebDrawer::px(float x) const { return float(m_vp.x) + (x / k_view_w + 0.5f) * float(m_vp.w); }
 float WebDrawer::py(float y) const { return float(m_vp.y) + (0.5f - y / k_camera_height) * float(m_vp.h); }
 
-void WebDrawer::flush() {
-    if (m_vertices.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_vertices.size()));
-    m_vertices.clear();
-}
-
-void WebDrawer::use(unsigned texture) {
-    if (texture == m_bound) return;
-    flush();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    m_bound = texture;
-}
-
 void WebDrawer::scissor(int x, int y, int w, int h) {
     if (m_scissor[0] == x && m_scissor[1] == y && m_scissor[2] == w && m_scissor[3] == h) return;
-    flush();
-    glScissor(x, m_target_h - (y + h), std::max(0, w), std::max(0, h));  // GL counts rows from the bottom
+    m_surface->clip(x, y, std::max(0, w), std::max(0, h));
     m_scissor[0] = x; m_scissor[1] = y; m_scissor[2] = w; m_scissor[3] = h;
-}
-
-void WebDrawer::triangle_vertex(unsigned texture, float x, float y, float u, float v, Color c) {
-    use(texture);
-    m_vertices.push_back({x, y, u, v, pack(c)});
 }
 
 void WebDrawer::quad(unsigned texture, float tex_w, float tex_h, float sx, float sy, float sw, float sh, float cx, float cy,
                      float w, float h, float angle_deg, Color c, bool flip) {
     if (c.a <= 0.002f || !texture) return;
-    use(texture);
-    float u0 = sx / tex_w, u1 = (sx + sw) / tex_w, v0 = sy / tex_h, v1 = (sy + sh) / tex_h;
-    if (flip) std::swap(u0, u1);
-    // Clockwise on the screen (y down) by angle_deg, about the centre, as the window turns a picture.
-    const float cs = std::cos(angle_deg * k_deg), sn = std::sin(angle_deg * k_deg);
-    const auto corner = [&](float lx, float ly, float u, float v) {
-        return Vertex{cx + lx * cs - ly * sn, cy + lx * sn + ly * cs, u, v, pack(c)};
-    };
-    const float hw = w * 0.5f, hh = h * 0.5f;
-    const Vertex a = corner(-hw, -hh, u0, v0), b = corner(hw, -hh, u1, v0), d = corner(-hw, hh, u0, v1), e = corner(hw, hh, u1, v1);
-    m_vertices.insert(m_vertices.end(), {a, b, d, b, e, d});
+    m_surface->quad({texture, tex_w, tex_h, sx, sy, sw, sh, cx, cy, w, h, angle_deg, c, flip});
 }
 
 void WebDrawer::blit(int sprite, float cx, float cy, float w, float h, float angle, Color c, bool flip) {
@@ -185,20 +67,11 @@ void WebDrawer::blit(int sprite, float cx, float cy, float w, float h, float ang
 }
 
 void WebDrawer::draw(const std::vector<DrawItem>& items, Viewport vp, int target_w, int target_h) {
-    if (!ready()) return;
     ++m_frame;
     m_vp = vp;
-    m_target_h = target_h;
     m_ppu = float(vp.h) / k_camera_height;
-    glViewport(0, 0, target_w, target_h);
-    glUseProgram(m_program);
-    glUniform2f(m_u_target, float(target_w), float(target_h));
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
+    m_surface->begin(target_w, target_h);
     m_scissor[0] = -1;
-    m_bound = 0;
     scissor(vp.x, vp.y, vp.w, vp.h);
     quad(m_white, 1, 1, 0, 0, 1, 1, float(vp.x) + float(vp.w) * 0.5f, float(vp.y) + float(vp.h) * 0.5f, float(vp.w), float(vp.h), 0,
          {0x14 / 255.f, 0x16 / 255.f, 0x22 / 255.f, 1}, false);
@@ -216,11 +89,11 @@ void WebDrawer::draw(const std::vector<DrawItem>& items, Viewport vp, int target
         else if (auto* txt = dynamic_cast<const Text*>(item.graphic)) draw_text(item, *txt);
         else if (auto* line = dynamic_cast<const LineRenderer*>(item.graphic)) draw_line(item, *line);
     }
-    flush();
+    m_surface->end();
     if (m_frame % 60 == 0) {
         for (auto it = m_pictures.begin(); it != m_pictures.end();) {
             if (!it->second.bitmap.expired()) { ++it; continue; }
-            glDeleteTextures(1, &it->second.texture);
+            m_surface->delete_texture(it->second.texture);
             it = m_pictures.erase(it);
         }
     }
@@ -230,10 +103,8 @@ void WebDrawer::draw_picture(const DrawItem& item, const Image& image) {
     const Bitmap* bitmap = image.texture.get();
     auto it = m_pictures.find(bitmap);
     if (it == m_pictures.end() || it->second.bitmap.expired()) {
-        if (it != m_pictures.end()) glDeleteTextures(1, &it->second.texture);
-        flush();
-        const unsigned t = make_texture(bitmap->width, bitmap->height, bitmap->rgba.data());
-        m_bound = 0;
+        if (it != m_pictures.end()) m_surface->delete_texture(it->second.texture);
+        const unsigned t = m_surface->make_texture(bitmap->width, bitmap->height, bitmap->rgba.data());
         it = m_pictures.insert_or_assign(bitmap, Picture{image.texture, t}).first;
     }
     const Color c = mul(image.color, item.tint);
@@ -269,14 +140,13 @@ void WebDrawer::draw_image(const DrawItem& item, const Image& image) {
         const int segs = std::max(1, int(std::ceil(fill * k_segments)));
         auto vertex = [&](float u, float v) {  // u, v in [-1, 1] of the rect
             const Vec3 w = m.apply({(lr.x0 + lr.x1) * 0.5f + u * hw, (lr.y0 + lr.y1) * 0.5f + v * hh, 0});
-            triangle_vertex(m_atlas_texture, px(w.x), py(w.y), (float(sr.x) + (u * 0.5f + 0.5f) * float(sr.w)) / aw,
-                            (float(sr.y) + (0.5f - v * 0.5f) * float(sr.h)) / ah, c);
+            return SurfaceVertex{px(w.x), py(w.y), (float(sr.x) + (u * 0.5f + 0.5f) * float(sr.w)) / aw,
+                                 (float(sr.y) + (0.5f - v * 0.5f) * float(sr.h)) / ah};
         };
+        const SurfaceVertex centre = vertex(0, 0);
         for (int i = 0; i < segs; ++i) {
             const Vec2 d0 = radial_edge(float(i) / k_segments), d1 = radial_edge(std::min(fill, float(i + 1) / k_segments));
-            vertex(0, 0);
-            vertex(d0.x, d0.y);
-            vertex(d1.x, d1.y);
+            m_surface->triangle(m_atlas_texture, centre, vertex(d0.x, d0.y), vertex(d1.x, d1.y), c);
         }
         return;
     }
