@@ -1,6 +1,6 @@
 # Runs with cmake -P before any game library compiles. Two includes the libraries' include views
 # cannot stop on their own: a quoted "../" walks from a file's own folder into any other folder,
-# and the system's SQLite, curl, SDL and libpng headers are on every compiler's path. Both are
+# and the system's SQLite, curl, SDL and libpng headers (and Emscripten's) are on every compiler's path. Both are
 # refused here, so reaching around a layer or around the platform fails the build.
 #   -DSOURCE_DIR=<src> -DSTAMP=<file written when the rules hold>
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
@@ -12,8 +12,8 @@ foreach(file IN LISTS files)
     if(line MATCHES "include[ \t]*[\"<]\\.\\./")
       string(APPEND broken "  src/${file}: ${line}\n    (a path up out of the folder: name the header by its folder, along the library chain)\n")
     elseif(NOT file MATCHES "^platform/"
-           AND line MATCHES "include[ \t]*<(sqlite3\\.h|curl/|SDL2/|SDL[._]|png\\.h|pngconf\\.h)")
-      string(APPEND broken "  src/${file}: ${line}\n    (only src/platform/ includes SQLite, curl, SDL and libpng: use its interfaces)\n")
+           AND line MATCHES "include[ \t]*<(sqlite3\\.h|curl/|SDL2/|SDL[._]|png\\.h|pngconf\\.h|emscripten|GLES)")
+      string(APPEND broken "  src/${file}: ${line}\n    (only src/platform/ includes SQLite, curl, SDL, libpng and Emscripten: use its interfaces)\n")
     endif()
   endforeach()
 endforeach()

@@ -22,14 +22,14 @@ MONSTER_BASE_HP = 15  # added by the game to every "HP" value
 # Order is the stat-table order of the game: normal, slow, fast, bomb, group.
 KINDS = {
     "Normal": dict(hp=1.00, att=1.0, speed=0.55, first=1, share=None),  # fills the rest
-    "Slow":   dict(hp=2.20, att=1.6, speed=0.32, first=5, share=0.15),
-    "Fast":   dict(hp=0.60, att=0.8, speed=0.95, first=3, share=0.20),
-    "Bomb":   dict(hp=0.80, att=5.0, speed=0.70, first=9, share=0.10),  # one big hit, then gone
-    "Group":  dict(hp=0.45, att=0.5, speed=0.60, first=7, share=0.24),  # arrive in threes
+    "Slow":   dict(hp=2.20, att=1.6, speed=0.32, first=5, share=0.20),
+    "Fast":   dict(hp=0.60, att=0.8, speed=0.95, first=3, share=0.22),
+    "Bomb":   dict(hp=0.80, att=5.0, speed=0.70, first=9, share=0.12),  # one big hit, then gone
+    "Group":  dict(hp=0.45, att=0.5, speed=0.60, first=7, share=0.22),  # arrive in threes
 }
 PHASE_IN = 4
 SPEED_GROWTH = 0.005  # per wave, on top of each kind's base speed
-EARLY_WAVES = 8       # a world's "hp_early" share of hit points at wave 1 rises to the full curve by this wave
+EARLY_WAVES = 14      # a world's "hp_early" share of hit points at wave 1 rises to the full curve by this wave
 
 # Per world: a normal monster's total hit points in wave 1 and their growth per wave; its
 # attack in wave 1 and the step per wave; a speed factor; wave sizes of the first and the
@@ -37,16 +37,16 @@ EARLY_WAVES = 8       # a world's "hp_early" share of hit points at wave 1 rises
 # wave started), the mid-boss bonus factor, the win payout; diamonds.
 WORLDS = {
     1: dict(hp=45, hp_growth=1.08, att=5, att_step=0.5, speed=1.00,
-            count_first=16, count_last=60, gold_first=30, gold_last=900, gold_mid=1.5, gold_win=6000,
+            count_first=16, count_last=60, gold_first=20, gold_last=400, gold_mid=1.5, gold_win=1200,
             dia_mid=5, dia_win=25),
-    2: dict(hp=360, hp_growth=1.10, att=8, att_step=0.7, speed=1.05,
-            count_first=10, count_last=34, gold_first=90, gold_last=4000, gold_mid=1.5, gold_win=8000,
+    2: dict(hp=220, hp_growth=1.148, hp_early=0.25, att=10, att_step=1.0, speed=1.15,
+            count_first=20, count_last=70, gold_first=10, gold_last=750, gold_mid=1.5, gold_win=2250,
             dia_mid=6, dia_win=30),
-    3: dict(hp=540, hp_growth=1.10, att=12, att_step=0.9, speed=1.10,
-            count_first=12, count_last=36, gold_first=200, gold_last=12000, gold_mid=1.5, gold_win=24000,
+    3: dict(hp=370, hp_growth=1.149, hp_early=0.25, att=14, att_step=1.2, speed=1.25,
+            count_first=20, count_last=80, gold_first=20, gold_last=4500, gold_mid=1.5, gold_win=15000,
             dia_mid=8, dia_win=60),
-    4: dict(hp=560, hp_growth=1.10, att=16, att_step=1.2, speed=1.15,
-            count_first=16, count_last=44, gold_first=300, gold_last=18000, gold_mid=1.5, gold_win=36000,
+    4: dict(hp=520, hp_growth=1.157, hp_early=0.25, att=18, att_step=1.5, speed=1.35,
+            count_first=20, count_last=88, gold_first=30, gold_last=9000, gold_mid=1.5, gold_win=32000,
             dia_mid=10, dia_win=90),
 }
 GOLD_CURVE = 1.0  # 1: payouts rise evenly with the wave (> 1: slowly at first, faster towards the end)

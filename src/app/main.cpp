@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "art/atlas.h"
 #include "art/atlas_cache.h"
@@ -46,6 +47,9 @@
 namespace {
 
 using app::PlayOptions;
+using app::Start;
+using app::boot_first_screen;
+using app::ending;
 
 std::filesystem::path data_dir(const std::string& dir) {
     return dir.empty() ? pk::default_data_dir() : std::filesystem::path(dir);
@@ -113,47 +117,6 @@ std::string next_screenshot_path(const std::filesystem::path& data) {
 }
 
 uint64_t clock_seed() { return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); }
-
-// Where a session begins: a named screen, or a battle of a world.
-struct Start {
-    std::string screen;
-    int battle = 0;
-    bool hard = false;
-};
-
-// Straight into a battle: the main screen creates the record with the stored progress, then the
-// play control's battle screen is loaded for the asked world and mode.
-void start_battle(pk::Runtime& rt, int world, bool hard) {
-    rt.boot(scenes::k_main_screen);
-    rt.tick(1.f / 60.f);  // the record's first frame: its late loads
-    if (Data_Manager* d = Data_Manager::_Inst) {
-        d->SelectWorld = world;
-        d->HardMode = hard;
-        d->Tutorial_Use = true;  // this session only: nothing is stored
-    }
-    rt.load_screen(world_screen(world));
-}
-
-// Boots the asked start; false (with a message) for a screen no builder knows.
-bool boot_first_screen(pk::Runtime& rt, const Start& start) {
-    if (start.battle > 0) {
-        start_battle(rt, start.battle, start.hard);
-        return true;
-    }
-    int screen = -1;
-    if (start.screen.empty() || start.screen == "startup") screen = scenes::k_startup_screen;
-    else if (start.screen == "gallery") screen = scenes::k_gallery_screen;
-    else if ((screen = scenes::prepare_publisher_demo(rt, start.screen)) >= 0) {}
-    else screen = scenes::prepare_battle_demo(rt, start.screen);
-    if (screen < 0) screen = scenes::prepare_main_demo(rt, start.screen);  // "main", "main-shop" ...
-    if (screen < 0) screen = scenes::prepare_rune_demo(rt, start.screen);  // runes, runes-info, runes-combine ...
-    if (screen < 0) {
-        std::cerr << "pipkeep: unknown screen " << start.screen << "\n";
-        return false;
-    }
-    rt.boot(screen);
-    return true;
-}
 
 Start start_of(const PlayOptions& opt) { return {opt.screen, opt.battle_world, opt.hard}; }
 
@@ -226,14 +189,6 @@ int run_headless(const PlayOptions& opt) {
     const int shot = final_screenshot(g, opt);  // drawn either way: the faults are then seen
     if (!saved(rt)) return 1;
     return layout ? layout : shot;
-}
-
-// The state a session ends in, printed after a played or recorded session so the two compare.
-std::string ending(const pk::Runtime& rt) {
-    char line[160];
-    std::snprintf(line, sizeof line, "screen=%d frames=%llu objects=%zu game_time=%.6f", rt.current_screen(),
-                  static_cast<unsigned long long>(rt.time().frame), rt.object_count(), rt.time().time);
-    return line;
 }
 
 bool read_script(const std::string& path, pk::Script& script, std::string& error) {

@@ -147,4 +147,25 @@ const DrawItem* hit_test(const std::vector<DrawItem>& items, Vec3 world) {
     return nullptr;
 }
 
+FillCrop fill_crop(const Image& image, Rect local) {
+    FillCrop c{local};
+    const float fill = std::clamp(image.fill_amount, 0.f, 1.f);
+    Rect& r = c.rect;
+    if (image.fill_method == FillMethod::Horizontal && fill < 1) {
+        if (image.fill_from_end) { r.x0 = r.x1 - (r.x1 - r.x0) * fill; c.u0 = 1 - fill; }
+        else { r.x1 = r.x0 + (r.x1 - r.x0) * fill; c.u1 = fill; }
+    } else if (image.fill_method == FillMethod::Vertical && fill < 1) {
+        if (image.fill_from_end) { r.y0 = r.y1 - (r.y1 - r.y0) * fill; c.v1 = fill; }
+        else { r.y1 = r.y0 + (r.y1 - r.y0) * fill; c.v0 = 1 - fill; }
+    }
+    return c;
+}
+
+Vec2 radial_edge(float t) {
+    const float ang = 1.5707963f - t * 6.2831853f;
+    const float cx = std::cos(ang), cy = std::sin(ang);
+    const float k = 1.f / std::max(std::abs(cx), std::abs(cy));  // out to the square's edge
+    return Vec2{cx * k, cy * k};
+}
+
 }  // namespace pk

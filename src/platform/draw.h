@@ -30,6 +30,18 @@ struct DrawItem {
 // override outside it; a toast draws above every modal.
 void collect_draw_items(const std::vector<Object*>& roots, std::vector<DrawItem>& out);
 
+// What a horizontal or vertical fill shows of an image: the part of its local rect and the
+// fractions of its sprite (v from the top). Other fills show it whole. Every backend draws it so.
+struct FillCrop {
+    Rect rect;
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+};
+FillCrop fill_crop(const Image& image, Rect local);
+
+// A radial fill's edge: the point of the unit square's outline at fraction t of a turn,
+// clockwise from the top (x right, y up, each in [-1, 1]).
+Vec2 radial_edge(float t);
+
 // Topmost raycast target under a world point, or null.
 const DrawItem* hit_test(const std::vector<DrawItem>& items, Vec3 world);
 

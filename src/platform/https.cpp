@@ -1,4 +1,5 @@
 #include "platform/https.h"
+#include "platform/https_text.h"
 
 #include <curl/curl.h>
 
@@ -12,12 +13,6 @@
 namespace pk {
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -126,13 +121,6 @@ void finish(Job& job, CURLcode result) {
 }
 
 }  // namespace
-
-std::string HttpsResponse::header(std::string_view name) const {
-    if (iequals(name, "STATUS")) return status_line;
-    for (const auto& [key, value] : headers)
-        if (iequals(key, name)) return value;
-    return {};
-}
 
 // State shared by the main thread and the worker; the worker owns every curl handle.
 struct Https::Shared {

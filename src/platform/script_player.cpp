@@ -135,27 +135,52 @@ void ScriptPlayer::drag(const Step& s) {
     m_rt.input().pointer_up(s.to);
 }
 
-int ScriptPlayer::run(std::ostream& out, std::string& message) {
-    bool input_waiting = false;  // given since the last frame ran
-    int last_line = 0;           // of the step played last
-    for (const Step& s : m_script.steps) {
+bool ScriptPlayer::handed_out(const Step& s) const {
+    return gives_input(s.kind) || (s.kind == StepKind::Screenshot && !m_hooks.screenshot);
+}
+
+ScriptPlayer::Next ScriptPlayer::advance(std::ostream& out, std::string& message, int& code, const Step*& step) {
+    while (m_next < m_script.steps.size()) {
+        const Step& s = m_script.steps[m_next++];
         uint64_t frame = m_rt.time().frame;
         run_until(s.at);
         if (quit()) break;
         if (s.kind == StepKind::Frame) m_rt.tick(float(s.seconds));
-        if (m_rt.time().frame != frame) input_waiting = false;
+        if (m_rt.time().frame != frame) m_input_waiting = false;
         if (s.kind == StepKind::Frame) continue;
-        int code = play(s, out, message);
+        m_last_line = s.line;
+        if (handed_out(s)) {
+            m_input_waiting = m_input_waiting || gives_input(s.kind);
+            step = &s;
+            return Next::Step;
+        }
+        code = play(s, out, message);
         if (code != k_play_ok) {
             message = "line " + std::to_string(s.line) + " (at " + format_script_number(s.at) + "): " + message;
+            return Next::Failed;
+        }
+    }
+    if (m_input_waiting && !quit()) m_rt.tick(k_frame);  // the last step's input still reaches the game
+    m_input_waiting = false;
+    if (quit()) m_quit_line = m_last_line;
+    return Next::End;
+}
+
+int ScriptPlayer::run(std::ostream& out, std::string& message) {
+    for (;;) {
+        const Step* s = nullptr;
+        int code = k_play_ok;
+        switch (advance(out, message, code, s)) {
+            case Next::End: return k_play_ok;
+            case Next::Failed: return code;
+            case Next::Step: break;
+        }
+        code = play(*s, out, message);
+        if (code != k_play_ok) {
+            message = "line " + std::to_string(s->line) + " (at " + format_script_number(s->at) + "): " + message;
             return code;
         }
-        input_waiting = input_waiting || gives_input(s.kind);
-        last_line = s.line;
     }
-    if (input_waiting && !quit()) m_rt.tick(k_frame);  // the last step's input still reaches the game
-    if (quit()) m_quit_line = last_line;
-    return k_play_ok;
 }
 
 int ScriptPlayer::play(const Step& s, std::ostream& out, std::string& message) {

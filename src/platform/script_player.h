@@ -50,17 +50,28 @@ public:
     // The script line of the step after which the game quit; 0 while it has not.
     int quit_line() const { return m_quit_line; }
 
+    // For a driver that gives input its own way (the browser's, as real pointer events): runs
+    // the frames and the steps that give none up to the next step that does (or a screenshot,
+    // without a hook for it) and hands that step back, due now and not acted on; the caller
+    // runs a drag's frames itself. At the end, runs the last input's frame.
+    enum class Next { Step, End, Failed };
+    Next advance(std::ostream& out, std::string& message, int& code, const Step*& step);
+
 private:
     int play(const Step& s, std::ostream& out, std::string& message);
     void run_until(double t);
     void drag(const Step& s);
+    bool handed_out(const Step& s) const;
 
     bool quit() const { return m_rt.device().quit_requested; }
 
     Runtime& m_rt;
     const Script& m_script;
     PlayHooks m_hooks;
+    size_t m_next = 0;
+    bool m_input_waiting = false;  // given since the last frame ran
     int m_quit_line = 0;
+    int m_last_line = 0;  // of the step played (or handed out) last
 };
 
 }  // namespace pk

@@ -64,6 +64,11 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
             box = V::andnot(V::eqi(V::loadi(owner + j), own), box);  // one object never pairs
             const I wanted = V::bor(V::band(heard, V::loadi(tag + j)), V::band(V::loadi(listen + j), named));
             box = V::andnot(V::eqi(wanted, none), box);  // nobody on either side would hear of it
+            // Most vectors of a scan meet nothing: the circle test and the packing are skipped.
+            if (!V::mask(box)) {
+                if (V::mask(starts) != V::all) break;
+                continue;
+            }
             const F da = V::sub(ca, V::load(c_a + j)), db = V::sub(cb, V::load(c_b + j));
             const F rr = V::add(r, V::load(rad + j));
             const F close = V::lt(V::add(V::mul(da, da), V::mul(db, db)), V::mul(rr, rr));

@@ -107,7 +107,7 @@ void Badge::onTextureResponseSuccess(const pk::Bitmap& image) {
 }
 
 void Badge::onClick() {
-    Util::goMarket(pickedBadge.storeUrl);
+    Util::goMarket(rt(), pickedBadge.storeUrl);
     clickTracker->trigger(PromotionType::BADGE, pickedBadge.gameId);
 }
 

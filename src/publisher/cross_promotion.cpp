@@ -221,13 +221,13 @@ void CrossPromotionUIEventHandler::onHide() {
 
 void CrossPromotionUIEventHandler::onImageTypeClick() {
     const auto& data = PromotionData::crossPromotionData;
-    Util::goMarket(data.storeUrl);
+    Util::goMarket(rt(), data.storeUrl);
     clickTracker->trigger(PromotionType::IMAGE, data.gameId);
 }
 
 void CrossPromotionUIEventHandler::onSlideTypeClick() {
     const auto& data = PromotionData::crossPromotionData;
-    Util::goMarket(data.storeUrl);
+    Util::goMarket(rt(), data.storeUrl);
     clickTracker->trigger(PromotionType::SLIDE, data.gameId);
 }
 

@@ -276,7 +276,7 @@ void TurnOnOffWindow::awake() {
     op("showTurnOffWindow", [this] { showTurnOffWindow(); });
     op("backToPreviousWindow", [this] { backToPreviousWindow(); });
     op("checkAdvertisingId", [this] { checkAdvertisingId(); });
-    op("openSettingsPage", [] { RedirectToSettings::openSettingsPage(); });
+    op("openSettingsPage", [this] { RedirectToSettings::openSettingsPage(rt()); });
 }
 
 void TurnOnOffWindow::hideInstantly() {
@@ -349,11 +349,9 @@ void TurnOnOffWindow::backToPreviousWindow() {
     }
 }
 
-void RedirectToSettings::openSettingsPage() {
-    auto* rt = pk::Runtime::current();
-    if (!rt) return;
+void RedirectToSettings::openSettingsPage(pk::Runtime& rt) {
     Logger::info("Opening the device's ad privacy settings");
-    rt->device().open_url("intent:#Intent;action=" + std::string(ACTION) + ";end");
+    rt.device().open_url("intent:#Intent;action=" + std::string(ACTION) + ";end");
 }
 
 // ---------------------------------------------------------------- settings button

@@ -143,7 +143,7 @@ private:
 
 struct RedirectToSettings {
     static constexpr std::string_view ACTION = "com.google.android.gms.settings.ADS_PRIVACY";
-    static void openSettingsPage();
+    static void openSettingsPage(pk::Runtime& rt);
 };
 
 // A settings-page button: shown only inside the European region; opens the window again.

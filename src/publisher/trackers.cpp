@@ -132,27 +132,26 @@ void ButtonEventBinder::start() {
 }
 
 namespace {
-CrossPromotionUIEventHandler* window_handler() {
-    auto* rt = pk::Runtime::current();
-    auto* o = rt ? rt->find("CrossPromotion") : nullptr;
+CrossPromotionUIEventHandler* window_handler(pk::Runtime& rt) {
+    auto* o = rt.find("CrossPromotion");
     return o ? o->get_in_children<CrossPromotionUIEventHandler>() : nullptr;
 }
 }  // namespace
 
 std::function<void()> XButtonEventBinder::onFindMethod() {
-    return [] {
-        if (auto* h = window_handler()) h->onHide();
+    return [&runtime = rt()] {
+        if (auto* h = window_handler(runtime)) h->onHide();
     };
 }
 
 std::function<void()> CheckButtonEventBinder::onFindMethod() {
     if (type == PromotionType::IMAGE)
-        return [] {
-            if (auto* h = window_handler()) h->onImageTypeClick();
+        return [&runtime = rt()] {
+            if (auto* h = window_handler(runtime)) h->onImageTypeClick();
         };
     if (type == PromotionType::SLIDE)
-        return [] {
-            if (auto* h = window_handler()) h->onSlideTypeClick();
+        return [&runtime = rt()] {
+            if (auto* h = window_handler(runtime)) h->onSlideTypeClick();
         };
     return {};
 }

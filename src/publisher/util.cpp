@@ -27,12 +27,12 @@ ScreenOrientation Util::getScreenOrientation() {
     return rt && !rt->device().portrait ? ScreenOrientation::HORIZONTAL : ScreenOrientation::VERTICAL;
 }
 
-void Util::goMarket(const std::string& url) {
+void Util::goMarket(pk::Runtime& rt, const std::string& url) {
     if (!url.starts_with("https://") && !url.starts_with("market://")) {
         Logger::error("Store address refused : " + url.substr(0, 200));
         return;
     }
-    if (auto* rt = pk::Runtime::current()) rt->device().open_url(url);
+    rt.device().open_url(url);
 }
 
 std::string percent_encode(std::string_view value) {

@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace pk {
+class Runtime;
+}
+
 namespace publisher {
 
 enum class ScreenOrientation { VERTICAL, HORIZONTAL };
@@ -15,7 +19,7 @@ struct Util {
     static ScreenOrientation getScreenOrientation();
     // Opens a store or web page. Only https:// and market:// addresses go out: the address
     // comes from the server, and nothing else should reach the browser from there.
-    static void goMarket(const std::string& url);
+    static void goMarket(pk::Runtime& rt, const std::string& url);
 };
 
 // RFC 3986: unreserved characters pass unchanged, every other byte becomes %XX.

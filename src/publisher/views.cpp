@@ -12,9 +12,8 @@
 namespace publisher {
 
 namespace {
-TextureLifeCycle* texture_life_cycle() {
-    auto* rt = pk::Runtime::current();
-    auto* o = rt ? rt->find("TextureLifeCycle") : nullptr;
+TextureLifeCycle* texture_life_cycle(pk::Runtime& rt) {
+    auto* o = rt.find("TextureLifeCycle");
     return o ? o->get<TextureLifeCycle>() : nullptr;
 }
 ViewLifeCycle* find_view_life_cycle(const pk::Object& from) {
@@ -101,7 +100,7 @@ void ImageView::awake() {
     type = PromotionType::IMAGE;
     PromotionView::awake();
     if (!loader) loader = object().get<TextureLoader>();
-    auto* life = texture_life_cycle();
+    auto* life = texture_life_cycle(rt());
     if (!life) return;
     m_texture_listener = life->onStateChange.add([this, life](TextureLifeCycle::Status s) {
         if (s != TextureLifeCycle::Status::LOAD) return;
@@ -113,7 +112,7 @@ void ImageView::awake() {
 }
 
 void ImageView::on_destroy() {
-    if (auto* life = texture_life_cycle()) life->onStateChange.remove(m_texture_listener);
+    if (auto* life = texture_life_cycle(rt())) life->onStateChange.remove(m_texture_listener);
     PromotionView::on_destroy();
 }
 
@@ -123,7 +122,7 @@ void ImageView::onHidden() {
 }
 
 void SlideViewGenerator::awake() {
-    auto* life = texture_life_cycle();
+    auto* life = texture_life_cycle(rt());
     if (!life) return;
     m_listener = life->onStateChange.add([this, life](TextureLifeCycle::Status s) {
         if (s != TextureLifeCycle::Status::LOAD) return;
@@ -144,14 +143,14 @@ void SlideViewGenerator::awake() {
 }
 
 void SlideViewGenerator::on_destroy() {
-    if (auto* life = texture_life_cycle()) life->onStateChange.remove(m_listener);
+    if (auto* life = texture_life_cycle(rt())) life->onStateChange.remove(m_listener);
 }
 
 void SlideView::load(const std::string& address, int generation) {
     if (!loader) loader = object().get_in_children<TextureLoader>();
     if (!loader) return;
-    loader->render(address, [generation](bool ok) {
-        if (auto* life = texture_life_cycle()) life->onEachTextureLoad(ok, generation);
+    loader->render(address, [&runtime = rt(), generation](bool ok) {
+        if (auto* life = texture_life_cycle(runtime)) life->onEachTextureLoad(ok, generation);
     });
 }
 
@@ -168,7 +167,7 @@ void NavigationView::apply(float t) {
 }
 
 void NavigationGenerator::awake() {
-    auto* life = texture_life_cycle();
+    auto* life = texture_life_cycle(rt());
     if (!life) return;
     m_listener = life->onStateChange.add([this](TextureLifeCycle::Status s) {
         if (s != TextureLifeCycle::Status::LOAD) return;
@@ -189,7 +188,7 @@ void NavigationGenerator::awake() {
 }
 
 void NavigationGenerator::on_destroy() {
-    if (auto* life = texture_life_cycle()) life->onStateChange.remove(m_listener);
+    if (auto* life = texture_life_cycle(rt())) life->onStateChange.remove(m_listener);
 }
 
 void NavigationGenerator::onChangeCenterContent(int index, int lastIndex) {
@@ -274,7 +273,7 @@ void ScrollSnapper::update() {
 }
 
 void ContentWidth::awake() {
-    auto* life = texture_life_cycle();
+    auto* life = texture_life_cycle(rt());
     if (!life) return;
     m_listener = life->onStateChange.add([this](TextureLifeCycle::Status s) {
         const auto& data = PromotionData::crossPromotionData;
@@ -287,7 +286,7 @@ void ContentWidth::awake() {
 }
 
 void ContentWidth::on_destroy() {
-    if (auto* life = texture_life_cycle()) life->onStateChange.remove(m_listener);
+    if (auto* life = texture_life_cycle(rt())) life->onStateChange.remove(m_listener);
 }
 
 void SlideToFirst::onViewStateChange(ViewLifeCycle::Status s) {
@@ -334,7 +333,7 @@ void ForceUpdate::CheckForceUpdate(bool isSuccess) {
     if (frameTween) frameTween->play();
 }
 
-void ForceUpdate::OpenUpdateURL() { Util::goMarket("market://details?id=" + storeIdentifier); }
+void ForceUpdate::OpenUpdateURL() { Util::goMarket(rt(), "market://details?id=" + storeIdentifier); }
 
 // ---------------------------------------------------------------- fades by distance
 

@@ -147,10 +147,9 @@ pk::Object& build_promotion_type(pk::Runtime& rt, pk::Object& window, PromotionT
         });
         page.add<TextureLoader>();
         page.add<SlideView>().index = index;
-        page.add<pk::Button>([](pk::Button& b) {
-            b.add_listener([] {
-                auto* now = pk::Runtime::current();
-                if (auto* o = now ? now->find("CrossPromotion") : nullptr)
+        page.add<pk::Button>([&r](pk::Button& b) {
+            b.add_listener([&r] {
+                if (auto* o = r.find("CrossPromotion"))
                     if (auto* h = o->get_in_children<CrossPromotionUIEventHandler>()) h->onSlideTypeClick();
             });
         });
@@ -293,7 +292,7 @@ void build_privacy(pk::Runtime& rt, pk::Object& canvas, CrossPromotion& cp) {
     spinner.get<pk::Image>()->fill_amount = 0.7f;
     window.loading = &spinner.add<RotateTween>();
     make_button(rt, turn, "Settings_Bttn", "OPEN SETTINGS", {0, -280}, {560, 120}, true,
-                [] { RedirectToSettings::openSettingsPage(); });
+                [&rt] { RedirectToSettings::openSettingsPage(rt); });
     make_button(rt, turn, "TurnOnOff_Back_Bttn", "BACK", {0, -420}, {560, 110}, false, [] {});
     window.scaleTweener = &turn_pop;
     window.butWaitScaleTweener = &wait_pop;

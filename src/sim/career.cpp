@@ -278,7 +278,9 @@ private:
         return m_spent.combines > before;
     }
 
-    int reserve() const { return greedy() ? 0 : 1500; }
+    // The frugal player keeps half the next level's price (at most 1 500): early in a career a
+    // fixed reserve would hold back every level.
+    int reserve() { return greedy() ? 0 : std::min(1500, record().Ability_Price / 2); }
 
     void level_abilities() {
         open_page("Ability_Bttn");

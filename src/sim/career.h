@@ -27,8 +27,9 @@ struct CareerOptions {
 // battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
 // boxes what is left over the next ability level (diamonds go to premium boxes and gold packs
 // only beyond page 2's price until page 2 is bought),
-// "frugal" levels abilities and opens boxes only from what is left over a reserve (premium boxes
-// from diamonds beyond 500) and never spends diamonds on gold.
+// "frugal" levels abilities and opens boxes only from what is left over a reserve (half the next
+// level's price, at most 1 500; premium boxes from diamonds beyond 500) and never spends
+// diamonds on gold.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";
 
 // Plays the career; returns 0, or 1 with a message on `err` when it cannot start or a control

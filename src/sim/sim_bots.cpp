@@ -247,18 +247,32 @@ public:
 
 protected:
     // steady: once the final boss is out (the rest of the battle is worth the diamonds);
-    // expert: only when what the board did to the boss says the rest falls within the continue.
+    // expert: only when the rest falls within the continue: the continue refills the wizard,
+    // so the board has a full life against the boss, and the life it had took off what it took;
+    // it also refills the skill gauges the first life spent, so half of what is left will do.
     bool wants_continue(Ingame_Manager& m, const Data_Manager& d) override {
         if (d.Wave_Level - 1 < k_final_wave) return false;
         if (!m_expert) return true;
+        const Monster* boss = final_boss(m);
+        if (!boss || m_boss_from <= 0 || !m.WizardPlayer) return false;
+        const double taken = double(m_boss_from) - double(boss->_Hp);
+        const double life = std::max(1.0, double(m_wizard_from));
+        return 2 * taken * double(m.WizardPlayer->_TotalHp) / life >= double(boss->_Hp);
+    }
+
+    static const Monster* final_boss(const Ingame_Manager& m) {
         const Monster* boss = m.Monster_Ctr ? m.Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr;
-        if (!boss || boss->_TotalHP <= 0) return false;
-        return boss->_Hp / boss->_TotalHP <= 0.5f;
+        return boss && boss->_Use && boss->_TotalHP > 0 ? boss : nullptr;
     }
 
     // By damage per gold: a new die (on a full board after a merge, which is free) against the
     // best element upgrade. While dice are cheap this fills the board first.
     void decide(Ingame_Manager& m, Data_Manager& d) override {
+        if (m_expert && m_boss_from < 0 && m.WizardPlayer)
+            if (const Monster* boss = final_boss(m)) {  // the boss fight starts: what both have
+                m_boss_from = boss->_Hp;
+                m_wizard_from = m.WizardPlayer->_Hp;
+            }
         if (fire_a_skill(m, true)) return;
         if (m_expert && call_next_wave(m)) return;
         if (m_expert) {
@@ -358,6 +372,7 @@ private:
 
     bool m_expert;
     double m_neighbours = 0;
+    float m_boss_from = -1, m_wizard_from = 0;
 };
 }  // namespace
 

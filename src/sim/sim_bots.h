@@ -39,8 +39,10 @@ public:
 // "expert": plays as steady with a plan: upgrades and merges weigh each element against the
 // monsters on the field (splash and chains in a crowd, poison's ticks), a merge gives up the
 // weakest pair so the strongest dice stay, gold for two dice is kept while a boss is out (its
-// skills empty slots), and the continue is taken only with the final boss at half its hit
-// points or less.
+// skills empty slots), the early-next-wave button is pressed for its gold once a wave is
+// cleared, and the continue is taken only when the board, given the refilled wizard's life,
+// would take off half of what the boss has left at the rate it did in the life before (the
+// refilled skill gauges do the rest).
 // Null for any other name.
 std::unique_ptr<SimBot> make_sim_bot(std::string_view name);
 

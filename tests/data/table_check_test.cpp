@@ -196,7 +196,7 @@ TEST(TableCheck, EachFaultNamesFileLineAndColumn) {
          [&](TableCopy& t) {
              const std::string w2 = "Wr2_MonsterType Count";
              t.set(w2, 3, "Fast", "-2");
-             t.set(w2, 3, "Normal", std::to_string(std::stoi(t.get(w2, 3, "Normal")) + 2));  // sum still adds up
+             t.set(w2, 3, "Total", std::to_string(std::stoi(t.get(w2, 3, "Total")) - 2));  // sum still adds up
          },
          "Wr2_MonsterType Count.csv", {{3, 4, "negative"}}},
         {"a payout hard mode cannot double", [&](TableCopy& t) { t.set(wave1, 8, "WaveGold", "1073741824"); },

@@ -2,7 +2,8 @@
 # Desktop habits under Xvfb at 1920 x 1080 with a window manager: F11 goes full screen (the
 # 9:16 picture letterboxed), F12 writes a screenshot into $XDG_PICTURES_DIR, and the next start
 # comes back full screen; Alt+Enter leaves it, a small window keeps the picture whole, and its
-# size is what the start after finds in the store.
+# size is what the start after finds in the store. The game runs on the machine's own sound:
+# with no sound device it says so in one line, and nothing else reaches the terminal.
 set -euo pipefail
 game=$1
 shots=${2:-}
@@ -17,7 +18,7 @@ sleep 0.5
 
 # start SECONDS PNG: the game with trace lines, until its window shows the main screen.
 start() {
-    PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" "$game" --data-dir "$work/data" --seed 2 \
+    PIPKEEP_TRACE_CLICKS=1 XDG_PICTURES_DIR="$work/pictures" "$game" --data-dir "$work/data" --seed 2 \
         --quit-after "$1" --screenshot "$2" >"$work/game.out" 2>"$work/game.log" &
     game_pid=$!
     wid=$(timeout 90 xdotool search --sync --pid "$game_pid" --name '^Pipkeep$' | head -n 1)
@@ -76,6 +77,8 @@ ls "$work"/pictures/pipkeep_*.png >/dev/null 2>&1 || fail "F12 wrote nothing int
 grep -q "^screenshot: $work/pictures/pipkeep_" "$work/game.log" || fail "F12 did not say where its screenshot went"
 png_check "$work/full.png" 1920 1080 || fail "the full-screen picture"
 [ "$(stored Window_FullScreen)" = "True" ] || fail "full screen was not stored"
+said=$(grep -vE '^(clicked|screen) ' "$work/game.log" | grep -vE "^screenshot: $work/pictures/" || true)
+[ -z "$said" ] || [ "$said" = "no sound device found; playing in silence" ] || fail "the game said more than its one line: $said"
 
 start 12 "$work/small.png"
 [ "$(geometry)" = "1920x1080" ] || fail "the next start was not full screen: $(geometry)"

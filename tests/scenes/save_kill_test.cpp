@@ -142,7 +142,7 @@ TEST(SaveKill, AKillAtAnyWriteOfABattleLosesNothingAndHalvesNothing) {
     ASSERT_GE(writes, 20);  // two wave starts of eight best waves, the result's gold and diamonds
     const Contents end = pk::open_sqlite_prefs(dir / "run0" / "prefs.sqlite3").prefs->all();
     EXPECT_EQ(std::get<int>(end.at("World_1_Best")), 2);
-    EXPECT_EQ(std::get<int>(end.at("GameGold")), 560);  // wave 2 pays 60
+    EXPECT_EQ(std::get<int>(end.at("GameGold")), 530);  // wave 2 of world 1 pays 30
 
     // A few writers at a time, each killed at its own write.
     constexpr int k_parallel = 5;

@@ -94,10 +94,6 @@ char shortcut_of(const SDL_Keysym& k) {
     return 0;
 }
 
-Vec2 to_canvas(const Viewport& vp, float x, float y) {
-    return {((x - float(vp.x)) / float(vp.w) - 0.5f) * k_canvas_width, (0.5f - (y - float(vp.y)) / float(vp.h)) * k_canvas_height};
-}
-
 }  // namespace
 
 bool save_screenshot(Runtime& rt, const TextureAtlas& atlas, int width, int height, const std::string& path, std::string& error) {
@@ -200,7 +196,7 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
             if (opt.on_input) opt.on_input(e);
             rt.input().push(e);
         };
-        auto canvas_at = [&](InputKind kind, float x, float y) { send({kind, to_canvas(vp, x, y)}); };
+        auto canvas_at = [&](InputKind kind, float x, float y) { send({kind, canvas_at_pixel(vp, x, y)}); };
         // The windowed size and place, followed as the player changes them (not while full screen).
         auto follow_window = [&] {
             if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
@@ -245,7 +241,7 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
                         SDL_GetMouseState(&mx, &my);
                         float notches = e.wheel.preciseY;
                         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-                        if (notches != 0) send({InputKind::Wheel, to_canvas(vp, float(mx) * dpi_x, float(my) * dpi_y), 0, notches});
+                        if (notches != 0) send({InputKind::Wheel, canvas_at_pixel(vp, float(mx) * dpi_x, float(my) * dpi_y), 0, notches});
                         break;
                     }
                     case SDL_WINDOWEVENT:

@@ -24,20 +24,6 @@ Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 
 }  // namespace
 
-Viewport fit_portrait(int target_w, int target_h) {
-    Viewport v;
-    if (target_w * 16 > target_h * 9) {  // wider than 9:16: bars left and right
-        v.h = target_h;
-        v.w = target_h * 9 / 16;
-    } else {
-        v.w = target_w;
-        v.h = target_w * 16 / 9;
-    }
-    v.x = (target_w - v.w) / 2;
-    v.y = (target_h - v.h) / 2;
-    return v;
-}
-
 size_t Drawer::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ (k.bold ? 0x9e37 : 0) ^ (size_t(k.outline) * 0x7f4a);
 }
@@ -235,13 +221,7 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
         };
         for (int i = 0; i < segs; ++i) {
             float a0 = float(i) / k_segments, a1 = std::min(fill, float(i + 1) / k_segments);
-            auto dir = [](float t) {
-                float ang = 1.5707963f - t * 6.2831853f;
-                float cx = std::cos(ang), cy = std::sin(ang);
-                float k = 1.f / std::max(std::abs(cx), std::abs(cy));  // out to the square's edge
-                return Vec2{cx * k, cy * k};
-            };
-            Vec2 d0 = dir(a0), d1 = dir(a1);
+            Vec2 d0 = radial_edge(a0), d1 = radial_edge(a1);
             verts.push_back(vertex(0, 0));
             verts.push_back(vertex(d0.x, d0.y));
             verts.push_back(vertex(d1.x, d1.y));
@@ -251,16 +231,9 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
     }
 
     // Horizontal and vertical fills crop the rect and the source alike.
-    float x0 = lr.x0, x1 = lr.x1, y0 = lr.y0, y1 = lr.y1;
-    float su0 = 0, su1 = 1, sv0 = 0, sv1 = 1;  // fractions of the source, v from the top
-    if (image.fill_method == FillMethod::Horizontal && fill < 1) {
-        if (image.fill_from_end) { x0 = x1 - (x1 - x0) * fill; su0 = 1 - fill; }
-        else { x1 = x0 + (x1 - x0) * fill; su1 = fill; }
-    } else if (image.fill_method == FillMethod::Vertical && fill < 1) {
-        if (image.fill_from_end) { y0 = y1 - (y1 - y0) * fill; sv1 = fill; }
-        else { y1 = y0 + (y1 - y0) * fill; sv0 = 1 - fill; }
-    }
-    const SDL_FRect placement = placed(m, x0, y0, x1, y1);
+    const FillCrop crop = fill_crop(image, lr);
+    const float su0 = crop.u0, su1 = crop.u1, sv0 = crop.v0, sv1 = crop.v1;
+    const SDL_FRect placement = placed(m, crop.rect.x0, crop.rect.y0, crop.rect.x1, crop.rect.y1);
     float w = placement.w, h = placement.h;
     SDL_RendererFlip flip = image.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
 

@@ -11,6 +11,7 @@
 #include "platform/draw.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/texture_atlas.h"
+#include "platform/viewport.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,8 +21,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace pk::sdl {
 
-// The largest 9:16 area centred in a target of the given size (letterboxed).
-Viewport fit_portrait(int target_w, int target_h);
+using pk::fit_portrait;
 
 class Drawer {
 public:

@@ -8,12 +8,11 @@
 
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "platform/viewport.h"
 
 namespace pk::sdl {
 
-struct Viewport {
-    int x = 0, y = 0, w = 1080, h = 1920;  // pixels of the 9:16 area inside the target
-};
+using pk::Viewport;
 
 struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0;
