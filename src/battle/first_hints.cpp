@@ -1,5 +1,7 @@
 #include "battle/first_hints.h"
 
+#include <algorithm>
+
 #include "data/data_manager.h"
 #include "data/data_saver.h"
 #include "platform/object.h"
@@ -12,6 +14,10 @@ void First_Hints::start() {
     // A stored value of any type counts as seen: a damaged key never brings a bubble back in a loop.
     for (size_t i = 0; i < Hints.size(); ++i) m_seen[i] = rt().prefs().has_key(Hints[i].key);
     if (Bubble) Bubble->set_active(false);
+    // Room for the longest text now: a hint comes up mid-wave, where a frame allocates nothing.
+    size_t longest = 0;
+    for (const Hint& h : Hints) longest = std::max(longest, h.text.size());
+    if (Label) Label->text.reserve(longest);
 }
 
 void First_Hints::update() {

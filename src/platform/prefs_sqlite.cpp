@@ -36,6 +36,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -119,6 +120,35 @@ bool query_int_text(sqlite3* db, const char* sql, std::string& out) {
     return true;
 }
 
+// The keys written in the open batch, in one buffer that keeps its memory between batches, so
+// that a batch saved in a running wave allocates nothing (a set of strings took a node and often
+// a string per key).
+class BatchKeys {
+public:
+    BatchKeys() {
+        m_chars.reserve(4096);
+        m_spans.reserve(256);
+    }
+    void add(std::string_view key) {
+        for (size_t i = 0; i < m_spans.size(); ++i)
+            if ((*this)[i] == key) return;
+        m_spans.push_back({m_chars.size(), key.size()});
+        m_chars.append(key);
+    }
+    void clear() {
+        m_chars.clear();
+        m_spans.clear();
+    }
+    size_t size() const { return m_spans.size(); }
+    std::string_view operator[](size_t i) const {
+        return std::string_view(m_chars).substr(m_spans[i].first, m_spans[i].second);
+    }
+
+private:
+    std::string m_chars;
+    std::vector<std::pair<size_t, size_t>> m_spans;  // offset and length in m_chars
+};
+
 class SqlitePrefs final : public Prefs {
 public:
     SqlitePrefs(Db db, Statements statements, std::unique_ptr<Prefs> cache)
@@ -179,13 +209,13 @@ public:
         if (m_batch_depth == 0 || --m_batch_depth > 0) return;
         if (sqlite3_get_autocommit(m_db.get())) return;  // the begin failed: every write stood alone
         if (run(m_sql.commit.get())) {
-            for (const std::string& key : m_batch_keys) m_unsaved.erase(key);
+            for (size_t i = 0; i < m_batch_keys.size(); ++i) mark_saved(m_batch_keys[i]);
             m_batch_keys.clear();
             return;
         }
         report("commit a batch", {});
         run(m_sql.rollback.get());
-        m_unsaved.insert(m_batch_keys.begin(), m_batch_keys.end());
+        for (size_t i = 0; i < m_batch_keys.size(); ++i) m_unsaved.emplace(m_batch_keys[i]);
         m_batch_keys.clear();
     }
 
@@ -223,8 +253,8 @@ private:
     void save(std::string_view key, const std::optional<PrefValue>& value) {
         if (!m_unsaved.empty()) retry_unsaved();
         if (write(key, value)) {
-            if (m_batch_depth > 0) m_batch_keys.emplace(key);
-            else m_unsaved.erase(std::string(key));
+            if (m_batch_depth > 0) m_batch_keys.add(key);
+            else mark_saved(key);
             return;
         }
         report("save", key);
@@ -238,12 +268,17 @@ private:
             if (!write(*it, found == copy.end() ? std::nullopt : std::optional<PrefValue>(found->second)))
                 return;  // still failing: the rest waits too
             if (m_batch_depth > 0) {
-                m_batch_keys.insert(*it);
+                m_batch_keys.add(*it);
                 ++it;
             } else {
                 it = m_unsaved.erase(it);
             }
         }
+    }
+
+    // Found first: erasing by a string_view would build a std::string for the key.
+    void mark_saved(std::string_view key) {
+        if (const auto it = m_unsaved.find(key); it != m_unsaved.end()) m_unsaved.erase(it);
     }
 
     // A value into the file, or with none the key out of it.
@@ -343,7 +378,7 @@ private:
     std::unique_ptr<Prefs> m_cache;
     int m_batch_depth = 0;
     std::set<std::string, std::less<>> m_unsaved;     // keys the file does not hold as the copy does
-    std::set<std::string, std::less<>> m_batch_keys;  // written in the open batch
+    BatchKeys m_batch_keys;
     std::string m_failure, m_reported;
     std::future<void> m_folding;  // last: waited for before the connection closes
 };

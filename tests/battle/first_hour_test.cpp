@@ -31,11 +31,13 @@ TEST(FirstHints, EachShowsOnceWhenItHelpsStaysAwayFromPopUpsAndIsStoredWhenTappe
     auto b = BattleFixture::world(1);
     b.step(2);
     EXPECT_FALSE(b.visible("Hint_Bubble")) << hint_text(b);  // nothing on the board to upgrade yet
+    const char* const buffer = hint_text(b).data();  // each hint shows in place: no allocation mid-wave
 
     b.spawner().NextBttnOn();  // NEXT is offered
     b.step(2);
     ASSERT_TRUE(b.visible("Hint_Bubble"));
     EXPECT_NE(hint_text(b).find("NEXT"), std::string::npos);
+    EXPECT_EQ(hint_text(b).data(), buffer);
 
     b.battle().Pause_Pop_On();  // never over a pop-up
     b.step(2);
@@ -53,6 +55,7 @@ TEST(FirstHints, EachShowsOnceWhenItHelpsStaysAwayFromPopUpsAndIsStoredWhenTappe
     b.step(2);
     ASSERT_TRUE(b.visible("Hint_Bubble"));
     EXPECT_NE(hint_text(b).find("upgrade"), std::string::npos);
+    EXPECT_EQ(hint_text(b).data(), buffer);
 }
 
 TEST(FirstHints, NoneInTheTutorialOrTheBonusStage) {

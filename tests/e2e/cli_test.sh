@@ -57,6 +57,9 @@ for args in "${refused[@]}"; do
     grep -q "Run pipkeep --help" "$work/out" || fail "pipkeep $args: no pointer to --help"
 done
 
+# An empty folder name fell back to the shipped tables and passed.
+run 2 "^pipkeep: DIR: the folder name is empty" check-tables ""
+
 # The headless summary shows the seed that ran: the given one, else the clock's.
 run 0 "seed=77 " --headless --frames 1 --seed 77
 "$game" --headless --frames 1 >"$work/out" 2>&1

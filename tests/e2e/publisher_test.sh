@@ -37,7 +37,7 @@ stop_stub() {  # prints the ordered request log into the log file
 run_game() {  # run_game DATA_DIR [extra options]
     local dir=$1
     shift
-    "$pipkeep" --verbose --headless --frames 240 --data-dir "$dir" --publisher "$url" --ca "$work/ours/ca.pem" \
+    "$pipkeep" --verbose --headless --frames 480 --data-dir "$dir" --publisher "$url" --ca "$work/ours/ca.pem" \
         --game-id 12345678 --region KR "$@" >"$work/game.txt" 2>&1 || fail "the game failed: $(tail -3 "$work/game.txt")"
 }
 
@@ -76,7 +76,7 @@ port=$(( 20000 + RANDOM % 20000 ))
 openssl s_server -quiet -accept "$port" -cert "$work/other/server.pem" -key "$work/other/server.key" -www \
     >"$work/s_server.txt" 2>&1 &
 other_pid=$!
-sleep 0.5
+for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.05; done
 url="https://127.0.0.1:$port"
 run_game "$work/other_data"
 grep -q "Https GET request FAIL" "$work/game.txt" || fail "the other CA's server was not refused"

@@ -47,6 +47,7 @@ struct Job {
     HttpsBody kind = HttpsBody::Text;
     HttpsSettings settings;
     HttpsResponse response;
+    Https::Prepare prepare;
     emscripten_fetch_t* fetch = nullptr;
     // Hands the finished job to its Https (whose shared state is its own business).
     void (*finish)(void* owner, Job& job) = nullptr;
@@ -114,7 +115,7 @@ void on_done(emscripten_fetch_t* f) {
         if (n > job.settings.image_limits.max_bytes) r.image_error = "picture larger than its limit";
         else if (n < sizeof k_png_signature || std::memcmp(data, k_png_signature, sizeof k_png_signature) != 0) r.image_error = "not a PNG";
         else {
-            r.body.assign(f->data, n);  // for the request's prepare step, as the native client keeps it
+            r.body.assign(f->data, n);  // the server's bytes, for the request's prepare step
             pk_decode_picture(job.key, data, int(n), job.settings.image_limits.max_width, job.settings.image_limits.max_height);
             emscripten_fetch_close(f);
             job.fetch = nullptr;
@@ -131,6 +132,13 @@ void on_done(emscripten_fetch_t* f) {
 }  // namespace
 
 void Https::Shared::finished(Job& job) {
+    // One thread here: the prepare step runs as the response completes, before deliver(), as the
+    // native client's network thread runs it; a picture's bytes are in the body until then.
+    if (job.prepare) job.prepare(job.response);
+    if (job.kind == HttpsBody::Image) {
+        job.response.body.clear();
+        job.response.body.shrink_to_fit();
+    }
     done_ids.push_back(job.id);
     done_responses.push_back(std::move(job.response));
     drop(job.id);
@@ -148,15 +156,7 @@ void Https::set_settings(HttpsSettings settings) { m_settings = std::move(settin
 
 Https::Id Https::get(std::string url, HttpsBody kind, Callback callback, Prepare prepare) {
     const Id id = m_next_id++;
-    // The page has no network thread: the prepare step runs on delivery, just before the callback.
-    m_callbacks.emplace_back(id, [prepare = std::move(prepare), callback = std::move(callback), kind](HttpsResponse& r) {
-        if (prepare) prepare(r);
-        if (kind == HttpsBody::Image) {
-            r.body.clear();
-            r.body.shrink_to_fit();
-        }
-        if (callback) callback(r);
-    });
+    m_callbacks.emplace_back(id, std::move(callback));
     if (!(url.size() > 8 && iequals(url.substr(0, 8), "https://"))) {
         HttpsResponse refused;
         refused.url = url;
@@ -168,6 +168,7 @@ Https::Id Https::get(std::string url, HttpsBody kind, Callback callback, Prepare
     auto job = std::make_unique<Job>();
     job->id = id;
     job->kind = kind;
+    job->prepare = std::move(prepare);
     job->settings = m_settings;
     job->response.url = url;
     job->owner = m_shared.get();
