@@ -29,13 +29,10 @@ SAMPLE = """(() => {
 
 
 def main():
-    build, pipkeep, scripts, out = sys.argv[1:5]
-    if not os.path.exists(os.path.join(build, "pipkeep.wasm")):
-        print("no browser build in %s (cmake --workflow --preset web): skipped" % build)
+    served = web_test.serve_build(sys.argv)
+    if not served:
         return 77
-    os.makedirs(out, exist_ok=True)
-    server = web_test.serve(build)
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    (_, pipkeep, scripts, out), server, url = served
     browser = cdp.Browser(extra_args=("--disable-webgl", "--disable-3d-apis"))
     try:
         page = web_test.open_page(browser, url, drive=False)

@@ -142,14 +142,23 @@ def compare_with_headless(browser, url, pipkeep, script, touch, shots, name, pro
     return web_save
 
 
-def main():
-    build, pipkeep, scripts, out = sys.argv[1:5]
+def serve_build(argv):
+    """The arguments (BUILD_WEB PIPKEEP SCRIPTS_DIR OUT_DIR), the server of the build and its
+    address; None without a browser build."""
+    build, pipkeep, scripts, out = argv[1:5]
     if not os.path.exists(os.path.join(build, "pipkeep.wasm")):
         print("no browser build in %s (cmake --workflow --preset web): skipped" % build)
-        return 77
+        return None
     os.makedirs(out, exist_ok=True)
     server = serve(build)
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    return (build, pipkeep, scripts, out), server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def main():
+    served = serve_build(sys.argv)
+    if not served:
+        return 77
+    (build, pipkeep, scripts, out), server, url = served
     browser = cdp.Browser()
     try:
         # The page a player gets: the loading bar gives way to the main screen, letterboxed on a
