@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sprites.h"
+
 namespace pk {
 
 int TextureAtlas::find(std::string_view name) const {
@@ -22,6 +24,14 @@ void TextureAtlas::index_names() {
     for (size_t i = 0; i < by_name.size(); i++) by_name[i] = static_cast<int>(i);
     std::sort(by_name.begin(), by_name.end(),
               [&](int a, int b) { return names[static_cast<size_t>(a)] < names[static_cast<size_t>(b)]; });
+}
+
+int AtlasSlots::index(int sprite) {
+    if (sprite < 0) return -1;
+    if (size_t(sprite) >= m_slots.size()) m_slots.resize(size_t(sprite) + 64, -2);
+    int& slot = m_slots[size_t(sprite)];
+    if (slot == -2) slot = m_atlas.find(sprite_name(sprite));
+    return slot;
 }
 
 }  // namespace pk

@@ -27,4 +27,16 @@ struct TextureAtlas {
     void index_names();
 };
 
+// Runtime sprite ids to atlas indices, each looked up by name once: drawers ask every frame.
+class AtlasSlots {
+public:
+    explicit AtlasSlots(const TextureAtlas& atlas) : m_atlas(atlas) {}
+    // The atlas index of a runtime sprite id, -1 for none or a sprite the atlas lacks.
+    int index(int sprite);
+
+private:
+    const TextureAtlas& m_atlas;
+    std::vector<int> m_slots;  // -2: not looked up yet
+};
+
 }  // namespace pk

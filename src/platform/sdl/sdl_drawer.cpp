@@ -52,13 +52,7 @@ Drawer::~Drawer() {
     if (m_atlas_texture) SDL_DestroyTexture(m_atlas_texture);
 }
 
-int Drawer::atlas_index(int sprite) {
-    if (sprite < 0) return -1;
-    if (size_t(sprite) >= m_sprite_to_atlas.size()) m_sprite_to_atlas.resize(size_t(sprite) + 64, -2);
-    int& slot = m_sprite_to_atlas[size_t(sprite)];
-    if (slot == -2) slot = m_atlas.find(sprite_name(sprite));
-    return slot;
-}
+int Drawer::atlas_index(int sprite) { return m_slots.index(sprite); }
 
 float Drawer::px(float x) const { return ViewMap(m_vp).px(x); }
 float Drawer::py(float y) const { return ViewMap(m_vp).py(y); }

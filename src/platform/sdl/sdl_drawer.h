@@ -74,7 +74,7 @@ private:
     SDL_Renderer* m_renderer;
     const TextureAtlas& m_atlas;
     SDL_Texture* m_atlas_texture = nullptr;
-    std::vector<int> m_sprite_to_atlas;  // runtime sprite id -> atlas index (-2 unknown yet)
+    AtlasSlots m_slots{m_atlas};
     int atlas_index(int sprite);
     std::vector<int8_t> m_opaque;  // atlas index -> every pixel opaque (-1 not looked at yet)
     std::unordered_map<TextKey, TextTexture, TextKeyHash> m_texts;

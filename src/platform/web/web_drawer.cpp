@@ -35,13 +35,7 @@ WebDrawer::~WebDrawer() {
         if (t) m_surface->delete_texture(t);
 }
 
-int WebDrawer::atlas_index(int sprite) {
-    if (sprite < 0) return -1;
-    if (size_t(sprite) >= m_sprite_to_atlas.size()) m_sprite_to_atlas.resize(size_t(sprite) + 64, -2);
-    int& slot = m_sprite_to_atlas[size_t(sprite)];
-    if (slot == -2) slot = m_atlas.find(sprite_name(sprite));
-    return slot;
-}
+int WebDrawer::atlas_index(int sprite) { return m_slots.index(sprite); }
 
 float WebDrawer::px(float x) const { return float(m_vp.x) + (x / k_view_w + 0.5f) * float(m_vp.w); }
 float WebDrawer::py(float y) const { return float(m_vp.y) + (0.5f - y / k_camera_height) * float(m_vp.h); }

@@ -89,7 +89,7 @@ private:
     std::unique_ptr<DrawSurface> m_surface;
     unsigned m_atlas_texture = 0, m_glyph_texture = 0, m_white = 0;
     int m_scissor[4] = {-1, -1, -1, -1};
-    std::vector<int> m_sprite_to_atlas;  // runtime sprite id -> atlas index (-2 unknown yet)
+    AtlasSlots m_slots{m_atlas};
     std::unordered_map<const Bitmap*, Picture> m_pictures;
     Viewport m_vp;
     float m_ppu = 96;  // pixels per world unit
