@@ -393,7 +393,7 @@ void build_first_hints(pk::Runtime& rt, pk::Object& canvas, Monster_Ctr& spawner
         h.Hints = {
             {"Hint_Next", "NEXT calls the next wave now,\nfor more gold the sooner you press it",
              [&spawner] { return spawner.NextBttn && spawner.NextBttn->active_in_hierarchy(); }},
-            {"Hint_Upgrade", "An element upgrade makes every die\nof that element hit harder, for good",
+            {"Hint_Upgrade", "An element upgrade makes every die\nof that element hit harder this battle",
              [&board] {  // affordable for an element that has a die on the board
                  Data_Manager* d = Data_Manager::_Inst;
                  for (int i = 0; d && i < Borad_Ctr::k_slots; ++i) {
