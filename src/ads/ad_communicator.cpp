@@ -6,7 +6,7 @@
 #include "platform/runtime.h"
 
 namespace {
-void debug_log(const std::string& line) { pk::log_line(line); }
+void debug_log(const std::string& line) { pk::log_chatter(line); }
 }  // namespace
 
 AdCommunicator& AdCommunicator::Instance(pk::Runtime& rt) {

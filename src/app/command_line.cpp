@@ -93,7 +93,8 @@ std::string footer() {
            "  at T press NAME              press the visible, pressable button with that object name\n"
            "  at T tap X Y                 tap canvas point X Y (1080 x 1920, origin at the centre, y up)\n"
            "  at T drag X1 Y1 X2 Y2 SECS   drag from one canvas point to another\n"
-           "  at T key back                the back key\n"
+           "  at T key back|space|1-6|p    the back key, or a battle's shortcut key\n"
+           "  at T wheel X Y NOTCHES       the mouse wheel over canvas point X Y (+ away from the player)\n"
            "  at T screenshot FILE.png     draw the current frame (size from --size)\n"
            "  at T expect-screen N         stop unless screen N is shown\n"
            "  at T expect-text NAME TEXT   stop unless the text named NAME shows TEXT\n"
@@ -103,7 +104,11 @@ std::string footer() {
            "The game quitting ends the run (exit 0, the summary says \"quit at line L\").\n"
            "Exit codes: 0 done, 1 failed, 2 bad command line or script, 3 button not pressable,\n"
            "4 expected screen or text not shown, 5 a text that does not fit (--layout-check).\n\n"
-           "Progress is stored in ~/.local/share/pipkeep/prefs.sqlite3 unless --data-dir says otherwise.";
+           "In the window: Escape is the back key; F11 or Alt+Enter full screen; F12 a screenshot (into\n"
+           "$XDG_PICTURES_DIR, else the data folder's screenshots/); in a battle space makes a die, 1 to 6\n"
+           "upgrade an element and P pauses.\n\n"
+           "Player data (progress, window, screenshots) is kept in $XDG_DATA_HOME/pipkeep, by default\n"
+           "~/.local/share/pipkeep, unless --data-dir says otherwise.";
 }
 
 // Options show their value's name only (W, FILE ...): the rules between options are in the
@@ -137,6 +142,8 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& out, std:
                "\nRun pipkeep --help for every command and option.\n";
     });
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "pipkeep " PIPKEEP_VERSION, "print the version and stop");
+    app.add_flag("--verbose", out.verbose, "print what the ad and publisher services say as they run");
 
     PlayOptions& p = out.play;
     std::string size;

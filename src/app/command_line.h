@@ -50,6 +50,7 @@ struct CommandLine {
     scenes::SimOptions sim;
     scenes::CareerOptions career;
     std::string tables_dir;  // check-tables: empty for the shipped tables
+    bool verbose = false;    // the services' running commentary on stderr
 };
 
 // Every name --screen takes, in the order --help lists them.

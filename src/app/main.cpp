@@ -1,5 +1,6 @@
 // pipkeep: the game, its headless runner, its scripted player and its tools.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -93,6 +94,22 @@ Game make_game(const PlayOptions& opt, uint64_t seed, bool windowed, bool with_a
         g.rt->on_screen_built = [](int index) { pk::log_line("screen " + std::to_string(index) + " loaded"); };
     }
     return g;
+}
+
+// F12's file: the desktop's pictures folder, else the data folder's screenshots/; named by the
+// local time, never over an older one.
+std::string next_screenshot_path(const std::filesystem::path& data) {
+    const std::filesystem::path folder = pk::pictures_dir().value_or(data / "screenshots");
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const auto path = folder / ("pipkeep_" + std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : "") + ".png");
+        if (!std::filesystem::exists(path, ec)) return path.string();
+    }
 }
 
 uint64_t clock_seed() { return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); }
@@ -257,6 +274,12 @@ int run_play(const PlayOptions& opt) {
 
 int run_windowed(const PlayOptions& opt) {
     pk::startup_mark("main");
+    // Before anything else starts: without a display the player is told at once, not left
+    // with a window nobody sees.
+    if (!pk::sdl::start_video()) {
+        pk::log_line(pk::sdl::k_no_display);
+        return 1;
+    }
     uint64_t seed = opt.seed_given ? opt.seed : clock_seed();
     app::StartupJobs jobs(data_dir(opt.data_dir));  // atlas and tables start now, the window opens meanwhile
     Game g = make_game(opt, seed, true, false);
@@ -274,6 +297,8 @@ int run_windowed(const PlayOptions& opt) {
         jobs.frame_shown(*g.rt, g.sound);
     };
     if (opt.size_given) { w.width = opt.width; w.height = opt.height; }
+    w.remember_geometry = !opt.size_given;
+    w.next_screenshot_path = [dir = data_dir(opt.data_dir)] { return next_screenshot_path(dir); };
     w.quit_after_seconds = float(opt.quit_after);
     w.screenshot = opt.screenshot;
     pk::ScriptRecorder recorder;
@@ -326,6 +351,7 @@ int main(int argc, char** argv) {
     try {
         app::CommandLine cl;
         if (int done = app::parse_command_line(argc, argv, cl, std::cout, std::cerr); done >= 0) return done;
+        pk::log_verbose(cl.verbose);
         return run(cl);
     } catch (const std::exception& e) {
         std::cerr << "pipkeep: stopped by an unexpected error: " << e.what() << "\n";

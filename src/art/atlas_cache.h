@@ -2,7 +2,7 @@
 // The painted atlas kept as raw bytes, so a start reads it instead of painting every sprite.
 // Two files of one format:
 // - atlas.raw beside the tables (`pipkeep-paint-atlas` writes it at build time, the install puts it
-//   in share/pipkeep/assets/): keyed by painter_id(), so any build of the same art sources, native
+//   in share/pipkeep/): keyed by painter_id(), so any build of the same art sources, native
 //   or web, reads it. A first launch after an install does not paint.
 // - atlas.raw in the data folder's cache: keyed by the executable's build id; written after a
 //   start had to paint (no shipped file, or another painter's).
@@ -55,8 +55,8 @@ std::optional<Atlas> load_cached_atlas(const Files& files);
 // Writes an encoded atlas as the cache (atomically; a failure is logged, the game goes on).
 void store_atlas_cache(Files& files, const std::vector<uint8_t>& encoded);
 
-// The atlas file shipped beside the tables: asset_dir()/atlas.raw, else the one the build tree
-// painted (a development build reads its assets from the source tree).
+// The atlas file shipped beside the tables: asset_dir()/atlas.raw, else the one the build
+// painted (PIPKEEP_ATLAS_FILE, when a packager put it elsewhere).
 std::vector<std::filesystem::path> shipped_atlas_paths();
 // The first atlas of this painter among `paths`; nothing when there is none (or only damaged ones).
 std::optional<Atlas> load_shipped_atlas(const std::vector<std::filesystem::path>& paths = shipped_atlas_paths());

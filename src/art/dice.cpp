@@ -129,6 +129,10 @@ void paint_lock(Canvas& c) {
 
 }  // namespace
 
+// The program's icon on the desktop: a fire die showing five, the game's first picture a player
+// meets on the board.
+void paint_app_icon(Canvas& c) { paint_die(c, k_fire, 5); }
+
 void add_dice(SpriteList& out) {
     for (int e = 0; e < k_element_count; e++) {
         const std::string base = "die_" + std::string(k_element_names[static_cast<size_t>(e)]) + "_";

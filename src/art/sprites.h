@@ -26,4 +26,7 @@ void add_ui(SpriteList& out);
 void add_backgrounds(SpriteList& out);
 void add_menu(SpriteList& out);
 
+// Not in the atlas: painted at build time at each desktop icon size.
+void paint_app_icon(Canvas& c);
+
 }  // namespace pk::art

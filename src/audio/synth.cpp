@@ -23,9 +23,12 @@ uint32_t phase_step(float cycles) { return uint32_t(int64_t(cycles * k_cycle)); 
 // is lost under the mix, at a fraction of the cost of std::sin.
 constexpr int k_sine_bits = 16;
 
+// Never destroyed: a player who quits during the first seconds leaves the synthesis workers
+// running through the exit, and they must not read a table the exit has freed.
 const std::vector<float>& sine_table() {
-    static const std::vector<float> table = [] {
-        std::vector<float> t(std::size_t(1) << k_sine_bits);
+    static const std::vector<float>* table = [] {
+        auto* made = new std::vector<float>(std::size_t(1) << k_sine_bits);
+        std::vector<float>& t = *made;
         // Rotating a unit vector step by step: cheaper than a std::sin per entry and exact
         // to about 1e-11 over the whole table.
         const double step = 2.0 * std::numbers::pi / double(t.size());
@@ -39,9 +42,9 @@ const std::vector<float>& sine_table() {
             si = si * cs + c * sn;
             c = next_c;
         }
-        return t;
+        return made;
     }();
-    return table;
+    return *table;
 }
 
 float sine_at(const float* table, uint32_t phase) { return table[phase >> (32 - k_sine_bits)]; }

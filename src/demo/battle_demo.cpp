@@ -18,7 +18,7 @@
 namespace scenes {
 namespace {
 
-enum class Stage { none, boss, pause, continue_offer, win, lose, bonus_result, busy, meteor, ice_age, hit, drag, locked };
+enum class Stage { none, boss, pause, continue_offer, win, lose, bonus_result, busy, meteor, ice_age, hit, drag, locked, crowd_next };
 enum class DemoBoard { none, late, early, twins };
 
 // Persistent, so it outlives the screen load; acts once, a few seconds into the battle.
@@ -89,6 +89,11 @@ public:
             case Stage::locked:  // a tap on the locked Meteor button
                 if (pk::Object* meteor = rt().find("FireSkill"))
                     if (auto* button = meteor->get<pk::Button>()) button->click();
+                break;
+            case Stage::crowd_next:  // NEXT pressed with a dozen monsters on the field
+                if (m->Monster_Ctr) m->Monster_Ctr->NextBttnOn();
+                if (pk::Object* next = rt().find("NextBttn"))
+                    if (auto* button = next->get<pk::Button>()) button->click();
                 break;
             case Stage::busy:
             case Stage::meteor:
@@ -185,6 +190,7 @@ constexpr DemoEntry k_demo_entries[] = {
     {"battle-hit", 2, Stage::hit},
     {"battle-drag", 2, Stage::drag},
     {"battle-locked", 2, Stage::locked},
+    {"battle-crowd-next", 2, Stage::crowd_next},
 };
 
 }  // namespace
@@ -231,6 +237,10 @@ int prepare_battle_demo(pk::Runtime& rt, std::string_view name) {
                 break;
             case Stage::hit: b.board = DemoBoard::late; break;
             case Stage::drag: b.board = DemoBoard::twins; break;
+            case Stage::crowd_next:
+                b.wave = 8;
+                b.crowd = true;
+                break;
             default: break;
         }
     });

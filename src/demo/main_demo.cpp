@@ -69,6 +69,12 @@ const std::vector<std::pair<std::string, Action>>& demos() {
              if (Main_Title* title = h.title.get()) title->ModeChange();
          }},
         {"main-shop", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Shop_Layer_Bttn(); }},
+        {"main-shop-last", [](pk::Runtime& rt, Game_Manager&, Data_Manager& d) {  // the longest package line
+             d.Package_Idx = 6;
+             if (pk::Object* page = rt.find("Shop_Page"))
+                 if (auto* shop = page->get<Shop_Page>()) shop->Check_Package_Idx();
+             row(rt)->Shop_Layer_Bttn();
+         }},
         {"main-rune", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Rune_Layer_Bttn(); }},
         {"main-ability", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Ability_Layer_Bttn(); }},
         {"main-settings", [](pk::Runtime& rt, Game_Manager&, Data_Manager&) { row(rt)->Setting_Layer_Bttn(); }},

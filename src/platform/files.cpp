@@ -234,7 +234,6 @@ std::optional<std::string> read_text_file(const fs::path& path, size_t max_bytes
 }
 
 fs::path default_data_dir() {
-    if (const char* dir = env("PIPKEEP_DATA_DIR")) return dir;
     // Relative XDG paths are invalid by the XDG rules and are ignored.
     if (const char* xdg = env("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "pipkeep";
     const fs::path home = home_dir();
@@ -244,19 +243,43 @@ fs::path default_data_dir() {
 }
 
 fs::path asset_dir() {
-    if (const char* dir = env("PIPKEEP_ASSET_DIR")) return dir;
-#ifdef PIPKEEP_ASSET_DIR
-    // The build's own folder, used only while it exists: an installed copy finds its assets
-    // next to the executable instead.
-    std::error_code ec;
-    if (const fs::path built = PIPKEEP_ASSET_DIR; !built.empty() && fs::is_directory(built, ec)) return built;
-#endif
-    return (exe_dir() / ".." / "share" / "pipkeep" / "assets").lexically_normal();
+    if (const char* dir = env("PIPKEEP_DATA_DIR")) return dir;
+    // bin/pipkeep -> share/pipkeep, wherever the tree was unpacked; the build tree is laid out
+    // the same way (src/pipkeep and tests/* beside share/pipkeep).
+    return (exe_dir() / ".." / "share" / "pipkeep").lexically_normal();
+}
+
+std::optional<fs::path> pictures_dir() {
+    if (const char* dir = env("XDG_PICTURES_DIR"); dir && fs::path(dir).is_absolute()) return fs::path(dir);
+    // The desktop's own choice, as xdg-user-dirs writes it: XDG_PICTURES_DIR="$HOME/Pictures".
+    const char* config = env("XDG_CONFIG_HOME");
+    const fs::path home = home_dir();
+    const fs::path file = (config && fs::path(config).is_absolute() ? fs::path(config) : home / ".config") / "user-dirs.dirs";
+    const auto text = read_text_file(file, 64u << 10);
+    if (!text) return std::nullopt;
+    size_t at = 0;
+    while (at < text->size()) {
+        size_t end = text->find('\n', at);
+        if (end == std::string::npos) end = text->size();
+        std::string_view line(text->data() + at, end - at);
+        at = end + 1;
+        constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+        if (!line.starts_with(key) || !line.ends_with('"')) continue;
+        std::string_view value = line.substr(key.size(), line.size() - key.size() - 1);
+        fs::path dir;
+        if (value.starts_with("$HOME/")) dir = home / std::string(value.substr(6));
+        else if (value.starts_with("/")) dir = std::string(value);
+        else continue;
+        // The file points at the home folder itself when the desktop has no pictures folder.
+        if ((dir / "").lexically_normal() == (home / "").lexically_normal()) return std::nullopt;
+        return dir;
+    }
+    return std::nullopt;
 }
 
 void Device::open_url(const std::string& url) {
     opened_urls.push_back(url);
-    log_line("open url: " + url);
+    log_chatter("open url: " + url);
     if (windowed && browser) browser(url);
 }
 

@@ -63,9 +63,12 @@ std::optional<std::vector<uint8_t>> read_file(const std::filesystem::path& path,
 std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes = 16u << 20,
                                           std::string* why = nullptr);
 
-// The default data folder: $PIPKEEP_DATA_DIR, else $XDG_DATA_HOME/pipkeep, else ~/.local/share/pipkeep.
+// The player's data folder: $XDG_DATA_HOME/pipkeep, else ~/.local/share/pipkeep.
 std::filesystem::path default_data_dir();
-// Where the shipped assets live (tables, texts).
+// The game's own read-only data (tables, settings, texts): $PIPKEEP_DATA_DIR when set, else
+// share/pipkeep beside the program's bin/ folder. Never the source tree.
 std::filesystem::path asset_dir();
+// The desktop's pictures folder ($XDG_PICTURES_DIR, else the one in user-dirs.dirs), if it has one.
+std::optional<std::filesystem::path> pictures_dir();
 
 }  // namespace pk

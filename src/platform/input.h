@@ -1,18 +1,20 @@
 #pragma once
 // Input as the frame loop sees it: one pointer (mouse and touch merged by the backend), the
-// back key and the application-to-background notice. Positions are canvas units
-// (1080 x 1920, origin at the centre, y up).
+// back key, the application-to-background notice, the keyboard's shortcut keys and the mouse
+// wheel. Positions are canvas units (1080 x 1920, origin at the centre, y up).
 #include <vector>
 
 #include "platform/math.h"
 
 namespace pk {
 
-enum class InputKind { PointerDown, PointerDrag, PointerUp, Back, Background, Foreground };
+enum class InputKind { PointerDown, PointerDrag, PointerUp, Back, Background, Foreground, Key, Wheel };
 
 struct InputEvent {
     InputKind kind;
-    Vec2 canvas;  // pointer events only
+    Vec2 canvas;         // pointer and wheel events
+    char key = 0;        // Key: ' ', '1' to '6' or 'p' (the shortcuts a KeyShortcut can carry)
+    float notches = 0;   // Wheel: positive away from the player (scrolls towards the top)
 };
 
 class Input {
@@ -23,6 +25,8 @@ public:
     void pointer_up(Vec2 canvas) { push({InputKind::PointerUp, canvas}); }
     void back() { push({InputKind::Back, {}}); }
     void background() { push({InputKind::Background, {}}); }
+    void key(char k) { push({InputKind::Key, {}, k}); }
+    void wheel(Vec2 canvas, float notches) { push({InputKind::Wheel, canvas, 0, notches}); }
 
     // True during the frame in which the back key was pressed.
     bool back_pressed() const { return m_back; }

@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool capture = false;
+    bool verbose = false;
     std::vector<std::string> lines;
 };
 
@@ -19,17 +20,27 @@ LogState& state() {
     return s;
 }
 
-}  // namespace
-
-void log_line(std::string_view line) {
+void write(std::string_view line, bool chatter) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.capture) {
         s.lines.emplace_back(line);
         return;
     }
+    if (chatter && !s.verbose) return;
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+void log_line(std::string_view line) { write(line, false); }
+void log_chatter(std::string_view line) { write(line, true); }
+
+void log_verbose(bool on) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.verbose = on;
 }
 
 void log_capture(bool on) {

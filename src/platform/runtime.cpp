@@ -282,6 +282,8 @@ void Runtime::deliver_input() {
                 // The top modal takes the back key; only with none open does the screen see it.
                 if (!m_modals.back()) m_input.m_back = true;
                 break;
+            case InputKind::Key: dispatch_key(e.key); break;
+            case InputKind::Wheel: dispatch_wheel(e); break;
             case InputKind::Background:
             case InputKind::Foreground: {
                 // Rare: a walk over every component is fine here.

@@ -189,6 +189,8 @@ private:
     void stop_sequences_of(const Object& o);
     void forget_component(Component* c);
     void dispatch_pointer(const InputEvent& e);
+    void dispatch_wheel(const InputEvent& e);  // to the scroll view under the pointer
+    void dispatch_key(char key);                // to the shortcut whose button a tap would reach
 
     std::unique_ptr<Random> m_random;
     std::unique_ptr<Prefs> m_prefs;

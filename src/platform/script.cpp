@@ -61,7 +61,7 @@ struct StepForm {
 
 constexpr StepForm k_pointer_forms[] = {
     {"tap", StepKind::Tap, 2},  {"down", StepKind::Down, 2}, {"move", StepKind::Move, 2},
-    {"up", StepKind::Up, 2},    {"drag", StepKind::Drag, 5},
+    {"up", StepKind::Up, 2},    {"drag", StepKind::Drag, 5}, {"wheel", StepKind::Wheel, 3},
 };
 
 bool fail(std::string& error, std::string message) {
@@ -137,7 +137,12 @@ bool parse_step(const Words& w, std::string_view line, Script& out, std::string&
         if ((ok = exactly(1, "press NAME"))) s.name = word(0);
     } else if (what == "key") {
         s.kind = StepKind::Back;
-        ok = exactly(1, "key back") && (word(0) == "back" || fail(error, "the only key is \"back\""));
+        ok = exactly(1, "key NAME");
+        if (ok && word(0) != "back") {
+            s.kind = StepKind::Key;
+            s.name = word(0);
+            ok = script_key_char(s.name) || fail(error, "keys are back, space, 1 to 6 and p, not \"" + s.name + "\"");
+        }
     } else if (what == "screenshot") {
         s.kind = StepKind::Screenshot;
         if ((ok = exactly(1, "screenshot FILE.png"))) s.name = word(0);
@@ -176,7 +181,7 @@ bool parse_step(const Words& w, std::string_view line, Script& out, std::string&
             if (f.word == what) form = &f;
         if (!form) return fail(error, "unknown step \"" + std::string(what) + "\"");
         s.kind = form->kind;
-        std::string_view shape = form->numbers == 5 ? "drag X1 Y1 X2 Y2 SECONDS" : "X Y";
+        std::string_view shape = form->numbers == 5 ? "X1 Y1 X2 Y2 SECONDS" : form->numbers == 3 ? "X Y NOTCHES" : "X Y";
         if (args != form->numbers) return fail(error, std::string(what) + " reads \"" + std::string(what) + " " + std::string(shape) + "\"");
         double v[5] = {};
         for (size_t i = 0; i < args; ++i)
@@ -191,6 +196,10 @@ bool parse_step(const Words& w, std::string_view line, Script& out, std::string&
             s.to = {float(v[2]), float(v[3])};
             s.seconds = v[4];
             if (s.seconds < 0 || s.seconds > 60) return fail(error, "a drag lasts from 0 to 60 seconds");
+        }
+        if (s.kind == StepKind::Wheel) {
+            s.seconds = v[2];
+            if (std::abs(s.seconds) > 100) return fail(error, "a wheel turns from -100 to 100 notches");
         }
     }
     if (!ok) return false;
@@ -231,6 +240,15 @@ std::string format_script_number(double v) {
     return shortest_real(v);  // shortest text that reads back exactly
 }
 
+char script_key_char(std::string_view name) {
+    if (name == "space") return ' ';
+    if (name == "p") return 'p';
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '6') return name[0];
+    return 0;
+}
+
+std::string script_key_name(char key) { return key == ' ' ? "space" : std::string(1, key); }
+
 std::string format_step(const Step& s) {
     std::string line = "at " + format_script_number(s.at) + " ";
     auto xy = [](Vec2 p) { return format_script_number(p.x) + " " + format_script_number(p.y); };
@@ -250,6 +268,8 @@ std::string format_step(const Step& s) {
         case StepKind::Background: return line + "background";
         case StepKind::Foreground: return line + "foreground";
         case StepKind::Frame: return line + "frame " + format_script_number(s.seconds);
+        case StepKind::Key: return line + "key " + s.name;
+        case StepKind::Wheel: return line + "wheel " + xy(s.from) + " " + format_script_number(s.seconds);
     }
     return line;
 }

@@ -6,7 +6,7 @@
 // - Then one step a line, `at T WHAT ...`, with T in seconds of unscaled time since start (at
 //   most a day) and never earlier than the step before. `#` starts a comment line; blank lines are skipped.
 // - Steps for people: press, tap, drag, key back, screenshot, expect-screen, expect-text,
-//   buttons, clock. Steps a recording adds: down, move, up (pointer), background, foreground
+//   buttons, clock, key space|1-6|p, wheel X Y NOTCHES. Steps a recording adds: down, move, up (pointer), background, foreground
 //   and `frame DT`, the real length of each frame the window ran.
 #include <cstdint>
 #include <optional>
@@ -35,6 +35,8 @@ enum class StepKind {
     Background,    // background
     Foreground,    // foreground
     Frame,         // frame DT
+    Key,           // key space, key 1 ... key 6, key p (name: the key's name)
+    Wheel,         // wheel X Y NOTCHES (seconds: the notches)
 };
 
 struct Step {
@@ -68,5 +70,8 @@ bool parse_script_line(std::string_view line, Script& out, std::string& error);
 // The step as a script line, numbers written so that reading them back gives the same values.
 std::string format_step(const Step& step);
 std::string format_script_number(double v);
+// A shortcut key's name in scripts ("space", "1" ... "6", "p") and back; 0 for a name that is none.
+char script_key_char(std::string_view name);
+std::string script_key_name(char key);
 
 }  // namespace pk

@@ -79,7 +79,8 @@ std::string joined(const std::vector<std::string>& names) {
 bool gives_input(StepKind k) {
     switch (k) {
         case StepKind::Press: case StepKind::Tap: case StepKind::Drag: case StepKind::Back: case StepKind::Down:
-        case StepKind::Move: case StepKind::Up: case StepKind::Background: case StepKind::Foreground: return true;
+        case StepKind::Move: case StepKind::Up: case StepKind::Background: case StepKind::Foreground:
+        case StepKind::Key: case StepKind::Wheel: return true;
         default: return false;
     }
 }
@@ -182,6 +183,8 @@ int ScriptPlayer::play(const Step& s, std::ostream& out, std::string& message) {
         case StepKind::Up: input.pointer_up(s.from); return k_play_ok;
         case StepKind::Background: input.background(); return k_play_ok;
         case StepKind::Foreground: input.push({InputKind::Foreground, {}}); return k_play_ok;
+        case StepKind::Key: input.key(script_key_char(s.name)); return k_play_ok;
+        case StepKind::Wheel: input.wheel(s.from, float(s.seconds)); return k_play_ok;
         case StepKind::Clock: m_rt.clock().advance(std::chrono::seconds(std::llround(s.seconds))); return k_play_ok;
         case StepKind::Buttons:
             for (const auto& name : pressable_buttons(m_rt)) out << name << "\n";

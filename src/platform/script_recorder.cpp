@@ -45,6 +45,8 @@ void ScriptRecorder::input(const Runtime& rt, const InputEvent& e) {
         case InputKind::Back: s.kind = StepKind::Back; break;
         case InputKind::Background: s.kind = StepKind::Background; break;
         case InputKind::Foreground: s.kind = StepKind::Foreground; break;
+        case InputKind::Key: s.kind = StepKind::Key; s.name = script_key_name(e.key); break;
+        case InputKind::Wheel: s.kind = StepKind::Wheel; s.seconds = e.notches; break;
     }
     write(s);
 }

@@ -16,7 +16,7 @@ void SocialSdk::Init(const std::function<void()>& done) {
 
 void SocialSdk::ActivateApp() {
     ++state().activations;
-    log_line("social: app activated");
+    log_chatter("social: app activated");
 }
 
 namespace {
@@ -28,7 +28,7 @@ std::vector<std::string>& events() {
 
 void track_event(const std::string& name) {
     events().push_back(name);
-    log_line("attribution event: " + name);
+    log_chatter("attribution event: " + name);
 }
 
 const std::vector<std::string>& tracked_events() { return events(); }

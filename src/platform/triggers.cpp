@@ -109,6 +109,7 @@ Triggers::Triggers() {
         v->reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
     for (auto* v : {&m_circle, &m_sw_circle}) v->reserve(4096);
+    m_placed.reserve(4096);
     m_bounds.reserve(4096);
     m_sort_keys.reserve(4096);
     m_sort_scratch.reserve(4096);
@@ -130,6 +131,8 @@ void Triggers::add(TriggerArea* a) {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
         m_slot_stay.push_back(0);
+        m_slot_entry.push_back(0);
+        m_slot_pass.push_back(0);
         // Room for the pairs of the new slot with every lower one, which start at its row.
         m_pair_row.push_back(uint64_t(slot) * (slot - (slot > 0)) / 2);
         const size_t pairs = size_t(slot + 1) * slot / 2;
@@ -217,6 +220,9 @@ void Triggers::gather() {
     const uint32_t* const slots = m_live_slots.data();
     TriggerArea* const* const areas = m_areas.data();
     uint8_t* const stay = m_slot_stay.data();
+    uint32_t* const slot_entry = m_slot_entry.data();
+    uint32_t* const slot_pass = m_slot_pass.data();
+    const uint32_t pass = ++m_pass;
     uint32_t* const entry_slot = m_entry_slot.data();
     TriggerArea::Bounds* const bounds = m_bounds.data();
     int32_t* const circle = m_circle.data();
@@ -236,6 +242,8 @@ void Triggers::gather() {
         if (any_nan(b)) continue;
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         entry_slot[n] = slot;
+        slot_entry[slot] = uint32_t(n);
+        slot_pass[slot] = pass;
         bounds[n] = b;
         circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
         owner[n] = o.id().index;
@@ -260,22 +268,8 @@ void Triggers::gather() {
 void Triggers::order_sweep() {
     const size_t n = m_entry_slot.size();
     const bool on_x = m_spread_on_x;
-    // Radix sort of the starts on the sweep axis (as integers that order like the floats),
-    // each with its entry below.
-    // An area that hears nothing and that nobody hears is left out.
-    m_sort_keys.resize(n);
-    uint64_t* const keys = m_sort_keys.data();
-    const uint32_t heard = m_heard;
-    size_t kept = 0;
-    for (uint32_t e = 0; e < n; ++e) {
-        const uint32_t bits = float_bits(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
-        const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-        keys[kept] = (uint64_t(ordered) << 32) | e;
-        kept += (m_listen[e] | (m_tag[e] & heard)) != 0;
-    }
-    m_sort_keys.resize(kept);
-    radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
-    const size_t swept = kept;
+    if (!sort_from_last_order(n)) radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
+    const size_t swept = m_sort_keys.size();
 
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(swept + detail::k_sweep_padding);
     m_sw_circle.resize(swept + detail::k_sweep_padding);
@@ -306,6 +300,44 @@ void Triggers::order_sweep() {
         m_sw_owner[i] = k_none;
         m_sw_tag[i] = m_sw_listen[i] = 0;
     }
+}
+
+bool Triggers::sort_from_last_order(size_t n) {
+    // The keys: each area's start on the sweep axis (as an integer that orders like the float)
+    // above its entry. An area that hears nothing and that nobody hears is left out.
+    // They are laid out in the last pass's sweep order, then the areas that were not in it:
+    // areas mostly rest or move a little, so an insertion sort has little left to do. Past a
+    // budget of moves the radix sort takes over; both give the one order the keys have.
+    const bool on_x = m_spread_on_x;
+    const uint32_t heard = m_heard, pass = m_pass;
+    m_sort_keys.resize(n);
+    m_placed.assign(n, 0);
+    uint64_t* const keys = m_sort_keys.data();
+    uint8_t* const placed = m_placed.data();
+    size_t kept = 0;
+    auto lay = [&](uint32_t e) {
+        const uint32_t bits = float_bits(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
+        const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        keys[kept] = (uint64_t(ordered) << 32) | e;
+        placed[e] = 1;
+        kept += (m_listen[e] | (m_tag[e] & heard)) != 0;
+    };
+    for (const uint32_t slot : m_sw_slot)
+        if (m_slot_pass[slot] == pass && m_slot_entry[slot] < n && !placed[m_slot_entry[slot]]) lay(m_slot_entry[slot]);
+    for (uint32_t e = 0; e < n; ++e)
+        if (!placed[e]) lay(e);
+    m_sort_keys.resize(kept);
+    size_t budget = 4 * kept + 64;
+    for (size_t i = 1; i < kept; ++i) {
+        const uint64_t key = keys[i];
+        size_t j = i;
+        for (; j > 0 && key < keys[j - 1]; --j) keys[j] = keys[j - 1];
+        keys[j] = key;
+        const size_t moved = i - j;
+        if (moved > budget) return false;
+        budget -= moved;
+    }
+    return true;
 }
 
 [[gnu::noinline, gnu::cold]] bool Triggers::shapes_meet(uint32_t p, uint32_t q) const {

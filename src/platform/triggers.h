@@ -85,6 +85,7 @@ private:
     void gather();
     void find_pairs();
     void order_sweep();
+    bool sort_from_last_order(size_t n);
     void sweep();
     bool shapes_meet(uint32_t p, uint32_t q) const;  // the test of a circle against a box
     template <class F>
@@ -103,6 +104,10 @@ private:
 
     // This pass's areas, in the order gathered.
     std::vector<uint8_t> m_slot_stay;    // by slot: its object listens for stays
+    std::vector<uint32_t> m_slot_entry;  // by slot: its entry in this pass, when m_slot_pass says so
+    std::vector<uint32_t> m_slot_pass;
+    uint32_t m_pass = 0;
+    std::vector<uint8_t> m_placed;       // by entry: its sort key is laid out
     std::vector<uint32_t> m_entry_slot;
     std::vector<TriggerArea::Bounds> m_bounds;
     std::vector<int32_t> m_circle;       // -1 for a circle, 0 for a box

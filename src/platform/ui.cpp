@@ -95,6 +95,14 @@ void ScrollView::on_drag(const PointerEvent& e) {
     m_last_y = e.canvas.y;
 }
 
+bool ScrollView::on_wheel(float notches) {
+    if (!content || !scrolling || content_height <= viewport_height) return false;
+    if (!m_top_known) { m_top_y = content->local_position.y; m_top_known = true; }
+    float travel = content_height - viewport_height;
+    content->local_position.y = std::clamp(content->local_position.y - notches * k_wheel_step, m_top_y, m_top_y + travel);
+    return true;
+}
+
 // ---------------------------------------------------------------- pointer dispatch
 
 namespace {
@@ -141,6 +149,34 @@ void Runtime::cancel_pointer_outside(const Object& keep) {
         m_drag_target.reset();
         m_drag_started = false;
         if (owner != target) each_handler(*owner, [](PointerHandler& h) { h.on_pointer_cancel(); });
+    }
+}
+
+void Runtime::dispatch_wheel(const InputEvent& e) {
+    static std::vector<DrawItem> items;
+    collect_draw_items(m_roots, items);
+    const DrawItem* hit = hit_test(items, canvas_to_world(e.canvas));
+    for (Object* o = hit ? &hit->graphic->object() : nullptr; o; o = o->parent()) {
+        bool used = false;
+        each_handler(*o, [&](PointerHandler& h) { used = used || h.on_wheel(e.notches); });
+        if (used) return;
+    }
+}
+
+void Runtime::dispatch_key(char key) {
+    static std::vector<DrawItem> items;
+    collect_draw_items(m_roots, items);
+    // Rare: a walk over every component is fine here.
+    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
+        auto* shortcut = dynamic_cast<KeyShortcut*>(m_components[i]);
+        if (!shortcut || shortcut->key != key || !shortcut->is_active_and_enabled()) continue;
+        Object& o = shortcut->object();
+        Button* button = o.get<Button>();
+        if (!button || !button->interactable) continue;
+        const DrawItem* hit = hit_test(items, o.world_position());
+        if (!hit || handler_owner(&hit->graphic->object()) != &o) continue;
+        button->click();
+        return;
     }
 }
 

@@ -122,6 +122,8 @@ public:
     virtual void on_drag_taken() {}
     // The press ends without a release here: a modal opened while the finger was down on this.
     virtual void on_pointer_cancel() {}
+    // The mouse wheel over this (or a child): true when it was used, else it goes to the parents.
+    virtual bool on_wheel(float /*notches*/) { return false; }
 };
 
 class Button : public Component, public PointerHandler {
@@ -159,13 +161,22 @@ public:
     void on_drag(const PointerEvent&) override;
     bool takes_drag() const override { return scrolling; }
     void on_begin_drag(const PointerEvent& e) override;
+    bool on_wheel(float notches) override;
     // Off while another handler owns the drag (a horizontal swipe over the list).
     bool scrolling = true;
+    static constexpr float k_wheel_step = 160;  // canvas units a notch: about one list row
 
 private:
     float m_top_y = 0;  // content y when at the top
     bool m_top_known = false;
     float m_last_y = 0;
+};
+
+// A keyboard shortcut for the Button on the same object: the key clicks it exactly when a tap
+// on the button's centre would (shown, interactable, not covered by a pop-up or a cover).
+class KeyShortcut : public Component {
+public:
+    char key = 0;
 };
 
 // Children are drawn clipped to this object's Graphic rect.

@@ -10,7 +10,7 @@ namespace {
 void write(std::string_view prefix, std::string_view text) {
     std::string line(prefix);
     line += text;
-    pk::log_line(line);
+    pk::log_chatter(line);
 }
 }  // namespace
 

@@ -407,6 +407,7 @@ UI_Ingame& build_battle_hud(pk::Runtime& rt, pk::Object& canvas, pk::Handle<Atta
         icon.local_position = {0, 4, 0};
         add_sprite(icon, std::string("icon_element_") + k_element_names[i], 66.f);
         buttons[k] = &b.add<pk::Button>();
+        b.add<pk::KeyShortcut>([i](pk::KeyShortcut& s) { s.key = char('1' + i); });
         levels[k] = &add_text(rt, b, k_level_names[i], {0, 44, 0}, 27);
         levels[k]->size = {124, 34};
         pk::Object& coin = rt.create("Coin", &b);

@@ -49,7 +49,8 @@ void build_pause(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
     Popup pop = make_popup(rt, canvas, {.name = "Pause_Pop", .title = "PAUSE", .size = {760, 620},
                                         .on_back = [&m] { m.Pause_Pop_Off(); }, .time_hold = k_pause_hold,
                                         .closing_event = "Pause_Pop_Off"});
-    make_button(rt, pop.panel, "Resume_Bttn", "Resume", {0, 20}, {480, 130}, true, [&m] { m.Pause_Pop_Off(); });
+    make_button(rt, pop.panel, "Resume_Bttn", "Resume", {0, 20}, {480, 130}, true, [&m] { m.Pause_Pop_Off(); })
+        .add<pk::KeyShortcut>([](pk::KeyShortcut& s) { s.key = 'p'; });  // P again resumes
     make_button(rt, pop.panel, "Pause_Home_Bttn", "Home", {0, -160}, {480, 130}, false, [&m] { m.Pause_Home_Bttn(); });
     m.Pause_Pop = &pop.root;
 }

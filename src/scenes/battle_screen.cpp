@@ -257,6 +257,7 @@ void build_top_bar(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m) {
                           .get<pk::Text>();
     // At least 24 units clear of the screen's right and top edges (rounded phone corners).
     pk::Object& pause = make_button(rt, bar, "Pause_Bttn", "", {460, 898 - centre}, {84, 72}, false, [&m] { m.Pause_Pop_On(); });
+    pause.add<pk::KeyShortcut>([](pk::KeyShortcut& s) { s.key = 'p'; });
     make_image(rt, pause, "Icon", "icon_pause", {0, 0}, {48, 48});
     m.TopUI_List.push_back(&bar);
 }
@@ -283,6 +284,7 @@ void build_buttons(pk::Runtime& rt, pk::Object& canvas, Ingame_Manager& m, Monst
                          .get<pk::Text>();
     make_image(rt, create, "GoldIcon", "icon_gold", {-60, -30}, {40, 40});
     m.CreateDice = create.get<pk::Button>();
+    create.add<pk::KeyShortcut>([](pk::KeyShortcut& s) { s.key = ' '; });
 
     pk::Object& next = make_button(rt, canvas, "NextBttn", "", {424, -700}, {184, 136}, false, [&m] { m.StartWave(); });
     pk::Object& fill = make_image(rt, next, "NextTimer", "ui_gauge_fill", {0, -54}, {164, 16}, pk::Color::rgb(0xFFC83D));

@@ -1,5 +1,5 @@
-// The settings page: the sound switch, the three outside links and, with --debug, the hub's
-// debug hooks.
+// The settings page: the sound switch, the three outside links, the keyboard's shortcuts and,
+// with --debug, the hub's debug hooks.
 #include <string>
 
 #include "platform/object.h"
@@ -80,7 +80,15 @@ void build_settings_page(Screen& s, pk::Object& page) {
     });
     privacy.add<publisher::PrivacyButton>();
     make_text(rt, content, "Version", "Pipkeep 1.0", {0, -380}, 32, {900, 46}, pk::Color::rgb(0x7C839C));
-    if (s.debug) build_debug_panel(s, content);
+    // The keyboard's shortcuts, two quiet lines at the foot (the debug hooks take that place).
+    if (s.debug) {
+        build_debug_panel(s, content);
+        return;
+    }
+    make_text(rt, content, "Tx_Keys_Battle", "Space: a die \u00b7 1\u20136: upgrades \u00b7 P: pause", {0, -450}, 34, {900, 48},
+              pk::Color::rgb(0xB7BDD1));
+    make_text(rt, content, "Tx_Keys_Window", "F11: full screen \u00b7 F12: screenshot \u00b7 Esc: back", {0, -505}, 34,
+              {900, 48}, pk::Color::rgb(0xB7BDD1));
 }
 
 }  // namespace scenes::main_screen

@@ -55,8 +55,9 @@ std::string grant_line(int idx) {
     const PackageGrant* g = package_grant(idx);
     std::string s = format_grouped(g->gold) + " gold  " + format_grouped(g->dia) + " diamonds  " + std::to_string(g->keys) +
                     (g->keys == 1 ? " key" : " keys");
-    if (g->rune_grade == 1) s += "  3 rare runes";
-    if (g->rune_grade == 2) s += g->rune_count == 2 ? "  2 epic runes" : "  1 epic rune";
+    // Runes on a line of their own: the whole grant stays at a readable size.
+    if (g->rune_grade == 1) s += "\n3 rare runes";
+    if (g->rune_grade == 2) s += g->rune_count == 2 ? "\n2 epic runes" : "\n1 epic rune";
     return s;
 }
 
@@ -154,7 +155,7 @@ ShopParts build_shop_page(pk::Runtime& rt, pk::Object& page, pk::Object& coin_la
     for (int i = 0; i < 6; ++i) {
         pk::Object& entry = make_image(rt, root, "Package_" + std::to_string(i), "ui_panel", {0, -40}, {940, 270});
         make_text(rt, entry, "Title", "PACKAGE " + std::to_string(i + 1), {-200, 70}, 52, {560, 64}, k_gold);
-        make_text(rt, entry, "Tx_Contents", grant_line(i), {-140, -20}, 30, {600, 44});  // clear of Claim
+        make_text(rt, entry, "Tx_Contents", grant_line(i), {-140, -20}, 30, {600, 80});  // clear of Claim
         make_button(rt, entry, "Package_" + std::to_string(i) + "_Bttn", "Claim", {300, -60}, {240, 110}, true, [s = &shop, i] { s->Package_Bttn(i); });
         shop.Package_List[size_t(i)] = &entry;
     }

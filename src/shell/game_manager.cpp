@@ -250,7 +250,7 @@ void Game_Manager::ReturnTime() { release_time("slow motion"); }
 
 void Game_Manager::CheckCreateRune() {
     if (!DataSaver::CreateTimeRune) return;
-    pk::log_line("create rune");
+    pk::log_chatter("create rune");
     if (Data_Manager* d = data())
         if (RuneInventoryHooks* inventory = d->rune_inventory.get()) inventory->CreateRune(DataSaver::TimeAtt_Rune);
     DataSaver::TimeAtt_Rune = static_cast<Rune_Type>(pk::k_rune_end);
@@ -327,4 +327,4 @@ void Game_Manager::RV_Test() { AdCommunicator::Instance(rt()).showVideo([](bool)
 
 void Game_Manager::IS_Test() { AdCommunicator::Instance(rt()).showInterstitial([] {}); }
 
-void Game_Manager::Testin() { pk::log_line("test in"); }
+void Game_Manager::Testin() { pk::log_chatter("test in"); }

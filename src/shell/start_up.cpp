@@ -68,7 +68,7 @@ void Social_Manager::awake() {
     pk::SocialSdk::Init([] {
         if (pk::SocialSdk::IsInitialized()) pk::SocialSdk::ActivateApp();
     });
-    pk::log_line(pk::SocialSdk::IsInitialized() ? "social SDK initialised" : "social SDK failed to initialise");
+    pk::log_chatter(pk::SocialSdk::IsInitialized() ? "social SDK initialised" : "social SDK failed to initialise");
 }
 
 // ---- LoadingAds_Pop

@@ -14,6 +14,7 @@
 
 #include "battle/monster_ctr.h"
 #include "data/data_manager.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 
@@ -21,7 +22,7 @@ namespace pk_test {
 
 using Log = std::vector<std::string>;
 
-inline std::filesystem::path shipped_tables() { return std::filesystem::path(PIPKEEP_ASSET_DIR) / "tables"; }
+inline std::filesystem::path shipped_tables() { return pk::asset_dir() / "tables"; }
 
 // The first start of the game in these tests: 2026/03/14 09:26:53 UTC.
 inline pk::UtcTime first_start() {

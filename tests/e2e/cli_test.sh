@@ -94,5 +94,19 @@ run 0 "seed=9 " --headless --play "$work/shot.txt" --seed 9
 printf 'seed 1\nat 3 key back\nat 3.5 press Quit_Bttn\nat 5 expect-screen 7\n' >"$work/quit.txt"
 run 0 "pipkeep play: steps=3 seed=1 quit at line 3 screen=1 " --headless --play "$work/quit.txt"
 
+# A clean start: the version; without a display one line and exit 1, before anything is made;
+# the services' chatter only with --verbose.
+"$game" --version >"$work/out" 2>&1 || fail "--version exited non-zero"
+grep -qxE 'pipkeep [0-9]+\.[0-9]+\.[0-9]+' "$work/out" || fail "--version printed $(cat "$work/out")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --data-dir "$work/nodisplay" >"$work/out" 2>&1
+code=$?
+[ "$code" -eq 1 ] && [ "$(cat "$work/out")" = "no display found; set DISPLAY or run with --headless" ] ||
+    fail "without a display: exit $code, said $(cat "$work/out")"
+[ -e "$work/nodisplay" ] && fail "without a display the data folder was made"
+"$game" --headless --frames 120 --seed 1 >"$work/out" 2>&1
+if grep -E "social|QUENDAL|loadVideo|Init Start|OnSdk|attribution" "$work/out"; then fail "the services talk without --verbose"; fi
+"$game" --verbose --headless --frames 120 --seed 1 >"$work/out" 2>&1
+grep -q "^social SDK initialised$" "$work/out" || fail "--verbose shows no service lines: $(head -3 "$work/out")"
+
 [ "$failures" -eq 0 ] && echo "cli test passed"
 exit $((failures > 0))

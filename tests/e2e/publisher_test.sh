@@ -37,7 +37,7 @@ stop_stub() {  # prints the ordered request log into the log file
 run_game() {  # run_game DATA_DIR [extra options]
     local dir=$1
     shift
-    "$pipkeep" --headless --frames 240 --data-dir "$dir" --publisher "$url" --ca "$work/ours/ca.pem" \
+    "$pipkeep" --verbose --headless --frames 240 --data-dir "$dir" --publisher "$url" --ca "$work/ours/ca.pem" \
         --game-id 12345678 --region KR "$@" >"$work/game.txt" 2>&1 || fail "the game failed: $(tail -3 "$work/game.txt")"
 }
 

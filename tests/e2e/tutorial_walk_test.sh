@@ -8,7 +8,7 @@ top=$(mktemp -d)
 trap 'rm -rf "$top"' EXIT
 fail() { echo "tutorial walk test failed: $*"; exit 1; }
 
-"$pipkeep" --headless --play "$script" --data-dir "$top/data" >"$top/out" 2>"$top/err" || fail "the walk stopped: $(cat "$top/out" "$top/err")"
+"$pipkeep" --verbose --headless --play "$script" --data-dir "$top/data" >"$top/out" 2>"$top/err" || fail "the walk stopped: $(cat "$top/out" "$top/err")"
 [ "$(grep -c '^attribution event: Tutorial_Complete$' "$top/out" "$top/err" | awk -F: '{s += $2} END {print s}')" -eq 1 ] \
     || fail "Tutorial_Complete was not reported exactly once"
 "$pipkeep" save --dump --data-dir "$top/data" >"$top/dump" || fail "save --dump failed"

@@ -11,7 +11,7 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/window_lib.sh"
 start_xvfb
 
-PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --seed 3 --ads fill=0 --quit-after 150 \
+PIPKEEP_TRACE_CLICKS=1 SDL_AUDIODRIVER=dummy "$game" --verbose --data-dir "$work/data" --seed 3 --ads fill=0 --quit-after 150 \
     --screenshot "$work/shot.png" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
 

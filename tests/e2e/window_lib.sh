@@ -4,7 +4,7 @@
 
 # Xvfb picks a free display itself, so several runs on one machine never collide.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     display=":$(head -n1 "$work/display")"
     for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done

@@ -80,8 +80,11 @@ window_end=$(sed -n 's/^pipkeep window: seed=[0-9]* //p' "$work/game.out")
 # The session ends with Quit, and so does its replay.
 replay_end=$(sed -n 's/^pipkeep play: steps=[0-9]* seed=[0-9]* quit at line [0-9]* //p' "$work/replay.out")
 [ -n "$window_end" ] && [ "$window_end" = "$replay_end" ] || { echo "FAIL: the window ended at '$window_end', the replay at '$replay_end'"; exit 1; }
-"$game" save --dump --data-dir "$work/data" >"$work/window.json"
-"$game" save --dump --data-dir "$work/replay" >"$work/replay.json"
+# The window's own size and place are kept only by the window.
+without_window() { python3 -c 'import json, sys; d = json.load(sys.stdin); print(json.dumps({k: v for k, v in d.items() if not k.startswith("Window_")}, sort_keys=True))'; }
+"$game" save --dump --data-dir "$work/data" | without_window >"$work/window.json"
+grep -q '"Window_Width": *600' <("$game" save --dump --data-dir "$work/data") || { echo "FAIL: the window's size was not kept"; exit 1; }
+"$game" save --dump --data-dir "$work/replay" | without_window >"$work/replay.json"
 diff "$work/window.json" "$work/replay.json" || { echo "FAIL: the replay saved otherwise"; exit 1; }
 echo "replayed $(grep -c ' frame ' "$work/session.txt") frames to the same end ($replay_end) and save: $(cat "$work/replay.json")"
 echo "window test passed"

@@ -36,7 +36,9 @@ set(copy "${WORK_DIR}/tree")
 set(build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${copy}")
-file(COPY "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/src" DESTINATION "${copy}")
+file(COPY "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/src" "${SOURCE_DIR}/packaging" "${SOURCE_DIR}/assets"
+     DESTINATION "${copy}")
+file(COPY "${SOURCE_DIR}/tools/paint-icons" DESTINATION "${copy}/tools")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S "${copy}" -B "${build}" -G Ninja "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}"

@@ -145,12 +145,7 @@ TEST(Files, ReadStopsAtTheSizeLimit) {
 }
 
 TEST(Files, DefaultDataDirFollowsEnvironment) {
-    {
-        ScopedEnv data("PIPKEEP_DATA_DIR", "/custom/data");
-        ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
-        EXPECT_EQ(pk::default_data_dir(), fs::path("/custom/data"));
-    }
-    ScopedEnv data("PIPKEEP_DATA_DIR", nullptr);
+    ScopedEnv data("PIPKEEP_DATA_DIR", "/the/game/data");  // the game's data, not the player's
     ScopedEnv home("HOME", "/home/player");
     {
         ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
@@ -164,13 +159,38 @@ TEST(Files, DefaultDataDirFollowsEnvironment) {
     EXPECT_EQ(pk::default_data_dir(), fs::path("/home/player/.local/share/pipkeep"));
 }
 
-TEST(Files, AssetDirPrefersEnvironment) {
+TEST(Files, AssetDirIsBesideTheProgramUnlessOverridden) {
     {
-        ScopedEnv assets("PIPKEEP_ASSET_DIR", "/opt/assets");
-        EXPECT_EQ(pk::asset_dir(), fs::path("/opt/assets"));
+        ScopedEnv assets("PIPKEEP_DATA_DIR", "/opt/pipkeep");
+        EXPECT_EQ(pk::asset_dir(), fs::path("/opt/pipkeep"));
     }
-    ScopedEnv assets("PIPKEEP_ASSET_DIR", nullptr);
-    EXPECT_FALSE(pk::asset_dir().empty());
+    ScopedEnv assets("PIPKEEP_DATA_DIR", nullptr);
+    // This test runs from the build tree, laid out like an installed one.
+    const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "share" / "pipkeep";
+    EXPECT_EQ(pk::asset_dir(), beside.lexically_normal());
+    EXPECT_TRUE(fs::is_regular_file(pk::asset_dir() / "tables" / "Wr1_NormalMonsterStat.csv"));
+}
+
+TEST(Files, PicturesDirFromEnvironmentOrUserDirs) {
+    TempDir home;
+    ScopedEnv h("HOME", home.path().c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    {
+        ScopedEnv pics("XDG_PICTURES_DIR", "/shots");
+        EXPECT_EQ(pk::pictures_dir(), fs::path("/shots"));
+    }
+    ScopedEnv pics("XDG_PICTURES_DIR", nullptr);
+    EXPECT_FALSE(pk::pictures_dir());  // no user-dirs.dirs
+    fs::create_directories(home / ".config");
+    const auto dirs = [&](const std::string& text) { std::ofstream(home / ".config" / "user-dirs.dirs") << text; };
+    dirs("# written by xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(pk::pictures_dir(), home / "Bilder");
+    dirs("XDG_PICTURES_DIR=\"/srv/pictures\"\n");
+    EXPECT_EQ(pk::pictures_dir(), fs::path("/srv/pictures"));
+    dirs("XDG_PICTURES_DIR=\"$HOME/\"\n");  // the desktop's way of saying none
+    EXPECT_FALSE(pk::pictures_dir());
+    dirs("XDG_PICTURES_DIR=\"relative\"\n");
+    EXPECT_FALSE(pk::pictures_dir());
 }
 
 TEST(Device, OpenUrlIsRecordedAndLogged) {

@@ -50,6 +50,10 @@ TEST(ScriptLine, ReadsEveryStep) {
         {"at 1 foreground", StepKind::Foreground, 1, "", "", {}, {}, 0, 0},
         {"at 0.016666668 frame 0.016666668", StepKind::Frame, 0.016666668, "", "", {}, {}, 0.016666668, 0},
         {"at 1e1 press X", StepKind::Press, 10, "X", "", {}, {}, 0, 0},
+        {"at 2 key space", StepKind::Key, 2, "space", "", {}, {}, 0, 0},
+        {"at 2 key 6", StepKind::Key, 2, "6", "", {}, {}, 0, 0},
+        {"at 2 key p", StepKind::Key, 2, "p", "", {}, {}, 0, 0},
+        {"at 2 wheel 10 -20 -1.5", StepKind::Wheel, 2, "", "", {10, -20}, {}, -1.5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -91,9 +95,12 @@ TEST(ScriptLine, RefusesMalformedLinesWithAMessage) {
         {"at 1 drag -1 2 3.4 -1e39 0.25", "from -1000000 to 1000000"},
         {"at 1 drag 0 0 1 1", "drag X1 Y1 X2 Y2 SECONDS"},
         {"at 1 drag 0 0 1 1 -1", "0 to 60"},
-        {"at 1 key home", "back"},
-        {"at 1 key", "key back"},
-        {"at 1 key back now", "key back"},
+        {"at 1 key home", "back, space, 1 to 6 and p"},
+        {"at 1 key 7", "back, space, 1 to 6 and p"},
+        {"at 1 key", "key NAME"},
+        {"at 1 key back now", "key NAME"},
+        {"at 1 wheel 0 0", "wheel X Y NOTCHES"},
+        {"at 1 wheel 0 0 1000", "-100 to 100"},
         {"at 1 screenshot", "screenshot FILE.png"},
         {"at 1 screenshot a.png b.png", "screenshot FILE.png"},
         {"at 1 expect-screen", "expect-screen N"},
@@ -179,7 +186,14 @@ TEST(Script, WrittenStepsReadBackToTheSameValues) {
     text.at = 13000;
     text.name = "Tx_GameGold";
     text.text = " 1,234 ";
-    for (const Step& in : {frame, down, clock, text}) {
+    Step key;
+    key.kind = StepKind::Key;
+    key.name = pk::script_key_name(' ');
+    Step wheel;
+    wheel.kind = StepKind::Wheel;
+    wheel.from = {-1.25f, 7};
+    wheel.seconds = -0.5;
+    for (const Step& in : {frame, down, clock, text, key, wheel}) {
         std::string line = pk::format_step(in);
         Step out = one_step(line);
         EXPECT_EQ(out.kind, in.kind) << line;
@@ -187,6 +201,7 @@ TEST(Script, WrittenStepsReadBackToTheSameValues) {
         EXPECT_EQ(float(out.seconds), float(in.seconds)) << line;
         EXPECT_EQ(out.from, in.from) << line;
         EXPECT_EQ(out.text, in.text) << line;
+        EXPECT_EQ(out.name, in.name) << line;
     }
 }
 

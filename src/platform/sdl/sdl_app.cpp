@@ -37,6 +37,63 @@ bool write_png(const Bitmap& img, const std::string& path, std::string& error) {
     return true;
 }
 
+// The store's keys for the window, beside the game's own.
+constexpr const char* k_window_w = "Window_Width";
+constexpr const char* k_window_h = "Window_Height";
+constexpr const char* k_window_x = "Window_X";
+constexpr const char* k_window_y = "Window_Y";
+constexpr const char* k_window_full = "Window_FullScreen";
+constexpr int k_unplaced = -100000;
+
+struct Geometry {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = 540, h = 960;
+    bool full_screen = false;
+};
+
+// A stored place is used only where some display still shows the window's top-left part:
+// a monitor unplugged since must not leave the window out of sight.
+Geometry stored_geometry(const Prefs& prefs, const WindowOptions& opt) {
+    Geometry g;
+    g.w = opt.width;
+    g.h = opt.height;
+    if (!opt.remember_geometry) return g;
+    g.w = std::clamp(prefs.get_int(k_window_w, opt.width), 160, 8192);
+    g.h = std::clamp(prefs.get_int(k_window_h, opt.height), 160, 8192);
+    g.full_screen = prefs.get_bool(k_window_full, false);
+    const int x = prefs.get_int(k_window_x, k_unplaced), y = prefs.get_int(k_window_y, k_unplaced);
+    if (x == k_unplaced || y == k_unplaced) return g;
+    for (int d = 0, n = SDL_GetNumVideoDisplays(); d < n; ++d) {
+        SDL_Rect bounds;
+        const SDL_Rect corner{x, y, 64, 64};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_HasIntersection(&bounds, &corner)) {
+            g.x = x;
+            g.y = y;
+            break;
+        }
+    }
+    return g;
+}
+
+void store_geometry(Prefs& prefs, const Geometry& g) {
+    prefs.set_int(k_window_w, g.w);
+    prefs.set_int(k_window_h, g.h);
+    if (g.x != int(SDL_WINDOWPOS_CENTERED)) {
+        prefs.set_int(k_window_x, g.x);
+        prefs.set_int(k_window_y, g.y);
+    }
+    prefs.set_bool(k_window_full, g.full_screen);
+}
+
+// The battle's shortcut keys (space, 1 to 6, P); 0 for any other key.
+char shortcut_of(const SDL_Keysym& k) {
+    if (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return 0;
+    if (k.sym == SDLK_SPACE) return ' ';
+    if (k.sym == SDLK_p) return 'p';
+    if (k.sym >= SDLK_1 && k.sym <= SDLK_6) return char('1' + (k.sym - SDLK_1));
+    if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_6) return char('1' + (k.sym - SDLK_KP_1));
+    return 0;
+}
+
 Vec2 to_canvas(const Viewport& vp, float x, float y) {
     return {((x - float(vp.x)) / float(vp.w) - 0.5f) * k_canvas_width, (0.5f - (y - float(vp.y)) / float(vp.h)) * k_canvas_height};
 }
@@ -62,28 +119,40 @@ bool save_screenshot(Runtime& rt, const TextureAtlas& atlas, int width, int heig
     return ok;
 }
 
-int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt) {
+bool start_video() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // A software renderer draws straight into the window's own picture: by default SDL would
     // put an OpenGL texture under it, and starting OpenGL on a machine without a GPU costs
     // a tenth of a second before the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log_line(std::string("no display (") + SDL_GetError() + "): running without a visible window");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log_line(std::string("cannot start video: ") + SDL_GetError());
-            return 1;
-        }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    log_chatter(std::string("video: ") + SDL_GetError());
+    return false;
+}
+
+int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !start_video()) {
+        log_line(k_no_display);
+        return 1;
     }
     startup_mark("video");
-    SDL_Window* window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Geometry geometry = stored_geometry(rt.prefs(), opt);
+    SDL_Window* window = SDL_CreateWindow(opt.title.c_str(), geometry.x, geometry.y, geometry.w, geometry.h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                              (geometry.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         log_line(std::string("cannot open a window: ") + SDL_GetError());
         SDL_Quit();
         return 1;
     }
+    // Below half the default size the smallest texts stop being readable; any larger shape is
+    // letterboxed to 9:16.
+    SDL_SetWindowMinimumSize(window, 270, 480);
     startup_mark("window");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     bool vsync = renderer != nullptr;
@@ -132,6 +201,25 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
             rt.input().push(e);
         };
         auto canvas_at = [&](InputKind kind, float x, float y) { send({kind, to_canvas(vp, x, y)}); };
+        // The windowed size and place, followed as the player changes them (not while full screen).
+        auto follow_window = [&] {
+            if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+            SDL_GetWindowSize(window, &geometry.w, &geometry.h);
+            SDL_GetWindowPosition(window, &geometry.x, &geometry.y);
+        };
+        auto toggle_full_screen = [&] {
+            follow_window();
+            geometry.full_screen = !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+            SDL_SetWindowFullscreen(window, geometry.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (opt.remember_geometry) store_geometry(rt.prefs(), geometry);
+        };
+        auto take_screenshot = [&] {
+            if (!opt.next_screenshot_path) return;
+            const std::string path = opt.next_screenshot_path();
+            std::string error;
+            if (save_screenshot(rt, atlas, int(k_canvas_width), int(k_canvas_height), path, error)) log_line("screenshot: " + path);
+            else log_line("screenshot failed: " + error);
+        };
         while (running && !rt.device().quit_requested) {
             int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
             SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
@@ -142,10 +230,26 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
             while (SDL_PollEvent(&e)) {
                 switch (e.type) {
                     case SDL_QUIT: running = false; break;
-                    case SDL_KEYDOWN:
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) send({InputKind::Back, {}});
+                    case SDL_KEYDOWN: {
+                        const SDL_Keysym& k = e.key.keysym;
+                        const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
+                        if (k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK) send({InputKind::Back, {}});
+                        else if (e.key.repeat) break;
+                        else if (k.sym == SDLK_F11 || (enter && (k.mod & KMOD_ALT))) toggle_full_screen();
+                        else if (k.sym == SDLK_F12) take_screenshot();
+                        else if (char key = shortcut_of(k)) send({InputKind::Key, {}, key});
                         break;
+                    }
+                    case SDL_MOUSEWHEEL: {
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        float notches = e.wheel.preciseY;
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                        if (notches != 0) send({InputKind::Wheel, to_canvas(vp, float(mx) * dpi_x, float(my) * dpi_y), 0, notches});
+                        break;
+                    }
                     case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) follow_window();
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                             send({InputKind::Background, {}});
                         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -214,6 +318,7 @@ int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& opt)
             }
         }
     }
+    if (opt.remember_geometry) store_geometry(rt.prefs(), geometry);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     if (TTF_WasInit()) TTF_Quit();

@@ -10,6 +10,9 @@ namespace pk::sdl {
 
 struct WindowOptions {
     int width = 540, height = 960;
+    // The window's size, place and full screen as the player left them, kept in the preference
+    // store; off when the size is given on the command line (that run changes nothing).
+    bool remember_geometry = true;
     std::string title = "Pipkeep";
     float quit_after_seconds = 0;  // > 0: quit by itself (end-to-end tests)
     std::string screenshot;        // written when the window closes
@@ -19,10 +22,18 @@ struct WindowOptions {
     // Called once the renderer exists, before the atlas is first read (start-up work finishes
     // there), and after each frame is presented.
     std::function<void()> before_first_frame, frame_shown;
+    // F12: where this screenshot goes (a new file name each time); empty: no screenshots.
+    std::function<std::string()> next_screenshot_path;
 };
 
-// Opens the window (falling back to a software renderer, and to SDL's dummy video driver when
-// there is no display), runs frames until quit, returns the process exit code.
+// Starts SDL's video on a real display: false when there is none (no DISPLAY or WAYLAND_DISPLAY,
+// and no SDL_VIDEODRIVER chosen by hand), so the caller can say so instead of running a window
+// nobody sees.
+bool start_video();
+inline constexpr const char* k_no_display = "no display found; set DISPLAY or run with --headless";
+
+// Opens the window (falling back to a software renderer), runs frames until quit, returns the
+// process exit code.
 int run_window(Runtime& rt, const TextureAtlas& atlas, const WindowOptions& options);
 
 // Draws the runtime's current frame into an offscreen surface and writes it as PNG.

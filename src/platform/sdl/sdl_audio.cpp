@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +13,9 @@ namespace pk::sdl {
 namespace {
 // The device lock keeps the mixing thread and the game's calls apart (before the device opens
 // there is no mixing thread).
+// ALSA writes every step of a failed open to stderr; SDL reports the failure itself.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
 struct Lock {
     SDL_AudioDeviceID dev;
     explicit Lock(SDL_AudioDeviceID d) : dev(d) { if (dev) SDL_LockAudioDevice(dev); }
@@ -25,10 +29,8 @@ bool SdlAudio::open_device() {
     if (m_tried) return open();
     m_tried = true;
     m_failed = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_line(std::string("sound off: ") + SDL_GetError());
-        return false;
-    }
+    snd_lib_error_set_handler(&quiet_alsa);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return no_sound();
     SDL_AudioSpec want{}, have{};
     want.freq = k_audio_rate;
     want.format = AUDIO_S16SYS;
@@ -37,13 +39,16 @@ bool SdlAudio::open_device() {
     want.callback = &SdlAudio::callback;
     want.userdata = this;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!m_device) {
-        log_line(std::string("sound off: ") + SDL_GetError());
-        return false;
-    }
+    if (!m_device) return no_sound();
     m_failed = false;
     SDL_PauseAudioDevice(m_device, 0);
     return true;
+}
+
+bool SdlAudio::no_sound() {
+    log_line("no sound device found; playing in silence");
+    log_chatter(std::string("sound: ") + SDL_GetError());
+    return false;
 }
 
 SdlAudio::~SdlAudio() {

@@ -39,6 +39,7 @@ private:
     };
     static void callback(void* self, uint8_t* stream, int len);
     void mix(int16_t* out, int frames);
+    bool no_sound();  // says so once, returns false
 
     uint32_t m_device = 0;
     bool m_tried = false, m_failed = false;
