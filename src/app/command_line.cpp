@@ -101,6 +101,7 @@ std::string footer() {
            "  at T buttons                 print the names of the pressable buttons\n"
            "  at T clock +SECONDS          move the game's UTC clock on (or back, with -)\n"
            "A --record file adds down, move, up, background, foreground and frame DT steps.\n"
+           "The game quitting ends the run (exit 0, the summary says \"quit at line L\").\n"
            "Exit codes: 0 done, 1 failed, 2 bad command line or script, 3 button not pressable,\n"
            "4 expected screen or text not shown, 5 a text that does not fit (--layout-check).\n\n"
            "In the window: Escape is the back key; F11 or Alt+Enter full screen; F12 a screenshot (into\n"
