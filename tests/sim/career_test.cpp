@@ -218,3 +218,36 @@ TEST(Career, WatchesTheFreeBoxVideoOnlyWhenANetworkFillsIt) {
     EXPECT_EQ(without["normal_boxes"], 0);
     EXPECT_EQ(without["videos"], 0);
 }
+
+// A hard try that came no closer than the one before sends the career to normal world 4 for
+// one battle (its payout is the surest gold), then back to the hard world.
+TEST(Career, AStuckHardTryIsFollowedByOneNormalWorld4Battle) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pipkeep_career_farm_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        auto store = pk::open_sqlite_prefs(dir / "prefs.sqlite3").prefs;
+        store->set_bool("Tutorial", true);
+        store->set_bool("BonusStage", false);
+        store->set_bool("HardMode", true);
+        for (const char* lock : {"WorldLock2", "WorldLock3", "WorldLock4"}) store->set_bool(lock, true);
+    }
+    scenes::CareerOptions o;
+    o.battles = 4;
+    o.max_battle_seconds = 5;  // every battle ends on its first wave: no try comes closer
+    o.data_dir = dir.string();
+    o.ads = false;
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    const std::tuple<std::string, int, bool> expected[] = {
+        {"hard", 1, false}, {"hard", 1, false}, {"normal", 4, true}, {"hard", 1, false}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& [mode, world, farming] = expected[i];
+        EXPECT_EQ(lines[i]["mode"], mode) << i;
+        EXPECT_EQ(lines[i]["world"], world) << i;
+        EXPECT_EQ(lines[i]["farming"], farming) << i;
+    }
+    std::filesystem::remove_all(dir);
+}
