@@ -3,7 +3,7 @@
 // objects, while the main screen or a battle runs. Per run: the largest frame (the wall time of
 // one tick) and how far resident memory grew past where it stood after the first frame.
 //
-// - Every run is a forked child with the stand-in inside it, so its memory is its own.
+// - Every run is a forked child, and the stand-in another, so the game's memory is its own.
 // - A picture runs twice in one data folder and at one address (the cache names a picture by
 //   its whole URL): downloaded first, then from the file cache.
 // - Frames are paced to 60 Hz of real time, so the network and the picture worker run beside
@@ -93,21 +93,58 @@ void figure(const std::string& name, double value, const char* unit, const std::
     std::printf("figure %s %.1f %s %s\n", name.c_str(), value, unit, goal.c_str());
 }
 
-// One run of the game against the stand-in in `mode` (in a child process).
+// The stand-in in a process of its own. It serves until stop(), then prints what it was asked.
+class StandIn {
+public:
+    bool start(const Certs& certs, int port, const char* mode) {
+        int ready[2], quit[2];
+        if (pipe(ready) != 0 || pipe(quit) != 0) return false;
+        std::fflush(stdout);
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            close(quit[1]);
+            stub::StubServer server(certs.cert, certs.key);
+            const char ok = server.start(port) ? 1 : 0;
+            if (ok) server.set_mode("access", mode);
+            (void)!write(ready[1], &ok, 1);
+            char byte;
+            (void)!read(quit[0], &byte, 1);  // until the pipe closes
+            std::string requests;
+            for (const auto& line : server.log()) requests += " " + line.substr(line.find(' ') + 1);
+            std::printf("  requests:%s\n", requests.c_str());
+            std::fflush(stdout);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(quit[0]);
+        m_quit = quit[1];
+        char ok = 0;
+        const bool answered = m_pid > 0 && read(ready[0], &ok, 1) == 1;
+        close(ready[0]);
+        return answered && ok;
+    }
+    void stop() {
+        if (m_quit >= 0) close(m_quit);
+        m_quit = -1;
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    ~StandIn() { stop(); }
+
+private:
+    pid_t m_pid = -1;
+    int m_quit = -1;
+};
+
+// One run of the game against the stand-in at `port` (in a child process).
 int run(const Body& body, bool battle, const char* pass, const fs::path& data, int port, const Certs& certs) {
     const std::string prefix = std::string("hostile.") + body.name + "." + (battle ? "battle" : "main") + "." + pass;
-    stub::StubServer server(certs.cert, certs.key);
-    if (!server.start(port)) {
-        std::printf("%s: the stand-in could not start\n", prefix.c_str());
-        return 1;
-    }
-    server.set_mode("access", body.mode);
-
     pk::Services services;
     services.prefs = pk::open_sqlite_prefs(data / "prefs.sqlite3").prefs;
     services.files = std::make_unique<pk::Files>(data);
     pk::Runtime rt(std::move(services));
-    publisher::QuendalHttpConfig::HOST = server.base();
+    publisher::QuendalHttpConfig::HOST = "https://127.0.0.1:" + std::to_string(port);
     publisher::Config::GAME_ID = 12345678;
     pk::HttpsSettings settings = rt.https().settings();
     settings.ca_file = certs.ca;
@@ -137,24 +174,25 @@ int run(const Body& body, bool battle, const char* pass, const fs::path& data, i
         worst_ms = std::max(worst_ms, ms);
         peak_mb = std::max(peak_mb, resident_mb());
         ++frames;
-        const bool asked = !server.log().empty();
-        idle = asked && rt.https().in_flight() == 0 ? idle + 1 : 0;
+        idle = rt.https().sent() > 0 && rt.https().in_flight() == 0 ? idle + 1 : 0;
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     }
     const auto* cp = publisher::CrossPromotion::instance.get();
     const auto* picture = rt.find("Picture");
-    std::string requests;
-    for (const auto& line : server.log()) requests += " " + line.substr(line.find(' ') + 1);
-    std::printf("%s: %d frames, screen %d, promotion state %d, picture %s, requests:%s\n", prefix.c_str(), frames,
-                rt.current_screen(), cp ? int(cp->state) : -1, picture && picture->get<pk::Image>()->texture ? "shown" : "none",
-                requests.c_str());
+    std::printf("%s: %d frames, screen %d, promotion state %d, picture %s\n", prefix.c_str(), frames, rt.current_screen(),
+                cp ? int(cp->state) : -1, picture && picture->get<pk::Image>()->texture ? "shown" : "none");
     figure(prefix + ".max_frame", worst_ms, "ms", "<=" + std::to_string(int(k_max_frame_goal_ms)));
     figure(prefix + ".rss_growth", peak_mb - base_mb, "MB", "<=" + std::to_string(int(k_growth_goal_mb)));
     return idle >= k_idle_frames ? 0 : 1;
 }
 
 int in_child(const Body& body, bool battle, const char* pass, const fs::path& data, int port, const Certs& certs) {
+    StandIn stand_in;
+    if (!stand_in.start(certs, port, body.mode)) {
+        std::printf("bench_hostile: the stand-in could not start on port %d\n", port);
+        return 1;
+    }
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
