@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -170,7 +171,8 @@ struct Https::Shared {
     CURLM* multi = nullptr;
     std::thread worker;
     std::deque<CachedJob> cached;  // waiting for the picture worker
-    std::condition_variable cached_ready;
+    bool decoding = false;         // the picture worker holds one
+    std::condition_variable cached_ready, cached_done;
     std::thread picture_worker;
 
     void run();
@@ -196,11 +198,16 @@ void Https::Shared::run_pictures() {
             if (stop) return;
             job = std::move(cached.front());
             cached.pop_front();
+            decoding = true;
         }
         HttpsResponse response = read_cached(job);
-        std::lock_guard lock(mutex);
-        done_ids.push_back(job.id);
-        done_responses.push_back(std::move(response));
+        {
+            std::lock_guard lock(mutex);
+            done_ids.push_back(job.id);
+            done_responses.push_back(std::move(response));
+            decoding = false;
+        }
+        cached_done.notify_all();
     }
 }
 
@@ -328,6 +335,12 @@ Https::Id Https::get_cached(const Files& files, std::string name, Callback callb
     m_shared->cached.push_back({id, &files, std::move(name), m_settings.image_limits});
     m_shared->cached_ready.notify_one();
     return id;
+}
+
+bool Https::finish_cached(double max_seconds) {
+    std::unique_lock lock(m_shared->mutex);
+    return m_shared->cached_done.wait_for(lock, std::chrono::duration<double>(max_seconds),
+                                          [this] { return m_shared->cached.empty() && !m_shared->decoding; });
 }
 
 void Https::cancel(Id id) {

@@ -85,6 +85,10 @@ public:
     // a picture request: code 200 with `image` or `image_error`, or `error` when the file cannot
     // be read. `files` must outlive this client (the runtime owns both).
     Id get_cached(const Files& files, std::string name, Callback callback);
+    // Waits (at most `max_seconds`) until every cached picture asked for so far is decoded, so
+    // the next deliver() answers them: for staged screens whose screenshots must not depend on
+    // the machine's speed. The frame that calls it waits. The browser build cannot wait: false.
+    bool finish_cached(double max_seconds);
     // The callback of a cancelled request never runs.
     void cancel(Id id);
     void cancel_all();

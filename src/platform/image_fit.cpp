@@ -11,7 +11,7 @@ int reduction_for(int width, int height, const ImageLimits& limits) {
     return factor;
 }
 
-RowReducer::RowReducer(int width, int height, int factor) : m_width(width), m_height(height), m_factor(std::max(1, factor)) {
+RowReducer::RowReducer(int width, int height, int factor) : m_width(width), m_factor(std::max(1, factor)) {
     m_out.width = (width + m_factor - 1) / m_factor;
     m_out.height = (height + m_factor - 1) / m_factor;
     m_out.rgba.assign(size_t(m_out.width) * size_t(m_out.height) * 4, 0);

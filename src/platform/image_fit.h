@@ -22,7 +22,7 @@ public:
 
 private:
     void flush(int rows);
-    int m_width, m_height, m_factor;
+    int m_width, m_factor;
     int m_rows = 0;  // rows added to the block being summed
     int m_out_y = 0;
     std::vector<uint64_t> m_sums;  // per reduced pixel: red, green and blue times alpha, alpha

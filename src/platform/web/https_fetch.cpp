@@ -233,6 +233,8 @@ Https::Id Https::get_cached(const Files& files, std::string name, Callback callb
     return id;
 }
 
+bool Https::finish_cached(double) { return m_shared->running.empty(); }  // the browser answers in its own time
+
 void Https::cancel(Id id) {
     auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(), [id](const auto& c) { return c.first == id; });
     if (it == m_callbacks.end()) return;
