@@ -27,6 +27,15 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
                                              static_cast<uInt>(body.size()))));
 }
 
+std::string deflated(const std::string& raw) {
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packed_size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(packed_size);
+    return packed;
+}
+
 std::string ihdr(uint32_t w, uint32_t h) {
     std::string d;
     put_u32(d, w);
@@ -53,14 +62,9 @@ std::string make_png(uint32_t w, uint32_t h, const std::string& name) {
             raw.push_back(static_cast<char>(255));
         }
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packed_size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
-             static_cast<uLong>(raw.size()));
-    packed.resize(packed_size);
     std::string png = "\x89PNG\r\n\x1a\n";
     put_chunk(png, "IHDR", ihdr(w, h));
-    put_chunk(png, "IDAT", packed);
+    put_chunk(png, "IDAT", deflated(raw));
     put_chunk(png, "IEND", "");
     return png;
 }
@@ -97,15 +101,10 @@ const std::string& noise_png() {
                 raw.push_back(static_cast<char>(x & 63));
             }
         }
-        uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-        std::string packed(packed_size, '\0');
-        compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
-                 static_cast<uLong>(raw.size()));
-        packed.resize(packed_size);
         std::string out = "\x89PNG\r\n\x1a\n";
         put_chunk(out, "IHDR", d);
         put_chunk(out, "PLTE", palette);
-        put_chunk(out, "IDAT", packed);
+        put_chunk(out, "IDAT", deflated(raw));
         put_chunk(out, "IEND", "");
         return out;
     }();
