@@ -66,11 +66,9 @@ size_t sweep_kernel(const SweepLanes& s, const SweepQuery* queries, size_t query
             box = V::andnot(V::eqi(wanted, none), box);  // nobody on either side would hear of it
             // Sorted on a: the first area that starts after i ends closes the scan.
             const bool last = Sorted && V::mask(starts) != V::all;
-            // Most vectors of a scan meet nothing: the circle test and the packing are skipped.
-            if (!V::mask(box)) {
-                if (last) break;
-                continue;
-            }
+            // Most vectors of a long scan meet nothing: the circle test and the packing are
+            // skipped. The short scans of sorted runs hit too often for a branch to guess.
+            if (!Sorted && !V::mask(box)) continue;
             const F da = V::sub(ca, V::load(c_a + j)), db = V::sub(cb, V::load(c_b + j));
             const F rr = V::add(r, V::load(rad + j));
             const F close = V::lt(V::add(V::mul(da, da), V::mul(db, db)), V::mul(rr, rr));

@@ -93,6 +93,18 @@ bool same_bits(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q) {
            (float_bits(p.cx) == float_bits(q.cx)) & (float_bits(p.cy) == float_bits(q.cy)) & (float_bits(p.r) == float_bits(q.r));
 }
 
+// Field by field, for the same reason: copied whole, bounds just built go through the stack
+// and a vector load that waits on their separate stores.
+[[gnu::always_inline]] inline void store_bounds(TriggerArea::Bounds& to, const TriggerArea::Bounds& b) {
+    to.min_x = b.min_x;
+    to.min_y = b.min_y;
+    to.max_x = b.max_x;
+    to.max_y = b.max_y;
+    to.cx = b.cx;
+    to.cy = b.cy;
+    to.r = b.r;
+}
+
 bool any_nan(const TriggerArea::Bounds& b) {
     // Field by field: a vector load of bounds just built would wait on their separate stores.
     return std::isnan(b.min_x) | std::isnan(b.min_y) | std::isnan(b.max_x) | std::isnan(b.max_y);
@@ -116,7 +128,7 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
-    for (auto* v : {&m_live_slots, &m_entry_slot, &m_sw_owner, &m_sw_slot, &m_sw_tag, &m_sw_listen}) v->reserve(4096);
+    for (auto* v : {&m_live_slots, &m_outside, &m_sw_owner, &m_sw_slot, &m_sw_tag, &m_sw_listen}) v->reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
     m_sw_circle.reserve(4096);
     m_sort_keys.reserve(4096);
@@ -227,7 +239,7 @@ void Triggers::remove(TriggerArea* a) {
 
 void Triggers::gather() {
     const size_t live = m_live_slots.size();
-    m_entry_slot.resize(live);
+    m_outside.resize(live);
     // Raw pointers: a byte store (the stay flags) may alias anything, and the vectors' own
     // pointers would be read again after each one.
     const uint32_t* const slots = m_live_slots.data();
@@ -240,13 +252,13 @@ void Triggers::gather() {
     uint8_t* const stay = m_slot_stay.data();
     uint8_t* const still = m_slot_still.data();
     uint64_t* const slot_pass = m_slot_pass.data();
-    uint32_t* const entry_slot = m_entry_slot.data();
+    uint32_t* const outside = m_outside.data();
+    const uint32_t* const rest_at = m_slot_rest_at.data();
     const uint64_t pass = ++m_pass;
     const bool trust = !m_retest_all;
     m_retest_all = false;
     uint32_t heard = 0;
-    size_t n = 0, moving = 0;
-    float sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
+    size_t n = 0, moving = 0, out = 0, joining = 0;
     for (size_t k = 0; k < live; ++k) {
         const uint32_t slot = slots[k];
         const TriggerArea* a = areas[slot];
@@ -265,7 +277,7 @@ void Triggers::gather() {
         const uint32_t own = o.id().index, named = o.tag.bit(), hears = o.trigger_tags();
         const bool same = trust & (slot_pass[slot] + 1 == pass) & same_bits(bounds[slot], b) & (circle[slot] == round) &
                           (owner[slot] == own) & (tag[slot] == named) & (listen[slot] == hears);
-        bounds[slot] = b;
+        store_bounds(bounds[slot], b);
         circle[slot] = round;
         owner[slot] = own;
         tag[slot] = named;
@@ -273,18 +285,19 @@ void Triggers::gather() {
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         still[slot] = same;
         slot_pass[slot] = pass;
-        if (!same && m_slot_rest_at[slot] != k_none) [[unlikely]] leave_rest(slot);
-        entry_slot[n++] = slot;
+        if (!same && rest_at[slot] != k_none) [[unlikely]] leave_rest(slot);
+        outside[out] = slot;
+        out += rest_at[slot] == k_none;
+        joining += same & (rest_at[slot] == k_none);
+        ++n;
         moving += !same;
         heard |= hears;
-        sum_x += b.cx; sq_x += b.cx * b.cx;
-        sum_y += b.cy; sq_y += b.cy * b.cy;
     }
-    m_entry_slot.resize(n);
+    m_outside.resize(out);
+    m_gathered = n;
     m_moving = moving;
+    m_joining = joining;
     m_heard = heard;
-    // Sweeping along the axis the areas spread wider on leaves fewer of them overlapping there.
-    m_spread_on_x = sq_x - sum_x * sum_x / float(n) > sq_y - sum_y * sum_y / float(n);
 }
 
 uint64_t Triggers::sort_key(uint32_t slot) const {
@@ -313,7 +326,7 @@ namespace {
 // Sorts keys that are nearly in order by insertion; false (and the keys in some order) once
 // more than a budget of moves shows they are not.
 bool insertion_sort(uint64_t* keys, size_t n) {
-    size_t budget = 4 * n + 64;
+    size_t budget = 8 * n + 64;  // a radix sort costs about that many moves
     for (size_t i = 1; i < n; ++i) {
         const uint64_t key = keys[i];
         size_t j = i;
@@ -358,16 +371,25 @@ void Triggers::pad(size_t from) {
 }
 
 void Triggers::rebuild_rest(bool sorted) {
-    // The rest's areas that are still there, then the still movers, on the axis of this pass.
-    m_rest_on_x = m_spread_on_x;
+    // The rest's areas that are still there, then the still ones outside it, on the axis the
+    // areas spread wider along now: sweeping along it leaves fewer of them overlapping there.
+    float sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0, areas = 0;
+    auto spread = [&](uint32_t slot) {
+        const auto& b = m_slot_bounds[slot];
+        sum_x += b.cx; sq_x += b.cx * b.cx;
+        sum_y += b.cy; sq_y += b.cy * b.cy;
+        ++areas;
+    };
+    for (const uint64_t key : m_rest_keys)
+        if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) spread(slot);
+    for (const uint32_t slot : m_outside) spread(slot);
+    m_rest_on_x = sq_x - sum_x * sum_x / areas > sq_y - sum_y * sum_y / areas;
     m_sort_scratch.clear();
     for (const uint64_t key : m_rest_keys)
         if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) m_sort_scratch.push_back(sort_key(slot));
     const uint8_t* const still = m_slot_still.data();
-    const uint64_t pass = m_pass;
-    for (const uint32_t slot : m_entry_slot)
-        if (still[slot] && m_slot_pass[slot] == pass && m_slot_rest_at[slot] == k_none && heard_at_all(slot))
-            m_sort_scratch.push_back(sort_key(slot));
+    for (const uint32_t slot : m_outside)
+        if (still[slot]) m_sort_scratch.push_back(sort_key(slot));
     m_rest_keys.swap(m_sort_scratch);
     if (sorted && !insertion_sort(m_rest_keys.data(), m_rest_keys.size())) radix_sort<4>(m_rest_keys, m_sort_scratch, 32);
     const size_t n = m_rest_keys.size();
@@ -393,16 +415,20 @@ void Triggers::sort_movers(bool sorted) {
     const uint64_t* const slot_pass = m_slot_pass.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
     uint64_t* const laid = m_slot_laid.data();
-    m_sort_scratch.clear();
+    m_sort_scratch.resize(m_outside.size());
+    uint64_t* const keys = m_sort_scratch.data();
+    size_t count = 0;
     auto lay = [&](uint32_t slot) {
         laid[slot] = pass;
-        if (rest_at[slot] == k_none && heard_at_all(slot)) m_sort_scratch.push_back(sort_key(slot));
+        keys[count] = sort_key(slot);
+        count += rest_at[slot] == k_none && heard_at_all(slot);
     };
     if (sorted)
         for (const uint64_t key : m_sort_keys)
-            if (const uint32_t slot = uint32_t(key); slot_pass[slot] == pass && laid[slot] != pass) lay(slot);
-    for (const uint32_t slot : m_entry_slot)
+            if (const uint32_t slot = uint32_t(key); slot_pass[slot] == pass && laid[slot] != pass && rest_at[slot] == k_none) lay(slot);
+    for (const uint32_t slot : m_outside)
         if (laid[slot] != pass) lay(slot);
+    m_sort_scratch.resize(count);
     m_sort_keys.swap(m_sort_scratch);
     if (sorted && !insertion_sort(m_sort_keys.data(), m_sort_keys.size())) radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
 }
@@ -488,12 +514,10 @@ void Triggers::find_pairs() {
     m_found_count = 0;
     m_queries.clear();
     // Nothing moved: every pair is as it was.
-    if (m_entry_slot.size() < 2 || m_moving == 0) return;
-    const bool sorted = m_entry_slot.size() >= k_sweep_from;
-    size_t joining = 0;
-    for (const uint32_t slot : m_entry_slot) joining += m_slot_still[slot] && m_slot_rest_at[slot] == k_none && heard_at_all(slot);
-    // A rebuild costs a pass over the rest; holes and still movers cost each pass a little.
-    if (sorted != m_rest_sorted || m_rest_holes + joining > 8 + m_entry_slot.size() / 16) rebuild_rest(sorted);
+    if (m_gathered < 2 || m_moving == 0) return;
+    const bool sorted = m_gathered >= k_sweep_from;
+    // A rebuild costs a pass over the rest; holes and still areas outside it cost each pass a little.
+    if (sorted != m_rest_sorted || m_rest_holes + m_joining > 8 + m_gathered / 16) rebuild_rest(sorted);
     sort_movers(sorted);
     if (m_sort_keys.empty()) return;
     ask(sorted);

@@ -127,10 +127,11 @@ private:
     std::vector<uint64_t> m_slot_laid;   // the pass that last laid out its sort key
     uint64_t m_pass = 0;
     bool m_retest_all = true;            // the next pass trusts no area to be still
-    std::vector<uint32_t> m_entry_slot;  // this pass's areas, in the order gathered
+    std::vector<uint32_t> m_outside;     // this pass's areas outside the rest, in the order gathered
+    size_t m_gathered = 0;               // this pass's areas
     size_t m_moving = 0;                 // of them, those that are not still
+    size_t m_joining = 0;                // the still ones outside the rest
     uint32_t m_heard = 0;                // the tags any area's listeners hear
-    bool m_spread_on_x = false;          // the centres spread wider along x than along y (the rest takes it on)
 
     // The scans' lanes: first the rest, still areas kept from pass to pass, then the movers,
     // laid out anew at every pass; each run padded so a whole vector can always be read (see
@@ -142,7 +143,8 @@ private:
     std::vector<uint64_t> m_rest_keys;  // the rest's, by lane
     std::vector<uint32_t> m_slot_rest_at;  // by slot: its lane in the rest, or k_none
     size_t m_rest_holes = 0;
-    bool m_rest_sorted = false, m_rest_on_x = false;
+    bool m_rest_sorted = false;
+    bool m_rest_on_x = false;  // the areas spread wider along x than along y at the last rebuild
     size_t m_movers_at = detail::k_sweep_padding;  // the movers' first lane
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
