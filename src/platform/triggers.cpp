@@ -16,7 +16,7 @@ constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
 constexpr uint32_t k_none = UINT32_MAX;
 constexpr uint64_t k_never = UINT64_MAX;  // a pass number no pass has (one after it is 0)
 // Below this many areas every mover is tested against all the others: sorting costs more.
-constexpr size_t k_sweep_from = 160;
+constexpr size_t k_sweep_from = 96;
 constexpr float k_inf = std::numeric_limits<float>::infinity();
 
 uint64_t pair_key(uint32_t a, uint32_t b) {

@@ -8,14 +8,17 @@
 //   tracked; an area nobody can hear and whose object hears nothing is not even swept. Each
 //   event reaches only the components that hear the other side's tag.
 // - An area is still when it was gathered in the pass before with the same bounds, shape,
-//   owner, tag and listeners. Two still areas meet as they did then, so their pair is carried
-//   over untested: only the areas that moved are tested, against all the others.
-// - Broad phase: the moving areas and the still ones are laid out in flat arrays, each group
-//   sorted on the axis the areas spread wider along (the order of the last pass, mended), and
-//   each mover is tested against the movers after it and the still areas that start after it,
-//   each still area against the movers after it: a vector of four or eight at a time
-//   (trigger_sweep.h), box, owner, listeners and, for two circles, the circle test in one go.
-//   Below k_sweep_from areas no sorting pays: each mover is tested against all the others.
+//   owner, tag and listeners: two still areas meet as they did then.
+// - Broad phase: the still areas (the rest) stay laid out in flat arrays from pass to pass;
+//   the others (movers) are laid out after them at each pass. Both groups are sorted on the
+//   axis the areas spread wider along at the rest's last rebuild (the movers from the last
+//   pass's order, mended). Each mover is tested against the movers after it and the rest that
+//   starts after it, each area of the rest against the movers after it: a vector of four or
+//   eight at a time (trigger_sweep.h), box, owner, listeners and, for two circles, the circle
+//   test in one go. Below k_sweep_from areas no sorting pays: each mover is tested against
+//   all the others. An area of the rest that moves or leaves turns into a hole; the rest is
+//   rebuilt, still movers joining it, once holes and still movers are enough to pay for it.
+// - A pair of two still areas found in the last pass stays without a test.
 // - The pairs are kept as keys in creation order and as one bit per pair of slots, for the
 //   last pass and for this one. A pair found sets its bit of this pass; one whose bit of the
 //   last pass is clear is new. The walk over creation order then tells the pairs that ended
