@@ -10,6 +10,11 @@ namespace pk {
 
 void Advancing::awake() { rt().register_advancing(this); }
 void Advancing::on_destroy() { rt().unregister_advancing(this); }
+void Advancing::rest(bool at_rest) {
+    if (m_resting == at_rest) return;
+    m_resting = at_rest;
+    rt().relist(*this);
+}
 
 // ---------------------------------------------------------------- Animator
 
@@ -37,6 +42,13 @@ void Animator::start_state(int index) {
     m_time = 0;
     m_fresh = true;
     ++m_generation;
+    rest(false);
+}
+
+bool Animator::idle() const {
+    if (m_current < 0) return true;
+    const AnimState& s = states[size_t(m_current)];
+    return !m_fresh && (!s.loop || s.length <= 0) && m_time >= s.length;
 }
 
 void Animator::play(std::string_view state) {
@@ -69,6 +81,12 @@ int Animator::frame_sprite() const {
 }
 
 void Animator::advance(float scaled_dt, float unscaled_dt) {
+    advance_state(scaled_dt, unscaled_dt);
+    // Checked after the advance: an event may have started another state.
+    if (idle()) rest(true);
+}
+
+void Animator::advance_state(float scaled_dt, float unscaled_dt) {
     if (m_current < 0) return;
     const AnimState& s = states[size_t(m_current)];
     const float dt = (unscaled ? unscaled_dt : scaled_dt) * s.speed;
@@ -122,6 +140,7 @@ void ParticleSystem::on_enable() {
 }
 
 void ParticleSystem::play() {
+    rest(false);
     m_emitting = true;
     m_elapsed = 0;
     m_emit_carry = 0;
@@ -136,6 +155,7 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::emit(int count) {
+    if (count <= 0) return;  // most frames of a slow emitter: no transform to read
     Vec3 origin = object().world_position();
     // Sizes, speeds and spread are in the object's own units: a glow on a canvas button is
     // sized in canvas units like the button.
@@ -154,6 +174,11 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::advance(float scaled_dt, float unscaled_dt) {
+    advance_particles(scaled_dt, unscaled_dt);
+    if (!is_alive()) rest(true);
+}
+
+void ParticleSystem::advance_particles(float scaled_dt, float unscaled_dt) {
     float dt = config.unscaled ? unscaled_dt : scaled_dt;
     if (dt <= 0) return;
     for (int i = 0; i < m_live;) {

@@ -18,6 +18,12 @@ public:
     void awake() override;
     void on_destroy() override;
     virtual void advance(float scaled_dt, float unscaled_dt) = 0;
+
+protected:
+    // At rest the frame skips it: for one whose advance would do nothing until something
+    // restarts it (a finished state, an effect with nothing left alive). Waking it puts it
+    // back in its place of the order, so it advances as if it had been visited all along.
+    void rest(bool at_rest);
 };
 
 struct AnimEvent {
@@ -66,6 +72,8 @@ public:
 private:
     int find(std::string_view name) const;
     void start_state(int index);
+    bool idle() const;  // stopped, or on the last frame of a finished state
+    void advance_state(float scaled_dt, float unscaled_dt);
     int m_current = -1;
     float m_time = 0;
     bool m_fresh = false;  // just started: events at time 0 fire on the first advance
@@ -110,6 +118,7 @@ public:
 
 private:
     void emit(int count);
+    void advance_particles(float scaled_dt, float unscaled_dt);
     std::array<Particle, k_max_particles> m_particles{};
     int m_live = 0;
     bool m_emitting = false;

@@ -27,10 +27,6 @@ void Component::set_enabled(bool on) {
     else rt().disable_component(*this);
 }
 
-bool Component::is_active_and_enabled() const {
-    return m_enabled && m_awoken && m_object->active_in_hierarchy() && !m_object->destroyed();
-}
-
 void Component::op(std::string name, std::function<void()> fn) {
     int i = find_op(name);
     if (i >= 0) { m_ops[size_t(i)].fn = std::move(fn); return; }

@@ -51,8 +51,9 @@ public:
 
     bool enabled() const { return m_enabled; }
     void set_enabled(bool on);
-    // Enabled, awake, and its object active in the hierarchy.
-    bool is_active_and_enabled() const;
+    // Enabled, awake, and its object active in the hierarchy and not waiting for its destroy.
+    // Inline from flags of its own: every per-frame pass asks it of every component it visits.
+    bool is_active_and_enabled() const { return m_live && !m_dying; }
 
     // Named operations reachable from controls, animation events and delayed calls.
     void op(std::string name, std::function<void()> fn);
@@ -102,6 +103,7 @@ public:
 private:
     friend class Object;
     friend class Runtime;
+    friend class Advancing;
     friend class TriggerArea;
     friend class Triggers;
     struct Op {
@@ -119,6 +121,8 @@ private:
     bool m_started = false;
     bool m_enable_called = false;  // on_enable called without a matching on_disable
     bool m_live = false;           // enabled, awake and its object active (see Runtime::relist)
+    bool m_dying = false;          // its object waits for its deferred destroy
+    bool m_resting = false;        // an advancing component with nothing to advance (Advancing::rest)
     bool m_is_area = false;        // a TriggerArea: the trigger pass keeps the live ones
     uint8_t m_phases = k_has_update | k_has_fixed_update | k_has_start;
     uint8_t m_listed = 0;          // the phase lists it is in (LiveList bits in runtime.h)

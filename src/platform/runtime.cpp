@@ -127,7 +127,7 @@ void Runtime::relist(Component& c) {
         const bool start_due = (c.m_phases & Component::k_has_start) && !c.m_started;
         if ((c.m_phases & Component::k_has_update) || start_due) want |= k_in_update;
         if ((c.m_phases & Component::k_has_fixed_update) || start_due) want |= k_in_fixed;
-        if (c.m_phases & Component::k_advances) want |= k_in_advance;
+        if ((c.m_phases & Component::k_advances) && !c.m_resting) want |= k_in_advance;
     }
     const uint8_t change = uint8_t(want ^ c.m_listed);
     c.m_listed = want;

@@ -127,6 +127,7 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class Advancing;
     friend class TriggerArea;
 
     struct Invocation {
