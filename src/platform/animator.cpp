@@ -10,11 +10,7 @@ namespace pk {
 
 void Advancing::awake() { rt().register_advancing(this); }
 void Advancing::on_destroy() { rt().unregister_advancing(this); }
-void Advancing::rest(bool at_rest) {
-    if (m_resting == at_rest) return;
-    m_resting = at_rest;
-    rt().relist(*this);
-}
+
 
 // ---------------------------------------------------------------- Animator
 
@@ -42,7 +38,7 @@ void Animator::start_state(int index) {
     m_time = 0;
     m_fresh = true;
     ++m_generation;
-    rest(false);
+    set_resting(false);
 }
 
 bool Animator::idle() const {
@@ -83,7 +79,7 @@ int Animator::frame_sprite() const {
 void Animator::advance(float scaled_dt, float unscaled_dt) {
     advance_state(scaled_dt, unscaled_dt);
     // Checked after the advance: an event may have started another state.
-    if (idle()) rest(true);
+    if (idle()) set_resting(true);
 }
 
 void Animator::advance_state(float scaled_dt, float unscaled_dt) {
@@ -140,7 +136,7 @@ void ParticleSystem::on_enable() {
 }
 
 void ParticleSystem::play() {
-    rest(false);
+    set_resting(false);
     m_emitting = true;
     m_elapsed = 0;
     m_emit_carry = 0;
@@ -175,7 +171,7 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::advance(float scaled_dt, float unscaled_dt) {
     advance_particles(scaled_dt, unscaled_dt);
-    if (!is_alive()) rest(true);
+    if (!is_alive()) set_resting(true);
 }
 
 void ParticleSystem::advance_particles(float scaled_dt, float unscaled_dt) {

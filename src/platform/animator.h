@@ -18,12 +18,6 @@ public:
     void awake() override;
     void on_destroy() override;
     virtual void advance(float scaled_dt, float unscaled_dt) = 0;
-
-protected:
-    // At rest the frame skips it: for one whose advance would do nothing until something
-    // restarts it (a finished state, an effect with nothing left alive). Waking it puts it
-    // back in its place of the order, so it advances as if it had been visited all along.
-    void rest(bool at_rest);
 };
 
 struct AnimEvent {

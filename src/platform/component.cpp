@@ -27,6 +27,12 @@ void Component::set_enabled(bool on) {
     else rt().disable_component(*this);
 }
 
+void Component::set_resting(bool at_rest) {
+    if (m_resting == at_rest) return;
+    m_resting = at_rest;
+    rt().relist(*this);
+}
+
 void Component::op(std::string name, std::function<void()> fn) {
     int i = find_op(name);
     if (i >= 0) { m_ops[size_t(i)].fn = std::move(fn); return; }

@@ -125,9 +125,10 @@ void Runtime::relist(Component& c) {
         // A component with a start of its own stays in both passes until it has started:
         // start runs in whichever comes first.
         const bool start_due = (c.m_phases & Component::k_has_start) && !c.m_started;
-        if ((c.m_phases & Component::k_has_update) || start_due) want |= k_in_update;
-        if ((c.m_phases & Component::k_has_fixed_update) || start_due) want |= k_in_fixed;
-        if ((c.m_phases & Component::k_advances) && !c.m_resting) want |= k_in_advance;
+        const bool runs = !c.m_resting;
+        if (((c.m_phases & Component::k_has_update) && runs) || start_due) want |= k_in_update;
+        if (((c.m_phases & Component::k_has_fixed_update) && runs) || start_due) want |= k_in_fixed;
+        if ((c.m_phases & Component::k_advances) && runs) want |= k_in_advance;
     }
     const uint8_t change = uint8_t(want ^ c.m_listed);
     c.m_listed = want;
@@ -329,7 +330,7 @@ void Runtime::run_component_fixed() {
     visit(m_live_fixed, &Component::m_seq, m_next_component_seq, [this](Component& c) {
         if (!c.is_active_and_enabled()) return;
         start_if_due(c);
-        if (c.is_active_and_enabled()) c.fixed_update();
+        if (c.is_active_and_enabled() && !c.m_resting) c.fixed_update();
     });
 }
 
@@ -337,7 +338,7 @@ void Runtime::run_updates() {
     visit(m_live_update, &Component::m_seq, m_next_component_seq, [this](Component& c) {
         if (!c.is_active_and_enabled()) return;
         start_if_due(c);
-        if (c.is_active_and_enabled()) c.update();
+        if (c.is_active_and_enabled() && !c.m_resting) c.update();
     });
     wake_pending();
 }

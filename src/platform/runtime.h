@@ -127,7 +127,6 @@ public:
 private:
     friend class Object;
     friend class Component;
-    friend class Advancing;
     friend class TriggerArea;
 
     struct Invocation {

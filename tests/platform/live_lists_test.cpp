@@ -183,6 +183,43 @@ TEST_F(LiveListsTest, ActiveAndEnabledTurnsFalseWithTheDestroyMarkOnlyForTheMark
     EXPECT_TRUE(child.is_active_and_enabled());  // its own object is not marked until the flush takes it
 }
 
+// Can be put to rest from outside (the game's components rest themselves).
+struct Sleeper : Actor {
+    void rest(bool at_rest) { set_resting(at_rest); }
+};
+
+TEST_F(LiveListsTest, RestingComponentSkipsThePassesAndWakesInItsPlaceOfTheOrder) {
+    Actor& a = actor("a");
+    Sleeper& s = rt.create("s").add<Sleeper>([&](Sleeper& x) { x.log = &log; });
+    Actor& b = actor("b");
+    Sleeper& late = rt.create("late").add<Sleeper>([&](Sleeper& x) { x.log = &log; });
+    late.rest(true);  // before its first frame: it starts, and then waits
+    rt.wake_pending();
+    frame();
+    EXPECT_EQ(take(), (Log{"a.on_enable", "s.on_enable", "b.on_enable", "late.on_enable", "a.start", "a.update", "s.start",
+                           "s.update", "b.start", "b.update", "late.start"}));
+    s.during_update = [&] { s.rest(true); };
+    frame();
+    s.during_update = nullptr;
+    EXPECT_EQ(take(), (Log{"a.update", "s.update", "b.update"}));
+    rt.step(pk::Time::fixed_step);  // neither pass runs it while it rests
+    EXPECT_EQ(take(), (Log{"a.fixed", "b.fixed", "a.update", "b.update"}));
+    EXPECT_TRUE(s.enabled() && s.resting());
+
+    // Woken by one before it in the order, it runs in that pass; by one after it, in the next.
+    a.during_update = [&] { s.rest(false); };
+    frame();
+    a.during_update = nullptr;
+    EXPECT_EQ(take(), (Log{"a.update", "s.update", "b.update"}));
+    s.rest(true);
+    b.during_update = [&] { s.rest(false); };
+    frame();
+    b.during_update = nullptr;
+    EXPECT_EQ(take(), (Log{"a.update", "b.update"}));
+    frame();
+    EXPECT_EQ(take(), (Log{"a.update", "s.update", "b.update"}));
+}
+
 // Animators whose states send the names that note the frame they fired in, and can start a
 // state of the other animator.
 struct Noter : pk::Component {
