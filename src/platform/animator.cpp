@@ -152,10 +152,12 @@ void ParticleSystem::clear() {
 
 void ParticleSystem::emit(int count) {
     if (count <= 0) return;  // most frames of a slow emitter: no transform to read
-    Vec3 origin = object().world_position();
+    // One walk up the hierarchy for both the origin and the scale.
+    const Affine world = object().world_matrix();
+    const Vec2 origin{world.tx, world.ty};
     // Sizes, speeds and spread are in the object's own units: a glow on a canvas button is
     // sized in canvas units like the button.
-    Vec2 s = object().world_scale();
+    const Vec2 s = world.scale();
     m_scale = std::max(std::abs(s.x), std::abs(s.y));
     for (int i = 0; i < count && m_live < k_max_particles; ++i) {
         float ang = unit(m_rng) * 6.2831853f;
