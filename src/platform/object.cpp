@@ -25,10 +25,11 @@ Object::~Object() { detail::slots().release(m_id); }
 void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     m_components.push_back(std::move(c));
+    raw->m_seq = m_rt.m_next_component_seq++;
     m_rt.m_components.push_back(raw);
+    m_rt.m_component_seqs.push_back(raw->m_seq);
     raw->m_dying = m_destroy_pending;
     m_rt.reserve_live_lists();
-    raw->m_seq = m_rt.m_next_component_seq++;
     m_trigger_listeners |= uint8_t(~raw->m_trigger_skip & 7);
     if ((raw->m_trigger_skip & 7) != 7) m_trigger_components.push_back(raw);
     refresh_trigger_tags();

@@ -432,8 +432,11 @@ void Runtime::forget_component(Component* c) {
     for (auto& s : m_sequences)
         if (s.owner == c) s.stopped = true;
     unlist(*c);
-    auto it = std::find(m_components.begin(), m_components.end(), c);
-    if (it != m_components.end()) { *it = nullptr; m_components_dirty = true; }
+    // Creation order is the order of m_seq: a binary search, not a walk over every component
+    // (a screen's teardown forgets thousands).
+    auto it = std::lower_bound(m_component_seqs.begin(), m_component_seqs.end(), c->m_seq);
+    const size_t at = size_t(it - m_component_seqs.begin());
+    if (at < m_components.size() && m_components[at] == c) { m_components[at] = nullptr; m_components_dirty = true; }
 }
 
 void Runtime::destroy_now(Object* o) {
@@ -481,8 +484,14 @@ void Runtime::flush() {
         boot(next);
     }
     if (m_components_dirty) {
-        std::erase(m_components, nullptr);
-        std::erase(m_advancing, nullptr);
+        size_t kept = 0;
+        for (size_t i = 0; i < m_components.size(); ++i)
+            if (m_components[i]) {
+                m_components[kept] = m_components[i];
+                m_component_seqs[kept++] = m_component_seqs[i];
+            }
+        m_components.resize(kept);
+        m_component_seqs.resize(kept);
         m_components_dirty = false;
     }
     for (auto& s : m_sequences)
@@ -491,15 +500,12 @@ void Runtime::flush() {
 }
 
 void Runtime::register_advancing(Advancing* a) {
-    m_advancing.push_back(a);
     if (!a->m_advance_seq) a->m_advance_seq = m_next_advance_seq++;
     a->m_phases |= Component::k_advances;
     relist(*a);
 }
 
 void Runtime::unregister_advancing(Advancing* a) {
-    for (auto& p : m_advancing)
-        if (p == a) { p = nullptr; m_components_dirty = true; }
     a->m_phases &= uint8_t(~Component::k_advances);
     relist(*a);
 }
