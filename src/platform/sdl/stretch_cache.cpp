@@ -1,0 +1,106 @@
+#include "platform/sdl/stretch_cache.h"
+
+#include <SDL2/SDL.h>
+
+namespace pk::sdl {
+
+namespace {
+
+constexpr uint64_t k_keep_frames = 180;
+constexpr uint64_t k_evict_every = 60;
+// Four full 1080 x 1920 screens: every sprite of a screen at its size, with room for a resize.
+constexpr size_t k_max_pixels = size_t(4) * 1080 * 1920;
+
+}  // namespace
+
+size_t StretchCache::KeyHash::operator()(const Key& k) const {
+    uint64_t h = 1469598103934665603ull;
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = (h ^ uint32_t(v)) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+}
+
+StretchCache::StretchCache(SDL_Renderer* renderer, const TextureAtlas& atlas) : m_renderer(renderer) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (m_software && atlas.width > 0 && atlas.rgba.size() == size_t(atlas.width) * size_t(atlas.height) * 4)
+        m_atlas_surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(atlas.rgba.data()), atlas.width, atlas.height,
+                                                             32, atlas.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    set_enabled(true);
+}
+
+StretchCache::~StretchCache() {
+    for (auto& [key, entry] : m_entries) SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(m_atlas_surface);
+}
+
+void StretchCache::begin_frame(uint64_t frame, int target_w, int target_h) {
+    m_frame = frame;
+    m_target_w = target_w;
+    m_target_h = target_h;
+    m_clip = {0, 0, target_w, target_h};
+    if (frame % k_evict_every == 0) evict();
+}
+
+bool StretchCache::whole_stretch(const SDL_Rect& dst) const {
+    const Box& clip = m_clip;
+    const bool in_clip = dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.w <= clip.x + clip.w && dst.y + dst.h <= clip.y + clip.h;
+    const bool off_target = dst.x < 0 || dst.y < 0 || dst.x + dst.w > m_target_w || dst.y + dst.h > m_target_h;
+    return in_clip || off_target;
+}
+
+bool StretchCache::copy(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& color) {
+    if (!m_enabled || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+    if (src.w == dst.w && src.h == dst.h) return false;  // SDL copies it as it is: nothing to keep
+    if (!whole_stretch(dst)) return false;
+    const Key key{src.x, src.y, src.w, src.h, dst.w, dst.h};
+    Entry* entry = nullptr;
+    if (auto it = m_entries.find(key); it != m_entries.end()) {
+        entry = &it->second;
+    } else {
+        Sighting& seen = m_seen[KeyHash{}(key) % m_seen.size()];
+        if (!(seen.key == key && seen.frame < m_frame && m_frame - seen.frame <= 2)) {
+            if (!(seen.key == key && seen.frame == m_frame)) seen = {key, m_frame};
+            return false;
+        }
+        entry = make(key, src);
+        if (!entry) return false;
+    }
+    entry->last_used = m_frame;
+    SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(entry->texture, color.a);
+    SDL_RenderCopy(m_renderer, entry->texture, nullptr, &dst);
+    return true;
+}
+
+StretchCache::Entry* StretchCache::make(const Key& key, const SDL_Rect& src) {
+    const size_t pixels = size_t(key.dw) * size_t(key.dh);
+    if (m_pixels + pixels > k_max_pixels) return nullptr;
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, key.dw, key.dh, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!stretched) return nullptr;
+    SDL_Texture* texture = nullptr;
+    if (SDL_SoftStretchLinear(m_atlas_surface, &src, stretched, nullptr) == 0) {
+        texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, key.dw, key.dh);
+        if (texture) {
+            SDL_UpdateTexture(texture, nullptr, stretched->pixels, stretched->pitch);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_FreeSurface(stretched);
+    if (!texture) return nullptr;
+    m_pixels += pixels;
+    return &m_entries.emplace(key, Entry{texture, m_frame}).first->second;
+}
+
+void StretchCache::evict() {
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (m_frame - it->second.last_used > k_keep_frames) {
+            m_pixels -= size_t(it->first.dw) * size_t(it->first.dh);
+            SDL_DestroyTexture(it->second.texture);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace pk::sdl

@@ -1,0 +1,83 @@
+#pragma once
+// Scaled atlas sprites for SDL's software renderer, stretched once and kept.
+// - SDL draws a scaled, blended copy by stretching the source into a fresh surface (allocated and
+//   cleared on every draw), then blending that surface in. A sprite drawn at the same size frame
+//   after frame is stretched here once, by the same SDL function, and blended straight from the
+//   result: the same pixels without the allocation, the clear and the stretch.
+// - The same only where SDL stretches the whole source: a copy wholly inside the clip rectangle,
+//   or one that crosses the target's edge (SDL then stretches into a full-size surface first).
+//   A copy inside the target but cut by a smaller clip is left to SDL.
+// - A size is kept once it is drawn in two frames running, so a sprite that grows or pulses (a
+//   new size each frame) costs what it did. Sizes unused for three seconds are dropped, and the
+//   kept pixels have a ceiling.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/texture_atlas.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_Color;
+
+namespace pk::sdl {
+
+class StretchCache {
+public:
+    StretchCache(SDL_Renderer* renderer, const TextureAtlas& atlas);
+    ~StretchCache();
+    StretchCache(const StretchCache&) = delete;
+    StretchCache& operator=(const StretchCache&) = delete;
+
+    // Off for renderers that scale on their own (a GPU filters differently) and when asked.
+    void set_enabled(bool on) { m_enabled = on && m_software && m_atlas_surface; }
+    // Called once a frame before drawing, with the output's size in pixels.
+    void begin_frame(uint64_t frame, int target_w, int target_h);
+    // The clip rectangle in force (the whole output when none), told each time it changes.
+    void set_clip(int x, int y, int w, int h) { m_clip = {x, y, w, h}; }
+    // Draws atlas rectangle `src` into the whole-pixel rectangle `dst` as SDL's software renderer
+    // would. False when it is not a copy kept here: the caller then draws it through SDL.
+    bool copy(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& color);
+    size_t kept() const { return m_entries.size(); }
+    size_t kept_pixels() const { return m_pixels; }
+
+private:
+    struct Key {
+        int x, y, w, h, dw, dh;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t last_used = 0;
+    };
+    struct Sighting {
+        Key key{};
+        uint64_t frame = 0;
+    };
+
+    struct Box {
+        int x, y, w, h;
+    };
+    bool whole_stretch(const SDL_Rect& dst) const;
+    Entry* make(const Key& key, const SDL_Rect& src);
+    void evict();
+
+    SDL_Renderer* m_renderer;
+    SDL_Surface* m_atlas_surface = nullptr;  // the atlas pixels as SDL stretches them, not copied
+    bool m_software = false;
+    bool m_enabled = false;
+    uint64_t m_frame = 0;
+    int m_target_w = 0, m_target_h = 0;
+    Box m_clip{};
+    size_t m_pixels = 0;
+    std::unordered_map<Key, Entry, KeyHash> m_entries;
+    std::array<Sighting, 1024> m_seen{};  // sizes drawn once, by hash: a fixed table, no allocation
+};
+
+}  // namespace pk::sdl
