@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 namespace pk::sdl {
 
 namespace {
@@ -30,6 +32,8 @@ StretchCache::StretchCache(SDL_Renderer* renderer, const TextureAtlas& atlas) : 
 
 StretchCache::~StretchCache() {
     for (auto& [key, entry] : m_entries) SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(m_scratch_surface);
+    if (m_scratch) SDL_DestroyTexture(m_scratch);
     SDL_FreeSurface(m_atlas_surface);
 }
 
@@ -60,15 +64,48 @@ bool StretchCache::copy(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Colo
         Sighting& seen = m_seen[KeyHash{}(key) % m_seen.size()];
         if (!(seen.key == key && seen.frame < m_frame && m_frame - seen.frame <= 2)) {
             if (!(seen.key == key && seen.frame == m_frame)) seen = {key, m_frame};
-            return false;
+            return copy_through_scratch(src, dst, color);
         }
         entry = make(key, src);
-        if (!entry) return false;
+        if (!entry) return copy_through_scratch(src, dst, color);
     }
     entry->last_used = m_frame;
-    SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry->texture, color.a);
-    SDL_RenderCopy(m_renderer, entry->texture, nullptr, &dst);
+    draw(entry->texture, nullptr, dst, color);
+    return true;
+}
+
+void StretchCache::draw(SDL_Texture* texture, const SDL_Rect* part, const SDL_Rect& dst, const SDL_Color& color) {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopy(m_renderer, texture, part, &dst);
+}
+
+bool StretchCache::copy_through_scratch(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& color) {
+    if (dst.w > m_scratch_w || dst.h > m_scratch_h) {
+        // Grown in steps, so a sprite that swells a pixel a frame does not remake it each frame.
+        const int w = std::max(m_scratch_w, (dst.w + 63) / 64 * 64), h = std::max(m_scratch_h, (dst.h + 63) / 64 * 64);
+        SDL_FreeSurface(m_scratch_surface);
+        m_scratch_surface = nullptr;
+        if (m_scratch) SDL_DestroyTexture(m_scratch);
+        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_scratch_w = m_scratch ? w : 0;
+        m_scratch_h = m_scratch ? h : 0;
+        if (!m_scratch) return false;
+        SDL_SetTextureBlendMode(m_scratch, SDL_BLENDMODE_BLEND);
+    }
+    // Locking waits for the copies already queued from the scratch texture to be drawn.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_scratch, nullptr, &pixels, &pitch) != 0) return false;
+    if (!m_scratch_surface || m_scratch_surface->pixels != pixels || m_scratch_surface->pitch != pitch) {
+        SDL_FreeSurface(m_scratch_surface);
+        m_scratch_surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, m_scratch_w, m_scratch_h, 32, pitch, SDL_PIXELFORMAT_ABGR8888);
+    }
+    const SDL_Rect part{0, 0, dst.w, dst.h};
+    const bool stretched = m_scratch_surface && SDL_SoftStretchLinear(m_atlas_surface, &src, m_scratch_surface, &part) == 0;
+    SDL_UnlockTexture(m_scratch);
+    if (!stretched) return false;
+    draw(m_scratch, &part, dst, color);
     return true;
 }
 

@@ -7,9 +7,10 @@
 // - The same only where SDL stretches the whole source: a copy wholly inside the clip rectangle,
 //   or one that crosses the target's edge (SDL then stretches into a full-size surface first).
 //   A copy inside the target but cut by a smaller clip is left to SDL.
-// - A size is kept once it is drawn in two frames running, so a sprite that grows or pulses (a
-//   new size each frame) costs what it did. Sizes unused for three seconds are dropped, and the
-//   kept pixels have a ceiling.
+// - A size is kept once it is drawn in two frames running. A sprite that grows or pulses (a new
+//   size each frame) is stretched into one reusable scratch texture instead of SDL's fresh
+//   surface: no allocation either. Sizes unused for three seconds are dropped, and the kept
+//   pixels have a ceiling.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,8 @@ private:
     };
     bool whole_stretch(const SDL_Rect& dst) const;
     Entry* make(const Key& key, const SDL_Rect& src);
+    bool copy_through_scratch(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& color);
+    void draw(SDL_Texture* texture, const SDL_Rect* part, const SDL_Rect& dst, const SDL_Color& color);
     void evict();
 
     SDL_Renderer* m_renderer;
@@ -77,6 +80,9 @@ private:
     Box m_clip{};
     size_t m_pixels = 0;
     std::unordered_map<Key, Entry, KeyHash> m_entries;
+    SDL_Texture* m_scratch = nullptr;           // streaming, grown to the largest size asked for
+    SDL_Surface* m_scratch_surface = nullptr;   // its pixels, as SDL stretches into them
+    int m_scratch_w = 0, m_scratch_h = 0;
     std::array<Sighting, 1024> m_seen{};  // sizes drawn once, by hash: a fixed table, no allocation
 };
 

@@ -169,7 +169,8 @@ pk::Object* find(pk::Runtime& rt, const char* name) {
 }  // namespace
 
 // A 4 x 4 sprite stretched to odd sizes: kept where SDL stretches the whole sprite, left to SDL
-// where a smaller clip makes it stretch a part; a backdrop under things that move or change.
+// where a smaller clip makes it stretch a part, stretched afresh where its size changes; a
+// backdrop under things that move or change.
 TEST(DrawerKeptWork, EveryFrameMatchesOneDrawnFromScratch) {
     const auto backdrop_and = [](std::function<void(pk::Object& canvas)> more) {
         return [more](pk::Runtime& rt) {
@@ -215,6 +216,12 @@ TEST(DrawerKeptWork, EveryFrameMatchesOneDrawnFromScratch) {
              o.local_position = {-480, 300, 0};
          }),
          moves("Side", -9)},
+        {"a stretched sprite that grows each frame", 90, 160,
+         backdrop_and([](pk::Object& c) { pk::add_image(c.rt().create("Grower", &c), "test_ramp", {200, 140}); }),
+         [](pk::Runtime& rt, int) {
+             pk::Vec2& size = find(rt, "Grower")->get<pk::Image>()->size;
+             size = {size.x + 23, size.y + 17};
+         }},
         {"the backdrop changes colour", 90, 160, backdrop_and([](pk::Object&) {}),
          [](pk::Runtime& rt, int f) { find(rt, "Tint")->get<pk::Image>()->color.a = f < 4 ? 0.4f : 0.6f; }},
     };
