@@ -100,9 +100,9 @@ TEST(KeptDrawing, EveryFrameMatchesOneDrawnFromScratch) {
         {"battle-busy", 14, 540, 960, SDL_PIXELFORMAT_ABGR8888},    // a screenshot's
         {"battle-iceage", 12.8f, 600, 960, SDL_PIXELFORMAT_RGB888},  // letterboxed: clipped to the view
         {"battle-hit", 5.9f, 1080, 1920, SDL_PIXELFORMAT_RGB888},
-        {"main", 1, 540, 960, SDL_PIXELFORMAT_RGB888},
-        {"main-shop", 1, 540, 960, SDL_PIXELFORMAT_RGB888},          // a scrolled list under a mask
-        {"runes", 1, 540, 960, SDL_PIXELFORMAT_ARGB8888},
+        {"main", 3.5f, 540, 960, SDL_PIXELFORMAT_RGB888},
+        {"main-shop", 4, 540, 960, SDL_PIXELFORMAT_RGB888},          // a scrolled list under a mask
+        {"runes", 4, 540, 960, SDL_PIXELFORMAT_ARGB8888},
     };
     for (const Case& c : cases) {
         const Outcome o = compare(c.screen, c.warm, 40, c.w, c.h, c.format);

@@ -316,13 +316,19 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
     // Whole pixels, so the nine pieces meet without seams.
     int dx[4] = {int(std::lround(left)), int(std::lround(left + bl)), int(std::lround(left + w - br)), int(std::lround(left + w))};
     int dy[4] = {int(std::lround(top)), int(std::lround(top + bt)), int(std::lround(top + h - bb)), int(std::lround(top + h))};
+    SDL_Rect pieces_src[9], pieces_dst[9];
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            copy_atlas(src, SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, c);
+            pieces_src[row * 3 + col] = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            pieces_dst[row * 3 + col] = {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
         }
+    const SDL_Rect whole_src{sr.x, sr.y, sr.w, sr.h}, whole_dst{dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]};
+    if (m_stretch.copy_panel(whole_src, whole_dst, pieces_src, pieces_dst, {to8(c.r), to8(c.g), to8(c.b), to8(c.a)})) return;
+    for (int i = 0; i < 9; ++i) {
+        const SDL_Rect &src = pieces_src[i], &dst = pieces_dst[i];
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        copy_atlas(src, SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, c);
+    }
 }
 
 TTF_Font* Drawer::font(int px_size, bool bold, int outline_px) {

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a frame's draw items with an SDL renderer: one atlas texture, cached text textures,
 // nine-slice panels, fills, tints, particles and polylines. The window and the headless
-// screenshot share this code, so a screenshot shows exactly what a player sees.
+// screenshot share this code, so a screenshot shows exactly what a player sees. With the software
+// renderer it keeps work from frame to frame (stretched sprites and panels, the unchanging
+// backdrop) without changing a pixel.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -17,7 +17,7 @@ constexpr size_t k_max_pixels = size_t(4) * 1080 * 1920;
 
 size_t StretchCache::KeyHash::operator()(const Key& k) const {
     uint64_t h = 1469598103934665603ull;
-    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = (h ^ uint32_t(v)) * 1099511628211ull;
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, k.left, k.right, k.top, k.bottom}) h = (h ^ uint32_t(v)) * 1099511628211ull;
     return size_t(h ^ (h >> 29));
 }
 
@@ -27,6 +27,7 @@ StretchCache::StretchCache(SDL_Renderer* renderer, const TextureAtlas& atlas) : 
     if (m_software && atlas.width > 0 && atlas.rgba.size() == size_t(atlas.width) * size_t(atlas.height) * 4)
         m_atlas_surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(atlas.rgba.data()), atlas.width, atlas.height,
                                                              32, atlas.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (m_atlas_surface) SDL_SetSurfaceBlendMode(m_atlas_surface, SDL_BLENDMODE_NONE);  // pieces are copied into panels as they are
     set_enabled(true);
 }
 
@@ -52,23 +53,38 @@ bool StretchCache::whole_stretch(const SDL_Rect& dst) const {
     return in_clip || off_target;
 }
 
+bool StretchCache::settled(const Key& key) {
+    Sighting& seen = m_seen[KeyHash{}(key) % m_seen.size()];
+    if (seen.key == key && seen.frame < m_frame && m_frame - seen.frame <= 2) return true;
+    if (!(seen.key == key && seen.frame == m_frame)) seen = {key, m_frame};
+    return false;
+}
+
 bool StretchCache::copy(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& color) {
     if (!m_enabled || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
     if (src.w == dst.w && src.h == dst.h) return false;  // SDL copies it as it is: nothing to keep
     if (!whole_stretch(dst)) return false;
     const Key key{src.x, src.y, src.w, src.h, dst.w, dst.h};
     Entry* entry = nullptr;
-    if (auto it = m_entries.find(key); it != m_entries.end()) {
-        entry = &it->second;
-    } else {
-        Sighting& seen = m_seen[KeyHash{}(key) % m_seen.size()];
-        if (!(seen.key == key && seen.frame < m_frame && m_frame - seen.frame <= 2)) {
-            if (!(seen.key == key && seen.frame == m_frame)) seen = {key, m_frame};
-            return copy_through_scratch(src, dst, color);
-        }
-        entry = make(key, src);
-        if (!entry) return copy_through_scratch(src, dst, color);
-    }
+    if (auto it = m_entries.find(key); it != m_entries.end()) entry = &it->second;
+    else if (settled(key)) entry = make(key, &src, &dst, 1);
+    if (!entry) return copy_through_scratch(src, dst, color);
+    entry->last_used = m_frame;
+    draw(entry->texture, nullptr, dst, color);
+    return true;
+}
+
+bool StretchCache::copy_panel(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect* pieces_src, const SDL_Rect* pieces_dst,
+                              const SDL_Color& color) {
+    if (!m_enabled || dst.w <= 0 || dst.h <= 0) return false;
+    const Box& clip = m_clip;
+    if (dst.x < clip.x || dst.y < clip.y || dst.x + dst.w > clip.x + clip.w || dst.y + dst.h > clip.y + clip.h) return false;
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > m_target_w || dst.y + dst.h > m_target_h) return false;
+    const Key key{src.x, src.y, src.w, src.h, dst.w, dst.h, pieces_dst[0].w, pieces_dst[2].w, pieces_dst[0].h, pieces_dst[6].h};
+    Entry* entry = nullptr;
+    if (auto it = m_entries.find(key); it != m_entries.end()) entry = &it->second;
+    else if (settled(key)) entry = make(key, pieces_src, pieces_dst, 9);
+    if (!entry) return false;
     entry->last_used = m_frame;
     draw(entry->texture, nullptr, dst, color);
     return true;
@@ -109,20 +125,31 @@ bool StretchCache::copy_through_scratch(const SDL_Rect& src, const SDL_Rect& dst
     return true;
 }
 
-StretchCache::Entry* StretchCache::make(const Key& key, const SDL_Rect& src) {
+// Stretches (or, where the size is the same, copies) each piece into one surface as SDL would
+// into a surface of its own, then keeps that as a texture.
+StretchCache::Entry* StretchCache::make(const Key& key, const SDL_Rect* pieces_src, const SDL_Rect* pieces_dst, int pieces) {
     const size_t pixels = size_t(key.dw) * size_t(key.dh);
     if (m_pixels + pixels > k_max_pixels) return nullptr;
-    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, key.dw, key.dh, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!stretched) return nullptr;
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, key.dw, key.dh, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!made) return nullptr;
+    bool ok = true;
+    for (int i = 0; i < pieces && ok; ++i) {
+        SDL_Rect from = pieces_src[i];
+        const SDL_Rect& to = pieces_dst[i];
+        if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+        SDL_Rect at{to.x - pieces_dst[0].x, to.y - pieces_dst[0].y, to.w, to.h};
+        if (from.w == to.w && from.h == to.h) ok = SDL_BlitSurface(m_atlas_surface, &from, made, &at) == 0;
+        else ok = SDL_SoftStretchLinear(m_atlas_surface, &from, made, &at) == 0;
+    }
     SDL_Texture* texture = nullptr;
-    if (SDL_SoftStretchLinear(m_atlas_surface, &src, stretched, nullptr) == 0) {
+    if (ok) {
         texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, key.dw, key.dh);
         if (texture) {
-            SDL_UpdateTexture(texture, nullptr, stretched->pixels, stretched->pitch);
+            SDL_UpdateTexture(texture, nullptr, made->pixels, made->pitch);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
-    SDL_FreeSurface(stretched);
+    SDL_FreeSurface(made);
     if (!texture) return nullptr;
     m_pixels += pixels;
     return &m_entries.emplace(key, Entry{texture, m_frame}).first->second;

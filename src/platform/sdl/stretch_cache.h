@@ -7,6 +7,7 @@
 // - The same only where SDL stretches the whole source: a copy wholly inside the clip rectangle,
 //   or one that crosses the target's edge (SDL then stretches into a full-size surface first).
 //   A copy inside the target but cut by a smaller clip is left to SDL.
+// - A nine-slice panel inside the clip is kept composed of its pieces, stretched the same way.
 // - A size is kept once it is drawn in two frames running. A sprite that grows or pulses (a new
 //   size each frame) is stretched into one reusable scratch texture instead of SDL's fresh
 //   surface: no allocation either. Sizes unused for three seconds are dropped, and the kept
@@ -42,12 +43,19 @@ public:
     // Draws atlas rectangle `src` into the whole-pixel rectangle `dst` as SDL's software renderer
     // would. False when it is not a copy kept here: the caller then draws it through SDL.
     bool copy(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& color);
+    // A nine-slice panel: atlas rectangle `src` drawn into `dst` as its nine pieces, given left to
+    // right and top to bottom (`pieces_src`, `pieces_dst`, whole pixels). Kept composed, it is
+    // blended in one copy; the pieces do not overlap, so every pixel gets the same blend. False
+    // when it is not one kept here (the caller draws the pieces).
+    bool copy_panel(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect* pieces_src, const SDL_Rect* pieces_dst,
+                    const SDL_Color& color);
     size_t kept() const { return m_entries.size(); }
     size_t kept_pixels() const { return m_pixels; }
 
 private:
     struct Key {
         int x, y, w, h, dw, dh;
+        int left = -1, right = -1, top = -1, bottom = -1;  // a panel's insets in pixels; -1 for one piece
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -66,7 +74,8 @@ private:
         int x, y, w, h;
     };
     bool whole_stretch(const SDL_Rect& dst) const;
-    Entry* make(const Key& key, const SDL_Rect& src);
+    Entry* make(const Key& key, const SDL_Rect* pieces_src, const SDL_Rect* pieces_dst, int pieces);
+    bool settled(const Key& key);
     bool copy_through_scratch(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& color);
     void draw(SDL_Texture* texture, const SDL_Rect* part, const SDL_Rect& dst, const SDL_Color& color);
     void evict();
