@@ -100,6 +100,7 @@ struct Target {
 struct Result {
     double fps = 0;
     double allocations_per_frame = 0;
+    double kept_mb = 0;  // what the drawer holds from frame to frame at the end
 };
 
 template <class Step>
@@ -115,7 +116,7 @@ Result run_frames(const Target& target, pk::sdl::Drawer& drawer, int w, int h, c
         target.present();
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return {k_frames / s, double(bench::allocations() - allocations) / k_frames};
+    return {k_frames / s, double(bench::allocations() - allocations) / k_frames, double(drawer.kept_bytes()) / (1 << 20)};
 }
 
 Result measure(const Target& target, const pk::art::Atlas& atlas, int w, int h) {
@@ -165,11 +166,12 @@ int main() {
         if (w > 540 && !busiest) continue;  // the full size for the busiest only
         const Target target(windowed, w, h);
         const Result kept = measure_battle(target, atlas, w, h, moment.demo, moment.warm, true);
-        std::printf("  %-14s %4d x %4d: %6.1f fps, %.2f allocations a frame%s\n", moment.demo, w, h, kept.fps,
-                    kept.allocations_per_frame, target.name.c_str());
+        std::printf("  %-14s %4d x %4d: %6.1f fps, %.2f allocations a frame, %.1f MB kept%s\n", moment.demo, w, h, kept.fps,
+                    kept.allocations_per_frame, kept.kept_mb, target.name.c_str());
         // The full-size busy battle with twice the frame rate the window needs: headroom for a loaded machine.
         std::printf("figure draw.%s_%dx%d.fps %.1f fps %s\n", moment.demo, w, h, kept.fps, busiest && w == 1080 ? ">=120" : "info");
         std::printf("figure draw.%s_%dx%d.allocations_per_frame %.2f allocations info\n", moment.demo, w, h, kept.allocations_per_frame);
+        std::printf("figure draw.%s_%dx%d.kept_memory %.1f MB info\n", moment.demo, w, h, kept.kept_mb);
         if (!busiest) continue;
         const Result scratch = measure_battle(target, atlas, w, h, moment.demo, moment.warm, false);
         std::printf("  %-14s %4d x %4d: %6.1f fps from scratch, %.2f allocations a frame\n", moment.demo, w, h, scratch.fps,

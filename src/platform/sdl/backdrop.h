@@ -39,6 +39,7 @@ public:
     SDL_Texture* texture();
     void forget() { m_count = 0; }
     size_t items() const { return m_count; }
+    size_t bytes() const { return m_texture ? size_t(m_texture_w) * size_t(m_texture_h) * 4 : 0; }
 
 private:
     // What decides an atlas image's pixels, given the frame's viewport.

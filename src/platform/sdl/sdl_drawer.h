@@ -52,6 +52,7 @@ public:
         m_backdrop.set_enabled(on);
     }
     size_t kept_stretches() const { return m_stretch.kept(); }
+    size_t kept_bytes() const { return m_stretch.bytes() + m_backdrop.bytes(); }  // what the kept work holds
     size_t kept_backdrop_items() const { return m_backdrop.items(); }  // drawn from the kept texture last frame
 
 private:

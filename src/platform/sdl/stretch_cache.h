@@ -50,7 +50,7 @@ public:
     bool copy_panel(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect* pieces_src, const SDL_Rect* pieces_dst,
                     const SDL_Color& color);
     size_t kept() const { return m_entries.size(); }
-    size_t kept_pixels() const { return m_pixels; }
+    size_t bytes() const { return (m_pixels + size_t(m_scratch_w) * size_t(m_scratch_h)) * 4; }  // kept and scratch
 
 private:
     struct Key {
