@@ -486,7 +486,9 @@ private:
             {"battle", m_battle},
             {"world", world},
             {"mode", bonus ? "bonus" : hard ? "hard" : "normal"},
-            {"farming", m_farming},  // normal world 4 played for its payout, between two hard tries
+            // Normal world 4 played for its payout, between two hard tries (a bonus stage that
+            // came up instead is not).
+            {"farming", m_farming && !bonus},
             {"result", result},
             {"waves", waves},
             {"final_boss_hp", m_boss_left},
