@@ -145,3 +145,23 @@ TEST(Sim, TheBonusStageEndsWithItsResult) {
     EXPECT_EQ(j["result"], "bonus");
     EXPECT_NEAR(j["game_seconds"].get<double>(), 34, 0.5);  // 3 s start, 30 s clock, 1 s to the result
 }
+
+// Upgrades multiply, so the expert puts every one of a battle into a single element, and
+// turns the board towards it by merging the other elements' pairs.
+TEST(Sim, TheExpertPoursEveryUpgradeIntoOneElement) {
+    for (const int world : {2, 3}) {
+        scenes::SimOptions o;
+        o.world = world;
+        o.seed = 5;
+        o.bot = "expert";
+        o.max_game_seconds = 400;
+        std::ostringstream out, err;
+        ASSERT_EQ(scenes::run_sim(o, out, err), 0) << err.str();
+        const auto j = nlohmann::json::parse(out.str());
+        const auto levels = j["upgrades"].get<std::vector<int>>();
+        const auto upgraded = std::count_if(levels.begin(), levels.end(), [](int level) { return level > 1; });
+        EXPECT_EQ(upgraded, 1) << world << ": " << j["upgrades"].dump();
+        EXPECT_GE(*std::max_element(levels.begin(), levels.end()), 5) << world;  // two purchases at least
+        EXPECT_GT(j["merges"].get<int>(), 0) << world;
+    }
+}
