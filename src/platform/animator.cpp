@@ -152,6 +152,10 @@ void ParticleSystem::clear() {
 
 void ParticleSystem::emit(int count) {
     if (count <= 0) return;  // most frames of a slow emitter: no transform to read
+    if (rt().undrawn()) {
+        emit_unseen(count);
+        return;
+    }
     // One walk up the hierarchy for both the origin and the scale.
     const Affine world = object().world_matrix();
     const Vec2 origin{world.tx, world.ty};
@@ -171,6 +175,17 @@ void ParticleSystem::emit(int count) {
     }
 }
 
+void ParticleSystem::emit_unseen(int count) {
+    // The same draws as a seen emission, so each particle gets the lifetime it would have had.
+    for (int i = 0; i < count && m_live < k_max_particles; ++i) {
+        for (int unseen = 0; unseen < 3; ++unseen) unit(m_rng);  // angle, speed, spread
+        Particle& p = m_particles[size_t(m_live++)];
+        p.pos = p.vel = {};
+        p.age = 0;
+        p.life = config.lifetime * (0.7f + 0.3f * unit(m_rng));
+    }
+}
+
 void ParticleSystem::advance(float scaled_dt, float unscaled_dt) {
     advance_particles(scaled_dt, unscaled_dt);
     if (!is_alive()) set_resting(true);
@@ -179,12 +194,15 @@ void ParticleSystem::advance(float scaled_dt, float unscaled_dt) {
 void ParticleSystem::advance_particles(float scaled_dt, float unscaled_dt) {
     float dt = config.unscaled ? unscaled_dt : scaled_dt;
     if (dt <= 0) return;
+    const bool unseen = rt().undrawn();
     for (int i = 0; i < m_live;) {
         Particle& p = m_particles[size_t(i)];
         p.age += dt;
         if (p.age >= p.life) { p = m_particles[size_t(--m_live)]; continue; }
-        p.vel.y += config.gravity * m_scale * dt;
-        p.pos = p.pos + p.vel * dt;
+        if (!unseen) {
+            p.vel.y += config.gravity * m_scale * dt;
+            p.pos = p.pos + p.vel * dt;
+        }
         ++i;
     }
     if (!m_emitting) return;

@@ -112,6 +112,7 @@ public:
 
 private:
     void emit(int count);
+    void emit_unseen(int count);  // lifetimes only, for a runtime nothing draws
     void advance_particles(float scaled_dt, float unscaled_dt);
     std::array<Particle, k_max_particles> m_particles{};
     int m_live = 0;

@@ -124,6 +124,11 @@ public:
     // Optional drawing hook: called last in tick.
     std::function<void(Runtime&)> on_draw;
 
+    // A runtime that nothing will ever draw (the headless sim and career) skips what only a
+    // picture would show: particles keep their counts and lifetimes but do not move.
+    void set_undrawn(bool on) { m_undrawn = on; }
+    bool undrawn() const { return m_undrawn; }
+
 private:
     friend class Object;
     friend class Component;
@@ -217,6 +222,7 @@ private:
     uint64_t m_next_component_seq = 1, m_next_advance_seq = 1;
     std::vector<Object*> m_destroy_tops;   // scratch
     bool m_components_dirty = false;
+    bool m_undrawn = false;
     size_t m_object_count = 0;
 
     std::vector<Invocation> m_invocations;

@@ -105,6 +105,27 @@ bool same_bits(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q) {
     to.r = b.r;
 }
 
+Triggers::Pose pose_of(const Object& o) {
+    return {o.local_position.x, o.local_position.y, o.local_scale.x, o.local_scale.y, o.rotation, o.parent()};
+}
+
+// Bit for bit, as same_bits. Depth plays no part in the bounds.
+bool same_pose(const Triggers::Pose& was, const Object& o) {
+    return (float_bits(was.x) == float_bits(o.local_position.x)) & (float_bits(was.y) == float_bits(o.local_position.y)) &
+           (float_bits(was.scale_x) == float_bits(o.local_scale.x)) & (float_bits(was.scale_y) == float_bits(o.local_scale.y)) &
+           (float_bits(was.rotation) == float_bits(o.rotation)) & (was.parent == o.parent());
+}
+
+Triggers::AreaShape shape_of(const TriggerArea& a) {
+    return {a.shape == TriggerArea::Shape::Circle, a.offset.x, a.offset.y, a.radius, a.size.x, a.size.y};
+}
+
+bool same_shape(const Triggers::AreaShape& was, const TriggerArea& a) {
+    return (was.circle == (a.shape == TriggerArea::Shape::Circle)) & (float_bits(was.offset_x) == float_bits(a.offset.x)) &
+           (float_bits(was.offset_y) == float_bits(a.offset.y)) & (float_bits(was.radius) == float_bits(a.radius)) &
+           (float_bits(was.width) == float_bits(a.size.x)) & (float_bits(was.height) == float_bits(a.size.y));
+}
+
 bool any_nan(const TriggerArea::Bounds& b) {
     // Field by field: a vector load of bounds just built would wait on their separate stores.
     return std::isnan(b.min_x) | std::isnan(b.min_y) | std::isnan(b.max_x) | std::isnan(b.max_y);
@@ -153,6 +174,8 @@ void Triggers::add(TriggerArea* a) {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
         m_slot_bounds.push_back({});
+        m_slot_pose.push_back({});
+        m_slot_shape.push_back({});
         m_slot_circle.push_back(0);
         for (auto* v : {&m_slot_owner, &m_slot_tag, &m_slot_listen}) v->push_back(0);
         m_slot_stay.push_back(0);
@@ -237,6 +260,34 @@ void Triggers::remove(TriggerArea* a) {
     --m_live;
 }
 
+bool Triggers::held(const Object* o, uint64_t pass) {
+    // Once per ancestor and pass (areas share their pools and screens), the higher ones first.
+    if (!o) return true;
+    const SlotId id = o->id();
+    if (id.index >= m_held.size()) m_held.resize(std::max<size_t>(2 * m_held.size(), id.index + 1));
+    if (const Held& h = m_held[id.index]; h.seen == pass && h.id == id) return h.kept;
+    const bool above = held(o->parent(), pass);
+    Held& h = m_held[id.index];  // after the ancestors, which may grow the table
+    const bool same = (h.id == id) & (h.seen + 1 == pass) && same_pose(h.pose, *o);
+    if (!same) {
+        h.pose = pose_of(*o);
+        h.id = id;
+    }
+    h.seen = pass;
+    h.kept = above & same;
+    return h.kept;
+}
+
+inline bool Triggers::held_above(const Object& o, uint64_t pass) {
+    // Most areas share their parent with others: its answer is looked up here.
+    const Object* parent = o.parent();
+    if (!parent) return true;
+    const SlotId id = parent->id();
+    if (id.index < m_held.size())
+        if (const Held& h = m_held[id.index]; h.seen == pass && h.id == id) return h.kept;
+    return held(parent, pass);
+}
+
 void Triggers::gather() {
     const size_t live = m_live_slots.size();
     m_outside.resize(live);
@@ -252,6 +303,8 @@ void Triggers::gather() {
     uint8_t* const stay = m_slot_stay.data();
     uint8_t* const still = m_slot_still.data();
     uint64_t* const slot_pass = m_slot_pass.data();
+    Pose* const poses = m_slot_pose.data();
+    AreaShape* const shapes = m_slot_shape.data();
     uint32_t* const outside = m_outside.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
     const uint64_t pass = ++m_pass;
@@ -260,6 +313,14 @@ void Triggers::gather() {
     uint32_t heard = 0;
     size_t n = 0, moving = 0, out = 0, joining = 0;
     for (size_t k = 0; k < live; ++k) {
+        // The areas and their objects lie anywhere on the heap, and a frame's work between two
+        // passes sends them out of the cache: they are asked for some areas ahead.
+        if (k + 8 < live) __builtin_prefetch(areas[slots[k + 8]]);
+        if (k + 4 < live) {
+            const Object* ahead = &areas[slots[k + 4]]->object();
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->local_position));
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->local_position) + 128);
+        }
         const uint32_t slot = slots[k];
         const TriggerArea* a = areas[slot];
         const Object& o = a->object();
@@ -267,21 +328,32 @@ void Triggers::gather() {
             leave_rest(slot);
             continue;
         }
-        const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
-        // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
-        if (any_nan(b)) {
-            leave_rest(slot);
-            continue;
-        }
         const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
         const uint32_t own = o.id().index, named = o.tag.bit(), hears = o.trigger_tags();
-        const bool same = trust & (slot_pass[slot] + 1 == pass) & same_bits(bounds[slot], b) & (circle[slot] == round) &
-                          (owner[slot] == own) & (tag[slot] == named) & (listen[slot] == hears);
-        store_bounds(bounds[slot], b);
-        circle[slot] = round;
-        owner[slot] = own;
-        tag[slot] = named;
-        listen[slot] = hears;
+        const bool known = trust & (slot_pass[slot] + 1 == pass) & (circle[slot] == round) & (owner[slot] == own) &
+                           (tag[slot] == named) & (listen[slot] == hears);
+        // Its object and the ancestors placed as they were, and its shape as it was: the bounds
+        // are those of the pass before, not worked out again. Asked only of an area that was
+        // still (one that moves mostly goes on moving); an ancestor not asked at the pass
+        // before counts as moved.
+        bool same = known && still[slot] && held_above(o, pass) && same_pose(poses[slot], o) && same_shape(shapes[slot], *a);
+        if (!same) {
+            const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
+            // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
+            if (any_nan(b)) {
+                leave_rest(slot);
+                poses[slot] = {};
+                continue;
+            }
+            same = known & same_bits(bounds[slot], b);
+            store_bounds(bounds[slot], b);
+            poses[slot] = pose_of(o);
+            shapes[slot] = shape_of(*a);
+            circle[slot] = round;
+            owner[slot] = own;
+            tag[slot] = named;
+            listen[slot] = hears;
+        }
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         still[slot] = same;
         slot_pass[slot] = pass;

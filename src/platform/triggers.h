@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/trigger_sweep.h"
 
@@ -88,11 +89,21 @@ public:
     struct Stats { uint64_t enters = 0, stays = 0, exits = 0; };
     Stats stats;
 
+    // What an area's bounds follow from: its object's local transform and parent (and theirs,
+    // up the hierarchy), and its shape.
+    struct Pose {
+        float x = 0, y = 0, scale_x = 0, scale_y = 0, rotation = 0;
+        const Object* parent = nullptr;
+    };
+    struct AreaShape { bool circle = false; float offset_x = 0, offset_y = 0, radius = 0, width = 0, height = 0; };
+
 private:
     struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; uint32_t tag, listen; };
     struct Event { uint64_t key; int kind; };
     void gather();
     void find_pairs();
+    bool held(const Object* o, uint64_t pass);  // o and the objects above it placed as at the pass before
+    bool held_above(const Object& o, uint64_t pass);  // the same of o's parent
     uint64_t sort_key(uint32_t slot) const;
     bool heard_at_all(uint32_t slot) const;
     void leave_rest(uint32_t slot);
@@ -121,6 +132,8 @@ private:
     // gathered in the pass before too with the same bounds, shape, owner, tag and listeners.
     // Two still areas meet exactly as they did, so their pair is carried over untested.
     std::vector<TriggerArea::Bounds> m_slot_bounds;
+    std::vector<Pose> m_slot_pose;       // its object's, as of the bounds
+    std::vector<AreaShape> m_slot_shape;
     std::vector<int32_t> m_slot_circle;  // -1 for a circle, 0 for a box
     std::vector<uint32_t> m_slot_owner;  // the object's slot: areas of one object never pair
     std::vector<uint32_t> m_slot_tag, m_slot_listen;  // the object's Tag::bit; the tags its listeners hear
@@ -130,6 +143,15 @@ private:
     std::vector<uint64_t> m_slot_laid;   // the pass that last laid out its sort key
     uint64_t m_pass = 0;
     bool m_retest_all = true;            // the next pass trusts no area to be still
+    // By object slot, for the objects above areas: the pose as of the last pass that asked,
+    // and whether it and the poses above were as at the pass before.
+    struct Held {
+        Pose pose;
+        SlotId id;
+        uint64_t seen = UINT64_MAX;
+        bool kept = false;
+    };
+    std::vector<Held> m_held;
     std::vector<uint32_t> m_outside;     // this pass's areas outside the rest, in the order gathered
     size_t m_gathered = 0;               // this pass's areas
     size_t m_moving = 0;                 // of them, those that are not still

@@ -140,6 +140,7 @@ int run_sim(const SimOptions& o, std::ostream& out, std::ostream& err) {
         services.prefs = std::move(opened.prefs);
     }
     pk::Runtime rt(std::move(services));
+    rt.set_undrawn(true);  // nothing draws a sim
     register_battle_screens(rt);
 
     // The record as the main screen would leave it, then the battle the play control would load.

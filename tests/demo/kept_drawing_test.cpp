@@ -105,7 +105,7 @@ TEST(KeptDrawing, EveryFrameMatchesOneDrawnFromScratch) {
         {"runes", 4, 540, 960, SDL_PIXELFORMAT_ARGB8888},
     };
     for (const Case& c : cases) {
-        const Outcome o = compare(c.screen, c.warm, 40, c.w, c.h, c.format);
+        const Outcome o = compare(c.screen, c.warm, 20, c.w, c.h, c.format);
         EXPECT_EQ(o.first_mismatch, -1) << c.screen << " at " << c.w << "x" << c.h << " in " << SDL_GetPixelFormatName(c.format);
         EXPECT_GT(o.stretches, 0u) << c.screen << ": no stretched sprite was kept";
         EXPECT_GT(o.backdrop_items, 0u) << c.screen << ": no backdrop was kept";

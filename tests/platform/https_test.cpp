@@ -133,6 +133,29 @@ TEST_F(HttpsTest, PicturesDecodeWithinTheLimits) {
     }
 }
 
+// Two pictures download at once; the next starts when one ends (here: is cancelled), and a
+// text request never waits behind them.
+TEST_F(HttpsTest, PicturesDownloadTwoAtATime) {
+    stub->set_mode("picture", "stall");
+    stub->set_mode("access", "stall");
+    pk::HttpsSettings settings = quick(stub);
+    settings.total_timeout_ms = 20000;  // no slot comes free by a time-out here
+    pk::Https https(settings);
+    std::vector<pk::Https::Id> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(https.get(stub.base() + "/img/p" + std::to_string(i) + ".png", pk::HttpsBody::Image, {}));
+    https.get(stub.base() + "/v3/l/1/u/a", pk::HttpsBody::Text, {});
+    auto count = [&](const char* prefix) {
+        size_t n = 0;
+        for (const auto& l : stub->log()) n += l.starts_with(prefix);
+        return n;
+    };
+    ASSERT_TRUE(pump(https, [&] { return count("GET /img/") == 2 && count("GET /v3/") == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(count("GET /img/"), 2u) << "the third waits its turn";
+    https.cancel(ids[0]);
+    EXPECT_TRUE(pump(https, [&] { return count("GET /img/p2.png") == 1; }));
+}
+
 TEST_F(HttpsTest, CancelledRequestsNeverAnswerAndExitDoesNotWaitForAStall) {
     stub->set_mode("access", "stall");
     bool called = false;

@@ -173,20 +173,24 @@ struct Model {
     }
 };
 
-TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
-    pk::SeededRandom random(5);
-    pk::Runtime rt;
-    std::vector<Call> calls;
-    std::vector<pk::Object*> objects, by_slot;
-    // Three tags; objects that hear everything, one tag, two, or that have no listener.
-    const char* const tags[] = {"red", "green", "blue"};
-    auto make = [&]() {
+constexpr const char* tags[] = {"red", "green", "blue"};
+
+// Objects with an area of random shape, size and tag, and a recorder that hears everything,
+// one tag or two, or no recorder at all; by_slot finds them by their area's slot.
+struct Areas {
+    pk::Runtime& rt;
+    pk::SeededRandom& random;
+    std::vector<Call>& calls;
+    std::vector<pk::Object*> by_slot;
+
+    pk::Object* make(pk::Object* parent, float spread, float least) {
         pk::Object& o = rt.create("o");
+        if (parent) o.set_parent(parent);
         o.tag = tags[random.range(0, 3)];
-        o.local_position = {random.range(-6.f, 6.f), random.range(-6.f, 6.f), 0};
+        o.local_position = {random.range(-spread, spread), random.range(-spread, spread), 0};
         const int listens = random.range(0, 5);
         const bool box = random.range(0, 4) == 0;
-        const float size = random.range(0.2f, 1.6f);
+        const float size = random.range(least, 1.6f);
         o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
             if (box) {
                 t.shape = pk::TriggerArea::Shape::Box;
@@ -206,7 +210,36 @@ TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
         if (by_slot.size() <= slot) by_slot.resize(slot + 1);
         by_slot[slot] = &o;
         return &o;
-    };
+    }
+
+    // What the other sides hear when `leaving` is destroyed: its exits at once, in creation
+    // order. The model forgets its pairs.
+    std::vector<Call> exits_of(const pk::Object& leaving, Model& model) const {
+        const uint32_t slot = leaving.get<pk::TriggerArea>()->serial();
+        std::vector<Call> expected;
+        std::vector<uint64_t> kept;
+        for (uint64_t key : model.pairs) {
+            const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
+            if (lo != slot && hi != slot) {
+                kept.push_back(key);
+                continue;
+            }
+            const uint32_t other = lo == slot ? hi : lo;
+            if (hears(*by_slot[other], leaving)) expected.push_back({k_exit, other, slot});
+        }
+        model.pairs = kept;
+        return expected;
+    }
+};
+
+TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
+    pk::SeededRandom random(5);
+    pk::Runtime rt;
+    std::vector<Call> calls;
+    std::vector<pk::Object*> objects;
+    Areas areas{rt, random, calls, {}};
+    const std::vector<pk::Object*>& by_slot = areas.by_slot;
+    auto make = [&] { return areas.make(nullptr, 6.f, 0.2f); };
     for (int k = 0; k < 160; ++k) objects.push_back(make());
     Model model;
     for (int pass = 0; pass < 60; ++pass) {
@@ -238,18 +271,7 @@ TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
             const size_t gone = size_t(random.range(0, int(objects.size())));
             pk::Object* leaving = objects[gone];
             const uint32_t slot = leaving->get<pk::TriggerArea>()->serial();
-            std::vector<Call> expected;
-            std::vector<uint64_t> kept;
-            for (uint64_t key : model.pairs) {
-                const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
-                if (lo != slot && hi != slot) {
-                    kept.push_back(key);
-                    continue;
-                }
-                const uint32_t other = lo == slot ? hi : lo;
-                if (hears(*by_slot[other], *leaving)) expected.push_back({k_exit, other, slot});
-            }
-            model.pairs = kept;
+            const std::vector<Call> expected = areas.exits_of(*leaving, model);
             calls.clear();
             leaving->destroy();
             rt.step(0.001f);  // the end of the frame, no fixed step
@@ -280,7 +302,6 @@ TEST(TriggerPass, CallbacksFollowTheRulesWhileMostAreasRest) {
         {"a listener declares other tags", listens_anew},
         {"all of these at once", all},
     };
-    const char* const tags[] = {"red", "green", "blue"};
     // Few areas, tested all against all, and enough to be sorted and swept.
     for (const int count : {60, 180})
     for (const auto& c : cases) {
@@ -303,34 +324,10 @@ TEST(TriggerPass, CallbacksFollowTheRulesWhileMostAreasRest) {
             groups.push_back(&group);
             holders.push_back(holder);
         }
-        std::vector<pk::Object*> objects, by_slot, movers;
-        auto make = [&]() {
-            pk::Object& o = rt.create("o");
-            o.set_parent(holders[size_t(random.range(0, 3))]);
-            o.tag = tags[random.range(0, 3)];
-            o.local_position = {random.range(-5.f, 5.f), random.range(-5.f, 5.f), 0};
-            const int listens = random.range(0, 4);
-            const bool box = random.range(0, 4) == 0;
-            const float size = random.range(0.3f, 1.6f);
-            o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
-                if (box) {
-                    t.shape = pk::TriggerArea::Shape::Box;
-                    t.size = {size, size * 0.7f};
-                } else {
-                    t.radius = size * 0.5f;
-                }
-            });
-            if (listens > 0)
-                o.add<Recorder>([&](Recorder& r) {
-                    r.calls = &calls;
-                    if (listens == 2) r.listen_for_tags({tags[random.range(0, 3)]});
-                });
-            rt.wake_pending();
-            const uint32_t slot = o.get<pk::TriggerArea>()->serial();
-            if (by_slot.size() <= slot) by_slot.resize(slot + 1);
-            by_slot[slot] = &o;
-            return &o;
-        };
+        std::vector<pk::Object*> objects, movers;
+        Areas areas{rt, random, calls, {}};
+        const std::vector<pk::Object*>& by_slot = areas.by_slot;
+        auto make = [&] { return areas.make(holders[size_t(random.range(0, 3))], 5.f, 0.3f); };
         for (int k = 0; k < count; ++k) objects.push_back(make());
         for (int k = 0; k < count / 15; ++k) movers.push_back(objects[size_t(k) * 15]);
         auto wants = [&](Change change) { return c.change == change || c.change == all; };
@@ -383,18 +380,7 @@ TEST(TriggerPass, CallbacksFollowTheRulesWhileMostAreasRest) {
                 pk::Object* leaving = objects[gone];
                 if (std::find(switched.begin(), switched.end(), leaving) != switched.end()) continue;
                 const uint32_t slot = leaving->get<pk::TriggerArea>()->serial();
-                std::vector<Call> expected;
-                std::vector<uint64_t> kept;
-                for (uint64_t key : model.pairs) {
-                    const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
-                    if (lo != slot && hi != slot) {
-                        kept.push_back(key);
-                        continue;
-                    }
-                    const uint32_t other = lo == slot ? hi : lo;
-                    if (hears(*by_slot[other], *leaving)) expected.push_back({k_exit, other, slot});
-                }
-                model.pairs = kept;
+                const std::vector<Call> expected = areas.exits_of(*leaving, model);
                 calls.clear();
                 const pk::Vec3 at = leaving->local_position;
                 std::erase(movers, leaving);

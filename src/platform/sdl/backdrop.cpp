@@ -8,7 +8,6 @@ namespace pk::sdl {
 
 namespace {
 
-constexpr size_t k_longest_run = 512;
 constexpr uint8_t k_settled = 2;  // the same in this frame and the two before
 
 bool same(const Rect& a, const Rect& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }

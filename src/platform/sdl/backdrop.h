@@ -42,6 +42,7 @@ public:
     size_t bytes() const { return m_texture ? size_t(m_texture_w) * size_t(m_texture_h) * 4 : 0; }
 
 private:
+    static constexpr size_t k_longest_run = 512;
     // What decides an atlas image's pixels, given the frame's viewport.
     struct Print {
         int sprite = -1;
@@ -81,7 +82,7 @@ Backdrop::Plan Backdrop::plan(const std::vector<DrawItem>& items, size_t first, 
     m_now.clear();
     if (!m_enabled) return {};
     Print p;
-    for (size_t i = first; i < items.size() && m_now.size() < m_now.capacity(); ++i) {
+    for (size_t i = first; i < items.size() && m_now.size() < k_longest_run; ++i) {
         if (!print_of(items[i], items[i].graphic ? atlas_index(items[i].sprite) : -1, p)) break;
         m_now.push_back(p);
     }

@@ -30,8 +30,8 @@ using pk::fit_portrait;
 class Drawer {
 public:
     // `surface_format`: the pixel format of the surface an offscreen software renderer draws into
-    // (a window's is asked of the window); without it nothing is kept from frame to frame
-    // beyond stretched sprites.
+    // (a window's is asked of the window); without it the backdrop is not kept, only stretched
+    // sprites and panels.
     Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas, uint32_t surface_format = 0);
     ~Drawer();
     Drawer(const Drawer&) = delete;
@@ -45,13 +45,13 @@ public:
     size_t cached_texts() const { return m_texts.size(); }
     size_t hidden_items() const { return m_hidden; }  // left undrawn under a cover last frame
     // The work the drawer keeps from frame to frame with the software renderer (stretched
-    // sprites, the unchanging backdrop); off, every frame is drawn from scratch, for
+    // sprites and panels, the unchanging backdrop); off, every frame is drawn from scratch, for
     // comparisons. On by default.
     void keep_work(bool on) {
         m_stretch.set_enabled(on);
         m_backdrop.set_enabled(on);
     }
-    size_t kept_stretches() const { return m_stretch.kept(); }
+    size_t kept_stretches() const { return m_stretch.kept(); }  // stretched sprites and panels
     size_t kept_bytes() const { return m_stretch.bytes() + m_backdrop.bytes(); }  // what the kept work holds
     size_t kept_backdrop_items() const { return m_backdrop.items(); }  // drawn from the kept texture last frame
 
@@ -72,6 +72,7 @@ private:
         uint64_t last_used = 0;
     };
 
+    void set_clip(const SDL_Rect* clip);  // SDL's clip and the stretch cache's view of it
     void clear(const SDL_Rect& area);
     void draw_range(const std::vector<DrawItem>& items, size_t begin, size_t end, const SDL_Rect& area);
     void draw_image(const DrawItem& item, const Image& image);
@@ -109,7 +110,6 @@ private:
     std::unordered_map<int, TTF_Font*> m_fonts;  // key: (px * 64 + outline px) * 2 + bold
     std::string m_font_regular_path, m_font_bold_path;
     StretchCache m_stretch{m_renderer, m_atlas};
-    void set_clip(const SDL_Rect* clip);  // SDL's clip and the stretch cache's view of it
     int m_target_w = 0, m_target_h = 0;   // the output in pixels, this frame
     Viewport m_vp;
     float m_ppu = 96;  // pixels per world unit

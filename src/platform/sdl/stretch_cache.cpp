@@ -134,8 +134,7 @@ StretchCache::Entry* StretchCache::make(const Key& key, const SDL_Rect* pieces_s
     if (!made) return nullptr;
     bool ok = true;
     for (int i = 0; i < pieces && ok; ++i) {
-        SDL_Rect from = pieces_src[i];
-        const SDL_Rect& to = pieces_dst[i];
+        const SDL_Rect &from = pieces_src[i], &to = pieces_dst[i];
         if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
         SDL_Rect at{to.x - pieces_dst[0].x, to.y - pieces_dst[0].y, to.w, to.h};
         if (from.w == to.w && from.h == to.h) ok = SDL_BlitSurface(m_atlas_surface, &from, made, &at) == 0;
