@@ -347,7 +347,6 @@ void Triggers::gather() {
             // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
             if (any_nan(b)) {
                 leave_rest(slot);
-                poses[slot] = {};
                 continue;
             }
             same = known & same_bits(bounds[slot], b);
@@ -473,7 +472,10 @@ void Triggers::rebuild_rest(bool sorted) {
     // ask the narrow ones for themselves, the wide ones ask for the movers.
     const size_t n = m_rest_keys.size();
     m_widths.clear();
-    for (const uint64_t key : m_rest_keys) m_widths.push_back(width_of(uint32_t(key)));
+    for (const uint64_t key : m_rest_keys) {
+        const float w = width_of(uint32_t(key));
+        m_widths.push_back(w == w ? w : k_inf);  // an area at infinity has no width that orders
+    }
     float wide = k_inf;
     if (sorted && n > 0) {
         std::nth_element(m_widths.begin(), m_widths.begin() + ptrdiff_t(n / 2), m_widths.end());
