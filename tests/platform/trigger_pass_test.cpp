@@ -335,6 +335,8 @@ TEST(TriggerPass, CallbacksFollowTheRulesWhileMostAreasRest) {
             t.radius *= 10;
             t.size = {t.size.x * 12, t.size.y * 3};
         }
+        // And one out at infinity, which meets nothing and has no width to order.
+        objects[4]->local_position.y = std::numeric_limits<float>::infinity();
         for (int k = 0; k < count / 15; ++k) movers.push_back(objects[size_t(k) * 15]);
         auto wants = [&](Change change) { return c.change == change || c.change == all; };
         auto any = [&] { return objects[size_t(random.range(0, int(objects.size())))]; };
