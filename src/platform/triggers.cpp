@@ -501,7 +501,9 @@ void Triggers::rebuild_rest(bool sorted) {
     pad(broad);
     m_rest_narrow = narrow;
     m_rest_wide_at = wide_at;
-    m_movers_at = total;
+    m_rest_wide_end = broad;
+    // For all pairs the movers follow the rest at once: each asks for all the lanes before it.
+    m_movers_at = sorted ? total : narrow;
     m_rest_holes = 0;
     m_rest_sorted = sorted;
 }
@@ -542,8 +544,8 @@ void Triggers::ask(bool sorted) {
     // for the narrow rest from the first lane that may reach it (the lanes before end, all
     // of them, before it starts); a wide lane of the rest asks for the movers from the first
     // that may reach it. So each pair is asked once, and a query whose first lane starts after
-    // its area ends is not made. For all pairs, a mover asks for the movers after it and all
-    // of the rest.
+    // its area ends is not made. For all pairs, a mover asks for all the lanes before it:
+    // the rest and the movers before it.
     const size_t movers = m_sort_keys.size(), at0 = m_movers_at, end = at0 + movers;
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(end + detail::k_sweep_padding);
     m_sw_circle.resize(end + detail::k_sweep_padding);
@@ -555,7 +557,7 @@ void Triggers::ask(bool sorted) {
         m_mover_reach[k] = reach = std::max(reach, m_hi_a[at0 + k]);
     }
     pad(end);
-    const size_t narrow = m_rest_narrow, wide_at = m_rest_wide_at, wide_end = at0 - detail::k_sweep_padding;
+    const size_t narrow = m_rest_narrow, wide_at = m_rest_wide_at, wide_end = m_rest_wide_end;
     m_queries.resize(2 * movers + (wide_end - wide_at));
     detail::SweepQuery* const queries = m_queries.data();
     const float *const lo_a = m_lo_a.data(), *const hi_a = m_hi_a.data();
@@ -566,13 +568,12 @@ void Triggers::ask(bool sorted) {
     size_t asked = 0, from = 0;
     for (size_t k = 0; k < movers; ++k) {
         const uint32_t at = uint32_t(at0 + k);
-        queries[asked] = {at, at + 1, move_end};
         if (!sorted) {
-            asked += k + 1 < movers;
-            queries[asked] = {at, 0, narrow_end};
-            asked += narrow > 0;
+            queries[asked] = {at, 0, at};
+            asked += at > 0;
             continue;
         }
+        queries[asked] = {at, at + 1, move_end};
         asked += lo_a[at + 1] < hi_a[at];
         while (from < narrow && !(rest_reach[from] > lo_a[at])) ++from;
         queries[asked] = {at, uint32_t(from), narrow_end};

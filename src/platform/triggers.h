@@ -169,13 +169,13 @@ private:
     std::vector<uint64_t> m_rest_keys;  // the rest's, sorted
     // The rest's lanes: the narrow ones from 0, the wide ones from m_rest_wide_at, each run
     // padded; by narrow lane, the furthest end along the axis of it and the lanes before it.
-    size_t m_rest_narrow = 0, m_rest_wide_at = detail::k_sweep_padding;
+    size_t m_rest_narrow = 0, m_rest_wide_at = 0, m_rest_wide_end = 0;
     std::vector<float> m_rest_reach, m_mover_reach, m_widths;
     std::vector<uint32_t> m_slot_rest_at;  // by slot: its lane in the rest, or k_none
     size_t m_rest_holes = 0;
     bool m_rest_sorted = false;
     bool m_rest_on_x = false;  // the areas spread wider along x than along y at the last rebuild
-    size_t m_movers_at = 2 * detail::k_sweep_padding;  // the movers' first lane
+    size_t m_movers_at = 0;  // the movers' first lane
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
     std::vector<uint32_t> m_sw_owner, m_sw_slot, m_sw_tag, m_sw_listen;
