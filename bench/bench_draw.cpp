@@ -1,17 +1,21 @@
 // Drawing backend throughput: frames per second for a battle-sized scene (700 sprites, 40 texts)
 // at 540 x 960 and 1080 x 1920, then for the real battle screen at its busiest moments (a wave-20
 // crowd over land mines, Ice Age on a crowd, a hit on the wizard), each frame a full game tick
-// plus drawing. With a display it draws into a real window (run it under Xvfb
-// with SDL_FRAMEBUFFER_ACCELERATION=0 for the software path); without one, into an offscreen
-// surface through the same drawer.
+// plus drawing, with the allocations a frame (SDL's own too). The busiest is also drawn from
+// scratch, nothing kept from frame to frame, as the drawer did before it kept work. With a
+// display it draws into a real window (run it under Xvfb with SDL_FRAMEBUFFER_ACCELERATION=0 for
+// the software path, or with SDL's dummy driver as bench/run does); without one, into an
+// offscreen surface through the same drawer.
 #include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "art/atlas.h"
 #include "art/atlas_cache.h"
 #include "demo/battle_demo.h"
@@ -59,41 +63,80 @@ struct Scene {
     }
 };
 
-double measure(SDL_Renderer* renderer, const pk::art::Atlas& atlas, int w, int h, bool present) {
-    Scene scene;
-    pk::sdl::Drawer drawer(renderer, atlas);
+// Where the frames go: a window (with a display, or SDL's dummy driver) or an offscreen surface.
+struct Target {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string name;
+    Target(bool windowed, int w, int h) {
+        if (windowed) {
+            window = SDL_CreateWindow("bench", 0, 0, w, h, 0);
+            renderer = SDL_CreateRenderer(window, -1, 0);
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer, &info);
+            name = std::string("  (renderer: ") + info.name + ")";
+        } else {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+            renderer = SDL_CreateSoftwareRenderer(surface);
+        }
+    }
+    ~Target() {
+        SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    std::unique_ptr<pk::sdl::Drawer> drawer(const pk::art::Atlas& atlas) const {
+        return std::make_unique<pk::sdl::Drawer>(renderer, atlas, surface ? SDL_PIXELFORMAT_RGB888 : 0);
+    }
+    void present() const {
+        if (window) SDL_RenderPresent(renderer);
+        else SDL_RenderFlush(renderer);
+    }
+};
+
+struct Result {
+    double fps = 0;
+    double allocations_per_frame = 0;
+    double kept_mb = 0;  // what the drawer holds from frame to frame at the end
+};
+
+template <class Step>
+Result run_frames(const Target& target, pk::sdl::Drawer& drawer, int w, int h, const std::vector<pk::Object*>& roots, Step step) {
     std::vector<pk::DrawItem> items;
+    items.reserve(4096);
+    const unsigned long long allocations = bench::allocations();
     auto t0 = std::chrono::steady_clock::now();
     for (int f = 0; f < k_frames; ++f) {
-        scene.step(f);
-        pk::collect_draw_items(scene.rt.roots(), items);
-        drawer.draw(items, pk::sdl::fit_portrait(w, h));
-        if (present) SDL_RenderPresent(renderer);
+        step(f);
+        pk::collect_draw_items(roots, items);
+        drawer.draw(items, pk::fit_portrait(w, h));
+        target.present();
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return k_frames / s;
+    return {k_frames / s, double(bench::allocations() - allocations) / k_frames, double(drawer.kept_bytes()) / (1 << 20)};
 }
 
-// A battle demo screen run to its moment (`warm` seconds), then `k_frames` frames of tick and draw.
-double measure_battle(SDL_Renderer* renderer, const pk::art::Atlas& atlas, int w, int h, bool present, const char* demo,
-                      float warm) {
+Result measure(const Target& target, const pk::art::Atlas& atlas, int w, int h) {
+    Scene scene;
+    auto drawer = target.drawer(atlas);
+    return run_frames(target, *drawer, w, h, scene.rt.roots(), [&](int f) { scene.step(f); });
+}
+
+// A battle demo screen run to its moment (`warm` seconds), then `k_frames` frames of tick and
+// draw; `keep` false draws every frame from scratch.
+Result measure_battle(const Target& target, const pk::art::Atlas& atlas, int w, int h, const char* demo, float warm, bool keep) {
     pk::Services services;
     services.random = std::make_unique<pk::SeededRandom>(1);
     pk::Runtime rt(std::move(services));
     scenes::register_screens(rt);
     rt.boot(scenes::prepare_battle_demo(rt, demo));
     for (float t = 0; t < warm; t += 1.f / 60.f) rt.tick(1.f / 60.f);
-    pk::sdl::Drawer drawer(renderer, atlas);
-    std::vector<pk::DrawItem> items;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < k_frames; ++f) {
-        rt.tick(1.f / 60.f);
-        pk::collect_draw_items(rt.roots(), items);
-        drawer.draw(items, pk::sdl::fit_portrait(w, h));
-        if (present) SDL_RenderPresent(renderer);
-    }
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return k_frames / s;
+    auto drawer = target.drawer(atlas);
+    drawer->keep_work(keep);
+    return run_frames(target, *drawer, w, h, rt.roots(), [&](int) { rt.tick(1.f / 60.f); });
 }
 
 struct BattleMoment {
@@ -110,49 +153,30 @@ int main() {
     std::printf("drawing %d sprites + %d texts, %d frames each (%s)\n", k_sprites, k_texts, k_frames,
                 windowed ? "window" : "offscreen software surface");
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        double fps;
-        if (windowed) {
-            SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, 0);
-            SDL_Renderer* r = SDL_CreateRenderer(win, -1, 0);
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(r, &info);
-            fps = measure(r, atlas, w, h, true);
-            std::printf("  %4d x %4d: %6.1f fps  (renderer: %s)\n", w, h, fps, info.name);
-            SDL_DestroyRenderer(r);
-            SDL_DestroyWindow(win);
-        } else {
-            SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-            SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
-            fps = measure(r, atlas, w, h, false);
-            std::printf("  %4d x %4d: %6.1f fps\n", w, h, fps);
-            SDL_DestroyRenderer(r);
-            SDL_FreeSurface(surf);
-        }
-        std::printf("figure draw.sprites_%dx%d.fps %.1f fps info\n", w, h, fps);
+        const Target target(windowed, w, h);
+        const Result r = measure(target, atlas, w, h);
+        std::printf("  %4d x %4d: %6.1f fps%s\n", w, h, r.fps, target.name.c_str());
+        std::printf("figure draw.sprites_%dx%d.fps %.1f fps info\n", w, h, r.fps);
     }
-    std::printf("the battle screen, %d frames of tick and draw each (%s)\n", k_frames, windowed ? "window" : "offscreen software surface");
+    std::printf("the battle screen, %d frames of tick and draw each (%s); from scratch: nothing kept from frame to frame\n",
+                k_frames, windowed ? "window" : "offscreen software surface");
     for (const BattleMoment& moment : k_moments)
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        if (w > 540 && std::string_view(moment.demo) != "battle-busy") continue;  // the full size for the busiest only
-        double fps;
-        if (windowed) {
-            SDL_Window* win = SDL_CreateWindow("bench", 0, 0, w, h, 0);
-            SDL_Renderer* r = SDL_CreateRenderer(win, -1, 0);
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(r, &info);
-            fps = measure_battle(r, atlas, w, h, true, moment.demo, moment.warm);
-            std::printf("  %-14s %4d x %4d: %6.1f fps  (renderer: %s)\n", moment.demo, w, h, fps, info.name);
-            SDL_DestroyRenderer(r);
-            SDL_DestroyWindow(win);
-        } else {
-            SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-            SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
-            fps = measure_battle(r, atlas, w, h, false, moment.demo, moment.warm);
-            std::printf("  %-14s %4d x %4d: %6.1f fps\n", moment.demo, w, h, fps);
-            SDL_DestroyRenderer(r);
-            SDL_FreeSurface(surf);
-        }
-        std::printf("figure draw.%s_%dx%d.fps %.1f fps info\n", moment.demo, w, h, fps);
+        const bool busiest = std::string_view(moment.demo) == "battle-busy";
+        if (w > 540 && !busiest) continue;  // the full size for the busiest only
+        const Target target(windowed, w, h);
+        const Result kept = measure_battle(target, atlas, w, h, moment.demo, moment.warm, true);
+        std::printf("  %-14s %4d x %4d: %6.1f fps, %.2f allocations a frame, %.1f MB kept%s\n", moment.demo, w, h, kept.fps,
+                    kept.allocations_per_frame, kept.kept_mb, target.name.c_str());
+        // The full-size busy battle with twice the frame rate the window needs: headroom for a loaded machine.
+        std::printf("figure draw.%s_%dx%d.fps %.1f fps %s\n", moment.demo, w, h, kept.fps, busiest && w == 1080 ? ">=120" : "info");
+        std::printf("figure draw.%s_%dx%d.allocations_per_frame %.2f allocations info\n", moment.demo, w, h, kept.allocations_per_frame);
+        std::printf("figure draw.%s_%dx%d.kept_memory %.1f MB info\n", moment.demo, w, h, kept.kept_mb);
+        if (!busiest) continue;
+        const Result scratch = measure_battle(target, atlas, w, h, moment.demo, moment.warm, false);
+        std::printf("  %-14s %4d x %4d: %6.1f fps from scratch, %.2f allocations a frame\n", moment.demo, w, h, scratch.fps,
+                    scratch.allocations_per_frame);
+        std::printf("figure draw.%s_%dx%d.scratch_fps %.1f fps info\n", moment.demo, w, h, scratch.fps);
     }
     SDL_Quit();
     return 0;

@@ -124,6 +124,11 @@ public:
     // Optional drawing hook: called last in tick.
     std::function<void(Runtime&)> on_draw;
 
+    // A runtime that nothing will ever draw (the headless sim and career) skips what only a
+    // picture would show: particles keep their counts and lifetimes but do not move.
+    void set_undrawn(bool on) { m_undrawn = on; }
+    bool undrawn() const { return m_undrawn; }
+
 private:
     friend class Object;
     friend class Component;
@@ -212,11 +217,12 @@ private:
     std::vector<Object*> m_pending_wake;
     std::vector<Object*> m_pending_destroy;
     std::vector<Component*> m_components;  // creation order; null where removed
-    std::vector<Advancing*> m_advancing;   // animators and particles, advanced after tweens
+    std::vector<uint64_t> m_component_seqs;  // their m_seq, kept beside them: found by binary search
     LiveList m_live_update, m_live_fixed, m_live_advance;
     uint64_t m_next_component_seq = 1, m_next_advance_seq = 1;
     std::vector<Object*> m_destroy_tops;   // scratch
     bool m_components_dirty = false;
+    bool m_undrawn = false;
     size_t m_object_count = 0;
 
     std::vector<Invocation> m_invocations;

@@ -559,6 +559,7 @@ int run_career(const CareerOptions& o, std::ostream& out, std::ostream& err) {
         services.prefs = pk::open_sqlite_prefs(std::filesystem::path(o.data_dir) / "prefs.sqlite3").prefs;
     }
     pk::Runtime rt(std::move(services));
+    rt.set_undrawn(true);  // nothing draws a career
     rt.clock().set(*pk::parse_utc(k_start_day));
     // The career begins after the tutorial: its battles pay nothing and it fixes the first picks.
     if (!rt.prefs().has_key("Tutorial")) rt.prefs().set_bool("Tutorial", true);

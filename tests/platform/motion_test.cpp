@@ -133,4 +133,38 @@ TEST(Particles, StopLetsLiveParticlesFinish) {
     EXPECT_FALSE(ps.is_alive());
 }
 
+TEST(Particles, UndrawnEffectsLiveAndDieExactlyAsDrawnOnesDo) {
+    // Side by side, one runtime drawn and one never drawn: the same particle counts every frame.
+    pk::Runtime drawn, undrawn;
+    undrawn.set_undrawn(true);
+    auto effect = [](pk::Runtime& rt) -> pk::ParticleSystem& {
+        pk::Object& o = rt.create("fx");
+        o.local_position = {1, 2, 0};
+        auto& fx = o.add<pk::ParticleSystem>([](pk::ParticleSystem& p) {
+            p.config.burst = 7;
+            p.config.rate = 45;
+            p.config.duration = 0.4f;
+            p.config.lifetime = 0.3f;
+            p.config.gravity = -3;
+        });
+        rt.wake_pending();
+        return fx;
+    };
+    pk::ParticleSystem& a = effect(drawn);
+    pk::ParticleSystem& b = effect(undrawn);
+    for (int round = 0; round < 2; ++round) {
+        a.play();
+        b.play();
+        for (int frame = 0; frame < 60; ++frame) {
+            const float dt = frame % 3 ? 1.f / 60 : 1.f / 30;
+            drawn.step(dt);
+            undrawn.step(dt);
+            ASSERT_EQ(a.live_count(), b.live_count()) << "round " << round << " frame " << frame;
+            ASSERT_EQ(a.is_alive(), b.is_alive()) << "round " << round << " frame " << frame;
+        }
+        EXPECT_FALSE(b.is_alive());
+    }
+    EXPECT_NE(a.particles()[0].pos.x, 0.f);  // the drawn one moved its particles
+}
+
 }  // namespace

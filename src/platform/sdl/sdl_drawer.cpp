@@ -22,13 +22,30 @@ Uint8 to8(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The pixel format the software renderer draws in: a window's surface, or the surface the caller
+// gave an offscreen renderer. 0 for other renderers, which draw on their own terms.
+uint32_t output_format(SDL_Renderer* renderer, uint32_t surface_format) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer))
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window)) return surface->format->format;
+    return surface_format;
+}
+
+// SDL draws a copy turned by a whole number of turns and not mirrored as a plain copy.
+bool upright(float angle_deg, bool flip) {
+    const double turns = double(angle_deg) / 360;
+    return !flip && double(int(turns)) == turns;
+}
+
 }  // namespace
 
 size_t Drawer::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ (k.bold ? 0x9e37 : 0) ^ (size_t(k.outline) * 0x7f4a);
 }
 
-Drawer::Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas) : m_renderer(renderer), m_atlas(atlas) {
+Drawer::Drawer(SDL_Renderer* renderer, const TextureAtlas& atlas, uint32_t surface_format)
+    : m_renderer(renderer), m_atlas(atlas), m_backdrop(renderer, output_format(renderer, surface_format)) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_line(std::string("text disabled: ") + TTF_GetError());
     m_font_regular_path = find_font("DejaVuSans.ttf");
     m_font_bold_path = find_font("DejaVuSans-Bold.ttf");
@@ -106,12 +123,9 @@ void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp) {
     ++m_frame;
     m_vp = vp;
     m_ppu = float(vp.h) / k_camera_height;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_Rect area{vp.x, vp.y, vp.w, vp.h};
-    SDL_SetRenderDrawColor(m_renderer, 0x14, 0x16, 0x22, 255);
-    SDL_RenderFillRect(m_renderer, &area);
+    SDL_GetRendererOutputSize(m_renderer, &m_target_w, &m_target_h);
+    m_stretch.begin_frame(m_frame, m_target_w, m_target_h);
+    const SDL_Rect area{vp.x, vp.y, vp.w, vp.h};
     size_t first = 0;
     for (size_t i = items.size(); i-- > 0;)
         if (hides_all_below(items[i], area)) {
@@ -119,29 +133,77 @@ void Drawer::draw(const std::vector<DrawItem>& items, Viewport vp) {
             break;
         }
     m_hidden = first;
-    bool clipping = false;
-    for (size_t i = first; i < items.size(); ++i) {
+    const Backdrop::Plan plan =
+        m_backdrop.plan(items, first, vp, m_target_w, m_target_h, [this](int sprite) { return atlas_index(sprite); });
+    size_t from = first;
+    if (plan.items > 0) {
+        SDL_Texture* kept = m_backdrop.texture();
+        bool ready = kept != nullptr;
+        if (ready && plan.redraw) {
+            ready = SDL_SetRenderTarget(m_renderer, kept) == 0;
+            if (ready) {
+                clear(area);
+                draw_range(items, first, first + plan.items, area);
+                SDL_SetRenderTarget(m_renderer, nullptr);
+            }
+        }
+        if (ready) {
+            set_clip(nullptr);
+            SDL_RenderCopy(m_renderer, kept, nullptr, nullptr);
+            from = first + plan.items;
+        } else {
+            m_backdrop.forget();
+        }
+    }
+    if (from == first) clear(area);
+    draw_range(items, from, items.size(), area);
+    set_clip(nullptr);
+    if (m_frame % 60 == 0) evict_texts();
+}
+
+void Drawer::clear(const SDL_Rect& area) {
+    set_clip(nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawColor(m_renderer, 0x14, 0x16, 0x22, 255);
+    SDL_RenderFillRect(m_renderer, &area);
+}
+
+void Drawer::draw_range(const std::vector<DrawItem>& items, size_t begin, size_t end, const SDL_Rect& area) {
+    for (size_t i = begin; i < end; ++i) {
         const DrawItem& item = items[i];
         if (item.clipped) {
             SDL_Rect r{int(px(item.clip.x0)), int(py(item.clip.y1)), int(std::ceil(px(item.clip.x1) - px(item.clip.x0))),
                        int(std::ceil(py(item.clip.y0) - py(item.clip.y1)))};
             SDL_Rect clip;
             if (!SDL_IntersectRect(&r, &area, &clip)) continue;
-            SDL_RenderSetClipRect(m_renderer, &clip);
-            clipping = true;
-        } else if (clipping) {
-            SDL_RenderSetClipRect(m_renderer, &area);
-            clipping = false;
+            set_clip(&clip);
         } else {
-            SDL_RenderSetClipRect(m_renderer, &area);
+            set_clip(&area);
         }
         if (item.particles) { draw_particles(item); continue; }
         if (auto* img = dynamic_cast<const Image*>(item.graphic)) draw_image(item, *img);
         else if (auto* txt = dynamic_cast<const Text*>(item.graphic)) draw_text(item, *txt);
         else if (auto* line = dynamic_cast<const LineRenderer*>(item.graphic)) draw_line(item, *line);
     }
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    if (m_frame % 60 == 0) evict_texts();
+}
+
+void Drawer::set_clip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(m_renderer, clip);
+    if (clip) m_stretch.set_clip(clip->x, clip->y, clip->w, clip->h);
+    else m_stretch.set_clip(0, 0, m_target_w, m_target_h);
+}
+
+void Drawer::copy_atlas(const SDL_Rect& src, const SDL_FRect& dst, Color c) {
+    const SDL_Color color{to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+    // SDL leaves out a copy that misses the output as given in floats, then draws it truncated.
+    const SDL_FRect target{0, 0, float(m_target_w), float(m_target_h)};
+    if (!SDL_HasIntersectionF(&dst, &target)) return;
+    const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (m_stretch.copy(src, whole, color)) return;
+    SDL_SetTextureColorMod(m_atlas_texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(m_atlas_texture, color.a);
+    SDL_RenderCopyF(m_renderer, m_atlas_texture, &src, &dst);
 }
 
 void Drawer::blit(int sprite, float cx, float cy, float w, float h, float angle, Color c, bool flip) {
@@ -150,6 +212,10 @@ void Drawer::blit(int sprite, float cx, float cy, float w, float h, float angle,
     const auto& r = m_atlas.rects[size_t(index)];
     SDL_Rect src{r.x, r.y, r.w, r.h};
     SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    if (upright(angle, flip)) {
+        copy_atlas(src, dst, c);
+        return;
+    }
     SDL_SetTextureColorMod(m_atlas_texture, to8(c.r), to8(c.g), to8(c.b));
     SDL_SetTextureAlphaMod(m_atlas_texture, to8(c.a));
     SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &dst, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -235,7 +301,8 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
     if (!nine) {
         SDL_Rect src{sr.x + int(su0 * float(sr.w)), sr.y + int(sv0 * float(sr.h)), std::max(1, int((su1 - su0) * float(sr.w))),
                      std::max(1, int((sv1 - sv0) * float(sr.h)))};
-        SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &placement, angle, nullptr, flip);
+        if (upright(angle, image.flip_x)) copy_atlas(src, placement, c);
+        else SDL_RenderCopyExF(m_renderer, m_atlas_texture, &src, &placement, angle, nullptr, flip);
         return;
     }
     // Nine-slice: corners keep their size (one atlas pixel per canvas unit at 1080 x 1920).
@@ -249,13 +316,19 @@ void Drawer::draw_image(const DrawItem& item, const Image& image) {
     // Whole pixels, so the nine pieces meet without seams.
     int dx[4] = {int(std::lround(left)), int(std::lround(left + bl)), int(std::lround(left + w - br)), int(std::lround(left + w))};
     int dy[4] = {int(std::lround(top)), int(std::lround(top + bt)), int(std::lround(top + h - bb)), int(std::lround(top + h))};
+    SDL_Rect pieces_src[9], pieces_dst[9];
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            SDL_RenderCopy(m_renderer, m_atlas_texture, &src, &dst);
+            pieces_src[row * 3 + col] = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            pieces_dst[row * 3 + col] = {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
         }
+    const SDL_Rect whole_src{sr.x, sr.y, sr.w, sr.h}, whole_dst{dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]};
+    if (m_stretch.copy_panel(whole_src, whole_dst, pieces_src, pieces_dst, {to8(c.r), to8(c.g), to8(c.b), to8(c.a)})) return;
+    for (int i = 0; i < 9; ++i) {
+        const SDL_Rect &src = pieces_src[i], &dst = pieces_dst[i];
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        copy_atlas(src, SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, c);
+    }
 }
 
 TTF_Font* Drawer::font(int px_size, bool bold, int outline_px) {
