@@ -20,7 +20,8 @@
 //   tuned (the same filter as category and mask bits, the resting areas on static bodies).
 // - The contenders take turns of k_turn passes, so a machine that slows down for a while slows
 //   them all alike and the ratios hold. Allocations are counted per pass.
-// Usage: bench_triggers [--areas N]...   (default: 64, 150, 580 and 2,300)
+// Usage: bench_triggers [--areas N]... [--profile]   (default: 64, 150, 580 and 2,300)
+//   --profile: only our pass, many times over and unchecked, for a profiler to look at.
 #include "alloc_counter.h"
 
 #include <algorithm>
@@ -439,6 +440,22 @@ void take_turns(const std::vector<Contender*>& all, int warmup, int passes) {
         for (size_t k = 0; k < all.size(); ++k) all[(k + size_t(turn)) % all.size()]->run(k_turn);
 }
 
+void profile_size(int n) {
+    Ours ours(n, 0);
+    const int passes = 4000000 / n;
+    double spent = 0;
+    for (int k = 0; k < passes; ++k) {
+        ours.scene.step();
+        ours.entered.clear();
+        ours.exited.clear();
+        spent += time_us([&] {
+            ours.place();
+            ours.timed_pass();
+        });
+    }
+    std::printf("trigger pass, %d areas, %d passes unchecked: %.2f us mean\n", n, passes, spent / passes);
+}
+
 void run_size(int n) {
     // Fewer passes for the big scenes: the reference is quadratic.
     const int passes = std::clamp(400000 / n / k_turn * k_turn, 200, 1500), warmup = 50;
@@ -488,8 +505,11 @@ void run_size(int n) {
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
+    bool profile = false;
     for (int k = 1; k < argc; ++k) {
-        if (std::string_view(argv[k]) == "--areas" && k + 1 < argc) {
+        if (std::string_view(argv[k]) == "--profile") {
+            profile = true;
+        } else if (std::string_view(argv[k]) == "--areas" && k + 1 < argc) {
             const int n = std::atoi(argv[++k]);
             if (n < 8 || n > 100000) {
                 std::fprintf(stderr, "bench_triggers: --areas takes 8 to 100000\n");
@@ -497,12 +517,12 @@ int main(int argc, char** argv) {
             }
             sizes.push_back(n);
         } else {
-            std::fprintf(stderr, "usage: bench_triggers [--areas N]...\n");
+            std::fprintf(stderr, "usage: bench_triggers [--areas N]... [--profile]\n");
             return 2;
         }
     }
     if (sizes.empty()) sizes = {64, 150, 580, 2300};
     std::printf("(our sweep takes %s)\n", pk::detail::sweep_avx2_usable() ? "eight lanes, AVX2" : "four lanes, SSE2");
-    for (int n : sizes) run_size(n);
+    for (int n : sizes) profile ? profile_size(n) : run_size(n);
     return 0;
 }

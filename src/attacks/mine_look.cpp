@@ -17,12 +17,15 @@ void Mine_Look::awake() {
 void Mine_Look::on_enable() {
     m_age = 0;
     apply();
+    set_resting(false);
 }
 
 void Mine_Look::update() {
     if (!m_land || !m_land->_Shot) return;  // ages only once armed
     m_age = std::min(k_full_age, m_age + dt());
     apply();
+    // Fully aged it looks the same every frame until the mine is laid again (which enables it).
+    if (m_age >= k_full_age) set_resting(true);
 }
 
 void Mine_Look::apply() {

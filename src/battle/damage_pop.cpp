@@ -52,6 +52,26 @@ float spot_cost(int gx, int gy) {
     return std::sqrt(x * x * 1.3f + y * y) * (gy > 0 ? 1.6f : 1.f);
 }
 
+// The grid's spots, cheapest first; equal costs keep the order of a walk row by row from below,
+// left to right (`order`), which breaks ties.
+struct Spot {
+    float cost;
+    int gx, gy, order;
+};
+constexpr int k_spots = (2 * k_grid_x + 1) * (k_grid_below + k_grid_above + 1);
+
+const std::array<Spot, k_spots>& spots_by_cost() {
+    static const std::array<Spot, k_spots> spots = [] {
+        std::array<Spot, k_spots> s{};
+        int n = 0;
+        for (int gy = -k_grid_below; gy <= k_grid_above; ++gy)
+            for (int gx = -k_grid_x; gx <= k_grid_x; ++gx, ++n) s[size_t(n)] = {spot_cost(gx, gy), gx, gy, n};
+        std::sort(s.begin(), s.end(), [](const Spot& a, const Spot& b) { return a.cost != b.cost ? a.cost < b.cost : a.order < b.order; });
+        return s;
+    }();
+    return spots;
+}
+
 float overlap(pk::Vec3 a, pk::Vec2 ea, pk::Vec3 b, pk::Vec2 eb) {
     const float pad = k_gap * (ea.y + eb.y);
     const float w = std::min(a.x + ea.x, b.x + eb.x) - std::max(a.x - ea.x, b.x - eb.x) + pad;
@@ -209,25 +229,22 @@ pk::Vec3 DamagePop_Ctr::free_spot(pk::Vec3 pos, int type, int digits) const {
         if (other->_Use && count < placed.size()) placed[count++] = {other->object().world_position(), other->extent()};
     const pk::Vec3 base = inside(pos);
     if (count == 0) return base;
-    pk::Vec3 best = base, fallback = base;
-    float best_cost = -1, least_cover = -1;
+    // The cheapest free spot; with none free, the least covered one (the earlier of a tie in the
+    // walk's order).
+    pk::Vec3 fallback = base;
+    float least_cover = -1;
+    int fallback_order = 0;
     const float step_x = 2 * e.x + 2 * k_gap * e.y + 0.02f;  // a width and the gap
-    for (int gy = -k_grid_below; gy <= k_grid_above; ++gy) {
-        for (int gx = -k_grid_x; gx <= k_grid_x; ++gx) {
-            const float cost = spot_cost(gx, gy);
-            if (best_cost >= 0 && cost >= best_cost) continue;
-            const pk::Vec3 p = inside(base + pk::Vec3{0.5f * float(gx) * step_x, float(falls ? -gy : gy) * 2 * e.y, 0});
-            float cover = 0;
-            for (size_t i = 0; i < count; ++i) cover += overlap(p, e, placed[i].at, placed[i].extent);
-            if (cover <= 0) {
-                best = p;
-                best_cost = cost;
-            } else if (least_cover < 0 || cover < least_cover) {
-                fallback = p;
-                least_cover = cover;
-            }
+    for (const Spot& s : spots_by_cost()) {
+        const pk::Vec3 p = inside(base + pk::Vec3{0.5f * float(s.gx) * step_x, float(falls ? -s.gy : s.gy) * 2 * e.y, 0});
+        float cover = 0;
+        for (size_t i = 0; i < count; ++i) cover += overlap(p, e, placed[i].at, placed[i].extent);
+        if (cover <= 0) return p;
+        if (least_cover < 0 || cover < least_cover || (cover == least_cover && s.order < fallback_order)) {
+            fallback = p;
+            least_cover = cover;
+            fallback_order = s.order;
         }
     }
-    if (best_cost < 0) best = fallback;  // no free spot at all: the least covered one
-    return best;
+    return fallback;
 }

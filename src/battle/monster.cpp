@@ -116,6 +116,7 @@ void Monster::SetMonsterStat(int world) {
 
 void Monster::Monster_UseStart(pk::Vec3 pos) {
     _Use = true;
+    ++s_use_starts;
     SetMonsterState(State_Move);
     object().set_world_position(pos);
 }

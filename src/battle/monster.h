@@ -9,6 +9,7 @@
 // - The final boss marks its hit-point thresholds used on the hit that crosses them; a hit
 //   crossing several plays only the last one's skill animation.
 #include <array>
+#include <cstdint>
 
 #include "attacks/attack_hooks.h"
 #include "battle/monster_types.h"
@@ -32,7 +33,7 @@ public:
     int _Index = 0;
     int _CreateIdx = 0;
     int _Level = 1;
-    bool _Use = false;
+    bool _Use = false;  // set only by Monster_UseStart
     bool _InScreen = false;
     bool _Arrival = false;
     bool _Death = false;
@@ -68,6 +69,9 @@ public:
 
     void SetMonsterStat(int world);
     void Monster_UseStart(pk::Vec3 pos);
+    // Uses started so far by any monster: a watcher that reads only the monsters in use looks
+    // at the others again when this moves.
+    static uint64_t use_starts() { return s_use_starts; }
     void SetMonsterState(MONSTER_STATE state);
     void ExpectDamage(float damage) override;
     void Damage(float damage) override;
@@ -98,6 +102,7 @@ public:
     static MONSTER_STATE final_boss_skill(int world, int threshold);
 
 private:
+    static inline uint64_t s_use_starts = 0;
     void find_player();
     pk::Seq Poison_Tick();
     void die();

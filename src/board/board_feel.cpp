@@ -32,8 +32,20 @@ bool BoardFeel::glowing(int idx) const {
 void BoardFeel::update() {
     if (!board) return;
     const Board* held = nullptr;
-    for (int i = 0; i < Borad_Ctr::k_slots; ++i)
-        if (const Board* b = board->slot(i); holds_die(b) && b->Select) held = b;
+    bool busy = false;  // some slot has something to follow: a finger, a flight home, a shake, a glow
+    for (int i = 0; i < Borad_Ctr::k_slots; ++i) {
+        const Board* b = board->slot(i);
+        if (!b) continue;
+        if (holds_die(b) && b->Select) held = b;
+        const size_t k = size_t(i);
+        const pk::Object* glow = m_glow[k];
+        busy = busy || b->Select || m_held[k] || m_returning[k] || m_raised[k] || m_shake[k] > 0 || !glow || glow->active_self();
+    }
+    // Most frames nobody touches the board: every slot would be left as it is.
+    if (!held && !busy) {
+        show_target(nullptr);
+        return;
+    }
     const float real_dt = time().unscaled_delta;
     for (int i = 0; i < Borad_Ctr::k_slots; ++i) {
         Board* b = board->slot(i);

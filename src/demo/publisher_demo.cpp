@@ -5,6 +5,7 @@
 
 #include "demo/publisher_demo.h"
 #include "platform/files.h"
+#include "platform/https.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -90,6 +91,9 @@ public:
     }
     // A moment after the screen is up, as a real session answers later than the first frame.
     void start() override { invoke("Begin", 0.2f); }
+    // The cached pictures are decoded off the frame; a staged screen waits for them, so its
+    // screenshot after N frames shows them however fast the frames ran.
+    void update() override { rt().https().finish_cached(2.0); }
 
 private:
     void begin() {

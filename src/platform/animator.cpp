@@ -11,6 +11,7 @@ namespace pk {
 void Advancing::awake() { rt().register_advancing(this); }
 void Advancing::on_destroy() { rt().unregister_advancing(this); }
 
+
 // ---------------------------------------------------------------- Animator
 
 AnimState& Animator::add_state(std::string name, float length, bool loop) {
@@ -37,6 +38,13 @@ void Animator::start_state(int index) {
     m_time = 0;
     m_fresh = true;
     ++m_generation;
+    set_resting(false);
+}
+
+bool Animator::idle() const {
+    if (m_current < 0) return true;
+    const AnimState& s = states[size_t(m_current)];
+    return !m_fresh && (!s.loop || s.length <= 0) && m_time >= s.length;
 }
 
 void Animator::play(std::string_view state) {
@@ -69,6 +77,12 @@ int Animator::frame_sprite() const {
 }
 
 void Animator::advance(float scaled_dt, float unscaled_dt) {
+    advance_state(scaled_dt, unscaled_dt);
+    // Checked after the advance: an event may have started another state.
+    if (idle()) set_resting(true);
+}
+
+void Animator::advance_state(float scaled_dt, float unscaled_dt) {
     if (m_current < 0) return;
     const AnimState& s = states[size_t(m_current)];
     const float dt = (unscaled ? unscaled_dt : scaled_dt) * s.speed;
@@ -122,6 +136,7 @@ void ParticleSystem::on_enable() {
 }
 
 void ParticleSystem::play() {
+    set_resting(false);
     m_emitting = true;
     m_elapsed = 0;
     m_emit_carry = 0;
@@ -136,10 +151,13 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::emit(int count) {
-    Vec3 origin = object().world_position();
+    if (count <= 0) return;  // most frames of a slow emitter: no transform to read
+    // One walk up the hierarchy for both the origin and the scale.
+    const Affine world = object().world_matrix();
+    const Vec2 origin{world.tx, world.ty};
     // Sizes, speeds and spread are in the object's own units: a glow on a canvas button is
     // sized in canvas units like the button.
-    Vec2 s = object().world_scale();
+    const Vec2 s = world.scale();
     m_scale = std::max(std::abs(s.x), std::abs(s.y));
     for (int i = 0; i < count && m_live < k_max_particles; ++i) {
         float ang = unit(m_rng) * 6.2831853f;
@@ -154,6 +172,11 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::advance(float scaled_dt, float unscaled_dt) {
+    advance_particles(scaled_dt, unscaled_dt);
+    if (!is_alive()) set_resting(true);
+}
+
+void ParticleSystem::advance_particles(float scaled_dt, float unscaled_dt) {
     float dt = config.unscaled ? unscaled_dt : scaled_dt;
     if (dt <= 0) return;
     for (int i = 0; i < m_live;) {

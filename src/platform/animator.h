@@ -66,6 +66,8 @@ public:
 private:
     int find(std::string_view name) const;
     void start_state(int index);
+    bool idle() const;  // stopped, or on the last frame of a finished state
+    void advance_state(float scaled_dt, float unscaled_dt);
     int m_current = -1;
     float m_time = 0;
     bool m_fresh = false;  // just started: events at time 0 fire on the first advance
@@ -110,6 +112,7 @@ public:
 
 private:
     void emit(int count);
+    void advance_particles(float scaled_dt, float unscaled_dt);
     std::array<Particle, k_max_particles> m_particles{};
     int m_live = 0;
     bool m_emitting = false;

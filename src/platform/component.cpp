@@ -27,8 +27,10 @@ void Component::set_enabled(bool on) {
     else rt().disable_component(*this);
 }
 
-bool Component::is_active_and_enabled() const {
-    return m_enabled && m_awoken && m_object->active_in_hierarchy() && !m_object->destroyed();
+void Component::set_resting(bool at_rest) {
+    if (m_resting == at_rest) return;
+    m_resting = at_rest;
+    rt().relist(*this);
 }
 
 void Component::op(std::string name, std::function<void()> fn) {

@@ -51,8 +51,9 @@ public:
 
     bool enabled() const { return m_enabled; }
     void set_enabled(bool on);
-    // Enabled, awake, and its object active in the hierarchy.
-    bool is_active_and_enabled() const;
+    // Enabled, awake, and its object active in the hierarchy and not waiting for its destroy.
+    // Inline from flags of its own: every per-frame pass asks it of every component it visits.
+    bool is_active_and_enabled() const { return m_live && !m_dying; }
 
     // Named operations reachable from controls, animation events and delayed calls.
     void op(std::string name, std::function<void()> fn);
@@ -79,6 +80,17 @@ public:
     template <class T>
     Handle<T> handle_as();
 
+    // See set_resting.
+    bool resting() const { return m_resting; }
+
+protected:
+    // At rest the frame's passes (update, fixed update, advance) skip it while it stays enabled:
+    // for one with nothing to do until something starts it again. Waking puts it back at its
+    // place of the order, so it runs as if it had been visited all along. A start still due
+    // runs all the same.
+    void set_resting(bool at_rest);
+
+public:
     static constexpr uint8_t k_skip_enter = 1, k_skip_stay = 2, k_skip_exit = 4;
     // Trigger callbacks this component does not override (known from its type when it is added
     // with Object::add, otherwise learned on first delivery).
@@ -119,6 +131,8 @@ private:
     bool m_started = false;
     bool m_enable_called = false;  // on_enable called without a matching on_disable
     bool m_live = false;           // enabled, awake and its object active (see Runtime::relist)
+    bool m_dying = false;          // its object waits for its deferred destroy
+    bool m_resting = false;        // out of the per-frame passes (set_resting)
     bool m_is_area = false;        // a TriggerArea: the trigger pass keeps the live ones
     uint8_t m_phases = k_has_update | k_has_fixed_update | k_has_start;
     uint8_t m_listed = 0;          // the phase lists it is in (LiveList bits in runtime.h)

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include "platform/files.h"
+#include "platform/threads.h"
 
 namespace pk {
 
@@ -63,8 +69,13 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
         job.response.status_line = std::string(line);
         job.response.headers.clear();
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        job.response.headers.emplace_back(std::string(trim(line.substr(0, colon))),
-                                          std::string(trim(line.substr(colon + 1))));
+        const std::string_view name = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+        job.response.headers.emplace_back(std::string(name), std::string(value));
+        // Room for the announced body at once (within the cap), not grown by doubling as it comes.
+        if (iequals(name, "Content-Length")) {
+            const unsigned long long length = std::strtoull(std::string(value).c_str(), nullptr, 10);
+            if (length <= job.settings.max_body_bytes) job.response.body.reserve(size_t(length));
+        }
     }
     return n;
 }
@@ -120,9 +131,35 @@ void finish(Job& job, CURLcode result) {
     if (job.prepare) job.prepare(r);
 }
 
+// Pictures downloading at once; more wait their turn. A picture's body is held whole until it is
+// decoded, so ten slides sent at once would otherwise hold ten bodies.
+constexpr size_t k_max_pictures = 2;
+
+struct CachedJob {
+    Https::Id id = 0;
+    const Files* files = nullptr;
+    std::string name;
+    ImageLimits limits;
+};
+
+HttpsResponse read_cached(const CachedJob& job) {
+    HttpsResponse r;
+    r.url = job.name;
+    auto bytes = job.files->read_cache(job.name, job.limits.max_bytes);
+    if (!bytes) {
+        r.error = "cannot read the cache file " + job.name;
+        return r;
+    }
+    r.code = 200;
+    auto decoded = decode_png(bytes->data(), bytes->size(), job.limits);
+    if (auto* image = std::get_if<Bitmap>(&decoded)) r.image = std::move(*image);
+    else r.image_error = std::get<std::string>(decoded);
+    return r;
+}
+
 }  // namespace
 
-// State shared by the main thread and the worker; the worker owns every curl handle.
+// State shared by the main thread and the workers; the network worker owns every curl handle.
 struct Https::Shared {
     std::mutex mutex;
     std::vector<std::unique_ptr<Job>> incoming;
@@ -133,8 +170,13 @@ struct Https::Shared {
     bool cancel_everything = false;
     CURLM* multi = nullptr;
     std::thread worker;
+    std::deque<CachedJob> cached;  // waiting for the picture worker
+    bool decoding = false;         // the picture worker holds one
+    std::condition_variable cached_ready, cached_done;
+    std::thread picture_worker;
 
     void run();
+    void run_pictures();
     void start() {
         global_init();
         multi = curl_multi_init();
@@ -145,14 +187,55 @@ struct Https::Shared {
     }
 };
 
+// One picture at a time, below the frame's priority: a decode may take a while, never a frame.
+void Https::Shared::run_pictures() {
+    lower_thread_priority();
+    for (;;) {
+        CachedJob job;
+        {
+            std::unique_lock lock(mutex);
+            cached_ready.wait(lock, [this] { return stop || !cached.empty(); });
+            if (stop) return;
+            job = std::move(cached.front());
+            cached.pop_front();
+            decoding = true;
+        }
+        HttpsResponse response = read_cached(job);
+        {
+            std::lock_guard lock(mutex);
+            done_ids.push_back(job.id);
+            done_responses.push_back(std::move(response));
+            decoding = false;
+        }
+        cached_done.notify_all();
+    }
+}
+
 void Https::Shared::run() {
     std::map<Id, std::unique_ptr<Job>> running;
+    std::deque<std::unique_ptr<Job>> queued;  // pictures waiting for a free picture slot
+    size_t pictures = 0;                      // picture transfers running
+    auto add = [&](std::unique_ptr<Job> job) {
+        job->easy = curl_easy_init();
+        configure(*job);
+        curl_multi_add_handle(multi, job->easy);
+        pictures += job->kind == HttpsBody::Image;
+        const Id id = job->id;
+        running.emplace(id, std::move(job));
+    };
     auto drop = [&](Id id) {
         auto it = running.find(id);
         if (it == running.end()) return;
+        pictures -= it->second->kind == HttpsBody::Image;
         curl_multi_remove_handle(multi, it->second->easy);
         curl_easy_cleanup(it->second->easy);
         running.erase(it);
+    };
+    auto start_queued = [&] {
+        while (!queued.empty() && pictures < k_max_pictures) {
+            add(std::move(queued.front()));
+            queued.pop_front();
+        }
     };
     for (;;) {
         std::vector<std::unique_ptr<Job>> fresh;
@@ -165,16 +248,20 @@ void Https::Shared::run() {
             cancelled.swap(cancels);
             everything = std::exchange(cancel_everything, false);
         }
-        if (everything)
+        if (everything) {
+            queued.clear();
             while (!running.empty()) drop(running.begin()->first);
-        for (Id id : cancelled) drop(id);
+        }
+        for (Id id : cancelled) {
+            drop(id);
+            queued.erase(std::remove_if(queued.begin(), queued.end(), [id](const auto& j) { return j->id == id; }), queued.end());
+        }
         for (auto& job : fresh) {
             if (std::find(cancelled.begin(), cancelled.end(), job->id) != cancelled.end()) continue;
-            job->easy = curl_easy_init();
-            configure(*job);
-            curl_multi_add_handle(multi, job->easy);
-            running.emplace(job->id, std::move(job));
+            if (job->kind == HttpsBody::Image) queued.push_back(std::move(job));
+            else add(std::move(job));
         }
+        start_queued();
         int still = 0;
         curl_multi_perform(multi, &still);
         int left = 0;
@@ -191,6 +278,7 @@ void Https::Shared::run() {
             }
             drop(job->id);
         }
+        if (!queued.empty() && pictures < k_max_pictures) continue;  // a slot came free: start the next at once
         curl_multi_poll(multi, nullptr, 0, 250, nullptr);
     }
     while (!running.empty()) drop(running.begin()->first);
@@ -199,11 +287,13 @@ void Https::Shared::run() {
 Https::Https(HttpsSettings settings) : m_shared(std::make_shared<Shared>()), m_settings(std::move(settings)) {}
 
 Https::~Https() {
-    if (!m_shared->multi) return;
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->stop = true;
     }
+    m_shared->cached_ready.notify_all();
+    if (m_shared->picture_worker.joinable()) m_shared->picture_worker.join();
+    if (!m_shared->multi) return;
     m_shared->wake();
     m_shared->worker.join();
     curl_multi_cleanup(m_shared->multi);
@@ -237,11 +327,30 @@ Https::Id Https::get(std::string url, HttpsBody kind, Callback callback, Prepare
     return id;
 }
 
+Https::Id Https::get_cached(const Files& files, std::string name, Callback callback) {
+    const Id id = m_next_id++;
+    m_callbacks.emplace_back(id, std::move(callback));
+    std::lock_guard lock(m_shared->mutex);
+    if (!m_shared->picture_worker.joinable()) m_shared->picture_worker = std::thread([shared = m_shared.get()] { shared->run_pictures(); });
+    m_shared->cached.push_back({id, &files, std::move(name), m_settings.image_limits});
+    m_shared->cached_ready.notify_one();
+    return id;
+}
+
+bool Https::finish_cached(double max_seconds) {
+    std::unique_lock lock(m_shared->mutex);
+    return m_shared->cached_done.wait_for(lock, std::chrono::duration<double>(max_seconds),
+                                          [this] { return m_shared->cached.empty() && !m_shared->decoding; });
+}
+
 void Https::cancel(Id id) {
     auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(), [id](const auto& c) { return c.first == id; });
     if (it == m_callbacks.end()) return;
     m_callbacks.erase(it);
     std::lock_guard lock(m_shared->mutex);
+    auto& cached = m_shared->cached;  // one not started yet is never read
+    cached.erase(std::remove_if(cached.begin(), cached.end(), [id](const CachedJob& j) { return j.id == id; }), cached.end());
+    if (!m_shared->multi) return;  // nothing was ever sent
     m_shared->cancels.push_back(id);
     m_shared->wake();
 }
@@ -249,6 +358,7 @@ void Https::cancel(Id id) {
 void Https::cancel_all() {
     m_callbacks.clear();
     std::lock_guard lock(m_shared->mutex);
+    m_shared->cached.clear();
     m_shared->incoming.clear();
     m_shared->cancel_everything = true;
     m_shared->done_ids.clear();

@@ -2,14 +2,18 @@
 // HTTPS GET on a worker thread, answered on the main thread.
 //
 // - One worker thread drives every transfer through one curl multi handle, so a stalled
-//   server never blocks another request or a frame.
+//   server never blocks another request or a frame. Two pictures download at once at most (a
+//   picture's body is held whole until it is decoded); the others wait their turn.
 // - Results wait in a queue until deliver(), which the runtime calls at the start of each
 //   frame: callbacks always run on the main thread, in the order transfers finished.
 // - Certificates and host names are always verified (a test CA comes from the settings);
 //   only https is spoken, for the request and for any redirect, and no redirect is followed.
 // - A body is counted as it arrives and the transfer is cut at the cap, so a server cannot
 //   make the game hold more than the cap (libcurl's own file-size limit trusts the header).
-// - Destruction (or cancel_all) aborts running transfers at once and joins the worker.
+// - Pictures already on the machine (cache files) are read and decoded by a second worker, at a
+//   lower priority, and answered through the same queue: a large cached picture never holds up
+//   a frame, and the answer arrives whether or not the object that asked is active.
+// - Destruction (or cancel_all) aborts running transfers at once and joins the workers.
 #include <any>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +35,9 @@ struct HttpsSettings {
     long total_timeout_ms = 15000;
     size_t max_body_bytes = 4u << 20;
     size_t max_header_bytes = 64u << 10;
-    ImageLimits image_limits{2048, 2048, 8u << 20};
+    // Nothing from the network is shown wider than the 1080-unit canvas: a larger picture is kept
+    // reduced (a 2048 x 2048 one takes 4 MB, not 16).
+    ImageLimits image_limits{2048, 2048, 8u << 20, 1080, 1080};
 };
 
 enum class HttpsBody { Text, Image };
@@ -50,6 +56,8 @@ struct HttpsResponse {
     // A header by name, case-insensitive; "STATUS" gives the status line.
     std::string header(std::string_view name) const;
 };
+
+class Files;
 
 class Https {
 public:
@@ -72,6 +80,15 @@ public:
     // Starts a GET. The callback runs inside a later deliver(), never inside get(). An address
     // that is not https:// fails without leaving the machine.
     Id get(std::string url, HttpsBody kind, Callback callback, Prepare prepare = {});
+    // A picture from the cache folder, read and decoded off the frame thread (in the browser, by
+    // the browser, as a download is) within the image limits. Answered in a later deliver() like
+    // a picture request: code 200 with `image` or `image_error`, or `error` when the file cannot
+    // be read. `files` must outlive this client (the runtime owns both).
+    Id get_cached(const Files& files, std::string name, Callback callback);
+    // Waits (at most `max_seconds`) until every cached picture asked for so far is decoded, so
+    // the next deliver() answers them: for staged screens whose screenshots must not depend on
+    // the machine's speed. The frame that calls it waits. The browser build cannot wait: false.
+    bool finish_cached(double max_seconds);
     // The callback of a cancelled request never runs.
     void cancel(Id id);
     void cancel_all();

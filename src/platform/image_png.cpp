@@ -5,14 +5,17 @@
 // - The size limits are checked on the header before any pixel memory is allocated; libpng is
 //   given the same limits so it refuses oversized headers and chunks on its own as well.
 // - Every colour type and bit depth is expanded to 8-bit RGBA (palette, grey, 16-bit, tRNS).
+// - A picture over the limits' fit box is reduced row by row as it is read (image_fit.h).
 // - Every chunk's declared length is checked against the bytes left before libpng sees the
 //   file: libpng allocates and clears a text chunk's buffer from the length alone.
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 
 #include "platform/image.h"
+#include "platform/image_fit.h"
 
 namespace pk {
 
@@ -40,6 +43,8 @@ struct Decoder {
     Messages messages;
     Bitmap image;
     std::vector<png_bytep> rows;
+    std::vector<uint8_t> row;            // one row at a time, for a picture being reduced
+    std::optional<RowReducer> reducer;
 };
 
 void on_error(png_structp png, png_const_charp message) {
@@ -111,16 +116,30 @@ bool decode_into(png_structp png, png_infop info, Decoder& decoder, const ImageL
     if (has_trns) png_set_tRNS_to_alpha(png);
     if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!(color_type & PNG_COLOR_MASK_ALPHA) && !has_trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unsupported pixel format");
 
-    decoder.image.width = static_cast<int>(width);
-    decoder.image.height = static_cast<int>(height);
-    decoder.image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    decoder.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) decoder.rows[y] = decoder.image.rgba.data() + static_cast<size_t>(y) * width * 4;
-    png_read_image(png, decoder.rows.data());
+    const int factor = reduction_for(static_cast<int>(width), static_cast<int>(height), limits);
+    if (factor > 1 && passes == 1) {
+        // Reduced as the rows come: the full-size pixels are never held.
+        decoder.row.resize(static_cast<size_t>(width) * 4);
+        decoder.reducer.emplace(static_cast<int>(width), static_cast<int>(height), factor);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, decoder.row.data(), nullptr);
+            decoder.reducer->add_row(decoder.row.data());
+        }
+        decoder.image = decoder.reducer->take();
+    } else {
+        decoder.image.width = static_cast<int>(width);
+        decoder.image.height = static_cast<int>(height);
+        decoder.image.rgba.resize(static_cast<size_t>(width) * height * 4);
+        decoder.rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) decoder.rows[y] = decoder.image.rgba.data() + static_cast<size_t>(y) * width * 4;
+        png_read_image(png, decoder.rows.data());
+        // An interlaced picture comes in passes over the whole of it: reduced once it is whole.
+        if (factor > 1) decoder.image = reduce(decoder.image, factor);
+    }
     // Reading to the end chunk also catches a file cut off after the pixels.
     png_read_end(png, nullptr);
     return true;
@@ -165,7 +184,14 @@ bool encode_into(png_structp png, png_infop info, Encoder& encoder, const Bitmap
 
 }  // namespace
 
+namespace {
+thread_local uint64_t t_decodes = 0;
+}  // namespace
+
+uint64_t png_decodes_on_this_thread() { return t_decodes; }
+
 DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& limits) {
+    ++t_decodes;
     if (!data || size == 0) return std::string("empty PNG data");
     if (size > limits.max_bytes) return std::string("PNG data larger than the limit");
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return std::string("not a PNG file");

@@ -25,9 +25,11 @@ Object::~Object() { detail::slots().release(m_id); }
 void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     m_components.push_back(std::move(c));
-    m_rt.m_components.push_back(raw);
-    m_rt.reserve_live_lists();
     raw->m_seq = m_rt.m_next_component_seq++;
+    m_rt.m_components.push_back(raw);
+    m_rt.m_component_seqs.push_back(raw->m_seq);
+    raw->m_dying = m_destroy_pending;
+    m_rt.reserve_live_lists();
     m_trigger_listeners |= uint8_t(~raw->m_trigger_skip & 7);
     if ((raw->m_trigger_skip & 7) != 7) m_trigger_components.push_back(raw);
     refresh_trigger_tags();
@@ -157,6 +159,7 @@ void Object::send(std::string_view op) {
 void Object::destroy() {
     if (m_destroy_pending) return;
     m_destroy_pending = true;
+    for (auto& c : m_components) c->m_dying = true;
     m_rt.m_pending_destroy.push_back(this);
 }
 

@@ -125,9 +125,10 @@ void Runtime::relist(Component& c) {
         // A component with a start of its own stays in both passes until it has started:
         // start runs in whichever comes first.
         const bool start_due = (c.m_phases & Component::k_has_start) && !c.m_started;
-        if ((c.m_phases & Component::k_has_update) || start_due) want |= k_in_update;
-        if ((c.m_phases & Component::k_has_fixed_update) || start_due) want |= k_in_fixed;
-        if (c.m_phases & Component::k_advances) want |= k_in_advance;
+        const bool runs = !c.m_resting;
+        if (((c.m_phases & Component::k_has_update) && runs) || start_due) want |= k_in_update;
+        if (((c.m_phases & Component::k_has_fixed_update) && runs) || start_due) want |= k_in_fixed;
+        if ((c.m_phases & Component::k_advances) && runs) want |= k_in_advance;
     }
     const uint8_t change = uint8_t(want ^ c.m_listed);
     c.m_listed = want;
@@ -329,7 +330,7 @@ void Runtime::run_component_fixed() {
     visit(m_live_fixed, &Component::m_seq, m_next_component_seq, [this](Component& c) {
         if (!c.is_active_and_enabled()) return;
         start_if_due(c);
-        if (c.is_active_and_enabled()) c.fixed_update();
+        if (c.is_active_and_enabled() && !c.m_resting) c.fixed_update();
     });
 }
 
@@ -337,7 +338,7 @@ void Runtime::run_updates() {
     visit(m_live_update, &Component::m_seq, m_next_component_seq, [this](Component& c) {
         if (!c.is_active_and_enabled()) return;
         start_if_due(c);
-        if (c.is_active_and_enabled()) c.update();
+        if (c.is_active_and_enabled() && !c.m_resting) c.update();
     });
     wake_pending();
 }
@@ -431,8 +432,11 @@ void Runtime::forget_component(Component* c) {
     for (auto& s : m_sequences)
         if (s.owner == c) s.stopped = true;
     unlist(*c);
-    auto it = std::find(m_components.begin(), m_components.end(), c);
-    if (it != m_components.end()) { *it = nullptr; m_components_dirty = true; }
+    // Creation order is the order of m_seq: a binary search, not a walk over every component
+    // (a screen's teardown forgets thousands).
+    auto it = std::lower_bound(m_component_seqs.begin(), m_component_seqs.end(), c->m_seq);
+    const size_t at = size_t(it - m_component_seqs.begin());
+    if (at < m_components.size() && m_components[at] == c) { m_components[at] = nullptr; m_components_dirty = true; }
 }
 
 void Runtime::destroy_now(Object* o) {
@@ -480,8 +484,14 @@ void Runtime::flush() {
         boot(next);
     }
     if (m_components_dirty) {
-        std::erase(m_components, nullptr);
-        std::erase(m_advancing, nullptr);
+        size_t kept = 0;
+        for (size_t i = 0; i < m_components.size(); ++i)
+            if (m_components[i]) {
+                m_components[kept] = m_components[i];
+                m_component_seqs[kept++] = m_component_seqs[i];
+            }
+        m_components.resize(kept);
+        m_component_seqs.resize(kept);
         m_components_dirty = false;
     }
     for (auto& s : m_sequences)
@@ -490,15 +500,12 @@ void Runtime::flush() {
 }
 
 void Runtime::register_advancing(Advancing* a) {
-    m_advancing.push_back(a);
     if (!a->m_advance_seq) a->m_advance_seq = m_next_advance_seq++;
     a->m_phases |= Component::k_advances;
     relist(*a);
 }
 
 void Runtime::unregister_advancing(Advancing* a) {
-    for (auto& p : m_advancing)
-        if (p == a) { p = nullptr; m_components_dirty = true; }
     a->m_phases &= uint8_t(~Component::k_advances);
     relist(*a);
 }

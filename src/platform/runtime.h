@@ -212,7 +212,7 @@ private:
     std::vector<Object*> m_pending_wake;
     std::vector<Object*> m_pending_destroy;
     std::vector<Component*> m_components;  // creation order; null where removed
-    std::vector<Advancing*> m_advancing;   // animators and particles, advanced after tweens
+    std::vector<uint64_t> m_component_seqs;  // their m_seq, kept beside them: found by binary search
     LiveList m_live_update, m_live_fixed, m_live_advance;
     uint64_t m_next_component_seq = 1, m_next_advance_seq = 1;
     std::vector<Object*> m_destroy_tops;   // scratch

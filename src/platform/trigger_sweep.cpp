@@ -43,16 +43,23 @@ struct Sse {
 };
 }  // namespace
 
-size_t sweep_baseline(const SweepLanes& s, size_t from, SweepOut& out) { return sweep_kernel<Sse>(s, from, out); }
+size_t sweep_baseline(const SweepLanes& s, const SweepQuery* queries, size_t count, size_t from, bool sorted, SweepOut& out) {
+    return sweep_kernel<Sse>(s, queries, count, from, sorted, out);
+}
 #else
-size_t sweep_baseline(const SweepLanes& s, size_t from, SweepOut& out) {
+size_t sweep_baseline(const SweepLanes& s, const SweepQuery* queries, size_t query_count, size_t from, bool sorted, SweepOut& out) {
     size_t count = out.count;
-    for (size_t i = from; i + 1 < s.n; ++i) {
-        if (count + (s.n - i) > out.capacity) {
+    for (size_t q = from; q < query_count; ++q) {
+        const size_t i = queries[q].i, start = queries[q].start, end = queries[q].end;
+        if (count + (end - start) > out.capacity) {
             out.count = count;
-            return i;
+            return q;
         }
-        for (size_t j = i + 1; s.lo_a[j] < s.hi_a[i]; ++j) {
+        for (size_t j = start; j < end; ++j) {
+            if (!(s.lo_a[j] < s.hi_a[i])) {
+                if (sorted) break;
+                continue;
+            }
             if (!(s.lo_a[i] < s.hi_a[j] && s.lo_b[j] < s.hi_b[i] && s.lo_b[i] < s.hi_b[j]) || s.owner[i] == s.owner[j]) continue;
             if (!((s.listen[i] & s.tag[j]) | (s.listen[j] & s.tag[i]))) continue;
             if (s.circle[i] & s.circle[j]) {
@@ -64,7 +71,7 @@ size_t sweep_baseline(const SweepLanes& s, size_t from, SweepOut& out) {
         }
     }
     out.count = count;
-    return s.n;
+    return query_count;
 }
 #endif
 

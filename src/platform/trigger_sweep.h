@@ -1,15 +1,19 @@
 #pragma once
-// The trigger pass's sweep over lanes of areas, for each instruction set it has a kernel for.
+// The trigger pass's scans over lanes of areas, for each instruction set it has a kernel for.
 //
-// - The areas come sorted on axis a, in flat arrays padded with k_sweep_padding entries that
-//   start after everything ends, so a kernel may always read a whole vector.
-// - A kernel writes, for each area i, the later areas j that meet it, as pairs (i, j):
-//   the box test on both axes (strict, as bounds_overlap), the owner test, the listener test
-//   (one side hears the other's tag: listen[i] & tag[j] or listen[j] & tag[i]), and for two
-//   circles the circle test. A circle against a box passes on its bounds; the caller tests it.
+// - The areas lie in flat arrays, in runs each followed by k_sweep_padding entries that start
+//   after everything ends, so a kernel may always read a whole vector past a run's end.
+// - A query asks for the areas j in [start, end) that meet area i; a kernel writes them as
+//   pairs (i, j): the box test on both axes (strict, as bounds_overlap), the owner test, the
+//   listener test (one side hears the other's tag: listen[i] & tag[j] or listen[j] & tag[i]),
+//   and for two circles the circle test. A circle against a box passes on its bounds; the
+//   caller tests it.
+// - Sorted: the run from start is sorted on axis a, so the scan ends at the first area that
+//   starts after i ends, or at end. Otherwise every area up to end is tested (the all-pairs
+//   path of small scenes).
 // - The hits of a vector are packed with a table (the lanes that hit, for each mask of hits)
 //   and stored as a whole vector, i beside them; the end moves on by the number of hits.
-// - It stops before an area whose scan might not fit in `capacity` and returns that area, so
+// - It stops before a query whose hits might not fit in `capacity` and returns that query, so
 //   the caller can grow the buffer and go on from there.
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +27,10 @@ struct SweepLanes {
     const int32_t* circle;  // -1 for a circle, 0 for a box
     const uint32_t* owner;
     const uint32_t *tag, *listen;  // Tag::bit of the area's object; the tags its listeners hear
-    size_t n;
+};
+
+struct SweepQuery {
+    uint32_t i, start, end;
 };
 
 struct SweepOut {
@@ -33,9 +40,9 @@ struct SweepOut {
 };
 
 // Four lanes with SSE2 (every x86-64), else one at a time.
-size_t sweep_baseline(const SweepLanes& lanes, size_t from, SweepOut& out);
+size_t sweep_baseline(const SweepLanes& lanes, const SweepQuery* queries, size_t count, size_t from, bool sorted, SweepOut& out);
 // Eight lanes; call it only where sweep_avx2_usable().
-size_t sweep_avx2(const SweepLanes& lanes, size_t from, SweepOut& out);
+size_t sweep_avx2(const SweepLanes& lanes, const SweepQuery* queries, size_t count, size_t from, bool sorted, SweepOut& out);
 bool sweep_avx2_usable();
 
 }  // namespace pk::detail

@@ -44,9 +44,13 @@ struct Avx {
 };
 }  // namespace
 
-size_t sweep_avx2(const SweepLanes& s, size_t from, SweepOut& out) { return sweep_kernel<Avx>(s, from, out); }
+size_t sweep_avx2(const SweepLanes& s, const SweepQuery* queries, size_t count, size_t from, bool sorted, SweepOut& out) {
+    return sweep_kernel<Avx>(s, queries, count, from, sorted, out);
+}
 #else
-size_t sweep_avx2(const SweepLanes& s, size_t from, SweepOut& out) { return sweep_baseline(s, from, out); }
+size_t sweep_avx2(const SweepLanes& s, const SweepQuery* queries, size_t count, size_t from, bool sorted, SweepOut& out) {
+    return sweep_baseline(s, queries, count, from, sorted, out);
+}
 #endif
 
 }  // namespace pk::detail

@@ -28,8 +28,8 @@ constexpr PackTable<Lanes, T> make_pack_table() {
     return t;
 }
 
-template <class V>
-size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
+template <class V, bool Sorted>
+size_t sweep_kernel(const SweepLanes& s, const SweepQuery* queries, size_t query_count, size_t from, SweepOut& out) {
     using F = typename V::F;
     using I = typename V::I;
     constexpr size_t lanes = V::lanes;
@@ -40,14 +40,15 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
     const int32_t* const circle = s.circle;
     const uint32_t* const owner = s.owner;
     const uint32_t *const tag = s.tag, *const listen = s.listen;
-    const size_t n = s.n, capacity = out.capacity;
+    const size_t capacity = out.capacity;
     uint32_t *const first = out.i, *const second = out.j;
     size_t count = out.count;
-    for (size_t i = from; i + 1 < n; ++i) {
-        // Room for every later area and a vector's spill, so the scan itself checks nothing.
-        if (count + (n - i) + lanes > capacity) {
+    for (size_t q = from; q < query_count; ++q) {
+        const size_t i = queries[q].i, start = queries[q].start, end = queries[q].end;
+        // Room for every area of the run and a vector's spill, so the scan itself checks nothing.
+        if (count + (end - start) + lanes > capacity) {
             out.count = count;
-            return i;
+            return q;
         }
         const F a0 = V::set1(lo_a[i]), a1 = V::set1(hi_a[i]);
         const F b0 = V::set1(lo_b[i]), b1 = V::set1(hi_b[i]);
@@ -55,8 +56,7 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
         const I own = V::set1i(int32_t(owner[i])), round = V::set1i(circle[i]);
         const I self = V::set1i(int32_t(i));
         const I heard = V::set1i(int32_t(listen[i])), named = V::set1i(int32_t(tag[i])), none = V::set1i(0);
-        for (size_t j = i + 1;; j += lanes) {
-            // Sorted on a, so the first area that starts after i ends closes the scan.
+        for (size_t j = start; j < end; j += lanes) {
             const F starts = V::lt(V::load(lo_a + j), a1);
             F box = V::and_(starts, V::lt(a0, V::load(hi_a + j)));
             box = V::and_(box, V::lt(V::load(lo_b + j), b1));
@@ -64,23 +64,29 @@ size_t sweep_kernel(const SweepLanes& s, size_t from, SweepOut& out) {
             box = V::andnot(V::eqi(V::loadi(owner + j), own), box);  // one object never pairs
             const I wanted = V::bor(V::band(heard, V::loadi(tag + j)), V::band(V::loadi(listen + j), named));
             box = V::andnot(V::eqi(wanted, none), box);  // nobody on either side would hear of it
-            // Most vectors of a scan meet nothing: the circle test and the packing are skipped.
-            if (!V::mask(box)) {
-                if (V::mask(starts) != V::all) break;
-                continue;
-            }
+            // Sorted on a: the first area that starts after i ends closes the scan.
+            const bool last = Sorted && V::mask(starts) != V::all;
+            // Most vectors of a long scan meet nothing: the circle test and the packing are
+            // skipped. The short scans of sorted runs hit too often for a branch to guess.
+            if (!Sorted && !V::mask(box)) continue;
             const F da = V::sub(ca, V::load(c_a + j)), db = V::sub(cb, V::load(c_b + j));
             const F rr = V::add(r, V::load(rad + j));
             const F close = V::lt(V::add(V::mul(da, da), V::mul(db, db)), V::mul(rr, rr));
             const F both_round = V::andi(round, V::loadi(circle + j));
-            const unsigned hits = V::mask(V::andnot(V::andnot(close, both_round), box));
+            unsigned hits = V::mask(V::andnot(V::andnot(close, both_round), box));
+            if (end - j < lanes) hits &= (1u << (end - j)) - 1;  // the lanes past the run's end
             V::store(first + count, self);
             count += V::pack(second + count, hits, uint32_t(j));
-            if (V::mask(starts) != V::all) break;
+            if (last) break;
         }
     }
     out.count = count;
-    return n;
+    return query_count;
+}
+
+template <class V>
+size_t sweep_kernel(const SweepLanes& s, const SweepQuery* queries, size_t count, size_t from, bool sorted, SweepOut& out) {
+    return sorted ? sweep_kernel<V, true>(s, queries, count, from, out) : sweep_kernel<V, false>(s, queries, count, from, out);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ namespace pk {
 namespace {
 constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
 constexpr uint32_t k_none = UINT32_MAX;
+constexpr uint64_t k_never = UINT64_MAX;  // a pass number no pass has (one after it is 0)
+// Below this many areas every mover is tested against all the others: sorting costs more.
+constexpr size_t k_sweep_from = 96;
 constexpr float k_inf = std::numeric_limits<float>::infinity();
 
 uint64_t pair_key(uint32_t a, uint32_t b) {
@@ -82,6 +85,26 @@ bool bounds_overlap(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q, 
     return {c.x - hw, c.y - hh, c.x + hw, c.y + hh, c.x, c.y, 0};
 }
 
+bool same_bits(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q) {
+    // Bit for bit (a bound that went from -0 to 0 counts as moved, which is only cautious),
+    // and field by field: a block compare of bounds just built would wait on their stores.
+    return (float_bits(p.min_x) == float_bits(q.min_x)) & (float_bits(p.min_y) == float_bits(q.min_y)) &
+           (float_bits(p.max_x) == float_bits(q.max_x)) & (float_bits(p.max_y) == float_bits(q.max_y)) &
+           (float_bits(p.cx) == float_bits(q.cx)) & (float_bits(p.cy) == float_bits(q.cy)) & (float_bits(p.r) == float_bits(q.r));
+}
+
+// Field by field, for the same reason: copied whole, bounds just built go through the stack
+// and a vector load that waits on their separate stores.
+[[gnu::always_inline]] inline void store_bounds(TriggerArea::Bounds& to, const TriggerArea::Bounds& b) {
+    to.min_x = b.min_x;
+    to.min_y = b.min_y;
+    to.max_x = b.max_x;
+    to.max_y = b.max_y;
+    to.cx = b.cx;
+    to.cy = b.cy;
+    to.r = b.r;
+}
+
 bool any_nan(const TriggerArea::Bounds& b) {
     // Field by field: a vector load of bounds just built would wait on their separate stores.
     return std::isnan(b.min_x) | std::isnan(b.min_y) | std::isnan(b.max_x) | std::isnan(b.max_y);
@@ -105,14 +128,13 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
-    for (auto* v : {&m_live_slots, &m_entry_slot, &m_owner, &m_sw_owner, &m_sw_slot, &m_tag, &m_listen, &m_sw_tag, &m_sw_listen})
-        v->reserve(4096);
+    for (auto* v : {&m_live_slots, &m_outside, &m_sw_owner, &m_sw_slot, &m_sw_tag, &m_sw_listen}) v->reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
-    for (auto* v : {&m_circle, &m_sw_circle}) v->reserve(4096);
-    m_placed.reserve(4096);
-    m_bounds.reserve(4096);
+    m_sw_circle.reserve(4096);
     m_sort_keys.reserve(4096);
     m_sort_scratch.reserve(4096);
+    m_rest_keys.reserve(4096);
+    m_queries.reserve(3 * 4096);
     m_found.resize(8192);
     m_found_i.resize(8192);
     for (auto* v : {&m_created, &m_fresh, &m_fresh_scratch}) v->reserve(8192);
@@ -130,9 +152,14 @@ void Triggers::add(TriggerArea* a) {
     } else {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
+        m_slot_bounds.push_back({});
+        m_slot_circle.push_back(0);
+        for (auto* v : {&m_slot_owner, &m_slot_tag, &m_slot_listen}) v->push_back(0);
         m_slot_stay.push_back(0);
-        m_slot_entry.push_back(0);
-        m_slot_pass.push_back(0);
+        m_slot_still.push_back(0);
+        m_slot_pass.push_back(k_never);
+        m_slot_laid.push_back(0);
+        m_slot_rest_at.push_back(k_none);
         // Room for the pairs of the new slot with every lower one, which start at its row.
         m_pair_row.push_back(uint64_t(slot) * (slot - (slot > 0)) / 2);
         const size_t pairs = size_t(slot + 1) * slot / 2;
@@ -145,6 +172,7 @@ void Triggers::add(TriggerArea* a) {
     }
     a->m_serial = slot;
     a->m_registered = true;
+    m_slot_pass[slot] = k_never;  // a slot taken over is a new area: never still at its first pass
     ++m_live;
     if (a->m_live) set_live(*a, true);
 }
@@ -153,6 +181,7 @@ void Triggers::set_live(TriggerArea& a, bool live) {
     if (!a.m_registered) return;
     const bool listed = a.m_live_index != UINT32_MAX;
     if (live == listed) return;
+    leave_rest(a.m_serial);
     if (live) {
         a.m_live_index = uint32_t(m_live_slots.size());
         m_live_slots.push_back(a.m_serial);
@@ -202,6 +231,7 @@ void Triggers::remove(TriggerArea* a) {
     m_created.resize(kept);
     set_live(*a, false);
     m_areas[slot] = nullptr;
+    m_slot_pass[slot] = k_never;
     m_free_slots.push_back(slot);
     a->m_registered = false;
     --m_live;
@@ -209,126 +239,95 @@ void Triggers::remove(TriggerArea* a) {
 
 void Triggers::gather() {
     const size_t live = m_live_slots.size();
-    m_entry_slot.resize(live);
-    m_bounds.resize(live);
-    m_circle.resize(live);
-    m_owner.resize(live);
-    m_tag.resize(live);
-    m_listen.resize(live);
+    m_outside.resize(live);
     // Raw pointers: a byte store (the stay flags) may alias anything, and the vectors' own
     // pointers would be read again after each one.
     const uint32_t* const slots = m_live_slots.data();
     TriggerArea* const* const areas = m_areas.data();
+    TriggerArea::Bounds* const bounds = m_slot_bounds.data();
+    int32_t* const circle = m_slot_circle.data();
+    uint32_t* const owner = m_slot_owner.data();
+    uint32_t* const tag = m_slot_tag.data();
+    uint32_t* const listen = m_slot_listen.data();
     uint8_t* const stay = m_slot_stay.data();
-    uint32_t* const slot_entry = m_slot_entry.data();
-    uint32_t* const slot_pass = m_slot_pass.data();
-    const uint32_t pass = ++m_pass;
-    uint32_t* const entry_slot = m_entry_slot.data();
-    TriggerArea::Bounds* const bounds = m_bounds.data();
-    int32_t* const circle = m_circle.data();
-    uint32_t* const owner = m_owner.data();
-    uint32_t* const tag = m_tag.data();
-    uint32_t* const listen = m_listen.data();
+    uint8_t* const still = m_slot_still.data();
+    uint64_t* const slot_pass = m_slot_pass.data();
+    uint32_t* const outside = m_outside.data();
+    const uint32_t* const rest_at = m_slot_rest_at.data();
+    const uint64_t pass = ++m_pass;
+    const bool trust = !m_retest_all;
+    m_retest_all = false;
     uint32_t heard = 0;
-    size_t n = 0;
-    float sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0;
+    size_t n = 0, moving = 0, out = 0, joining = 0;
     for (size_t k = 0; k < live; ++k) {
         const uint32_t slot = slots[k];
         const TriggerArea* a = areas[slot];
         const Object& o = a->object();
-        if (o.destroyed()) continue;  // live, but waiting for its deferred destroy
+        if (o.destroyed()) {  // live, but waiting for its deferred destroy
+            leave_rest(slot);
+            continue;
+        }
         const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
         // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
-        if (any_nan(b)) continue;
+        if (any_nan(b)) {
+            leave_rest(slot);
+            continue;
+        }
+        const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
+        const uint32_t own = o.id().index, named = o.tag.bit(), hears = o.trigger_tags();
+        const bool same = trust & (slot_pass[slot] + 1 == pass) & same_bits(bounds[slot], b) & (circle[slot] == round) &
+                          (owner[slot] == own) & (tag[slot] == named) & (listen[slot] == hears);
+        store_bounds(bounds[slot], b);
+        circle[slot] = round;
+        owner[slot] = own;
+        tag[slot] = named;
+        listen[slot] = hears;
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
-        entry_slot[n] = slot;
-        slot_entry[slot] = uint32_t(n);
+        still[slot] = same;
         slot_pass[slot] = pass;
-        bounds[n] = b;
-        circle[n] = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
-        owner[n] = o.id().index;
-        tag[n] = o.tag.bit();
-        listen[n] = o.trigger_tags();
-        heard |= listen[n];
+        if (!same && rest_at[slot] != k_none) [[unlikely]] leave_rest(slot);
+        outside[out] = slot;
+        out += rest_at[slot] == k_none;
+        joining += same & (rest_at[slot] == k_none);
         ++n;
-        sum_x += b.cx; sq_x += b.cx * b.cx;
-        sum_y += b.cy; sq_y += b.cy * b.cy;
+        moving += !same;
+        heard |= hears;
     }
-    m_entry_slot.resize(n);
-    m_bounds.resize(n);
-    m_circle.resize(n);
-    m_owner.resize(n);
-    m_tag.resize(n);
-    m_listen.resize(n);
+    m_outside.resize(out);
+    m_gathered = n;
+    m_moving = moving;
+    m_joining = joining;
     m_heard = heard;
-    // Sweeping along the axis the areas spread wider on leaves fewer of them overlapping there.
-    m_spread_on_x = sq_x - sum_x * sum_x / float(n) > sq_y - sum_y * sum_y / float(n);
 }
 
-void Triggers::order_sweep() {
-    const size_t n = m_entry_slot.size();
-    const bool on_x = m_spread_on_x;
-    if (!sort_from_last_order(n)) radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
-    const size_t swept = m_sort_keys.size();
-
-    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(swept + detail::k_sweep_padding);
-    m_sw_circle.resize(swept + detail::k_sweep_padding);
-    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen}) v->resize(swept + detail::k_sweep_padding);
-    m_sw_slot.resize(swept);
-    for (size_t i = 0; i < swept; ++i) {
-        const uint32_t e = uint32_t(m_sort_keys[i]);
-        const auto& b = m_bounds[e];
-        m_sw_slot[i] = m_entry_slot[e];
-        m_sw_circle[i] = m_circle[e];
-        m_sw_owner[i] = m_owner[e];
-        m_sw_tag[i] = m_tag[e];
-        m_sw_listen[i] = m_listen[e];
-        m_lo_a[i] = on_x ? b.min_x : b.min_y;
-        m_hi_a[i] = on_x ? b.max_x : b.max_y;
-        m_lo_b[i] = on_x ? b.min_y : b.min_x;
-        m_hi_b[i] = on_x ? b.max_y : b.max_x;
-        m_c_a[i] = on_x ? b.cx : b.cy;
-        m_c_b[i] = on_x ? b.cy : b.cx;
-        m_r[i] = b.r;
-    }
-    // Padding starts after everything ends, so a scan stops there.
-    for (size_t i = swept; i < swept + detail::k_sweep_padding; ++i) {
-        m_lo_a[i] = k_inf;
-        m_hi_a[i] = m_lo_b[i] = m_hi_b[i] = -k_inf;
-        m_c_a[i] = m_c_b[i] = m_r[i] = 0;
-        m_sw_circle[i] = 0;
-        m_sw_owner[i] = k_none;
-        m_sw_tag[i] = m_sw_listen[i] = 0;
-    }
+uint64_t Triggers::sort_key(uint32_t slot) const {
+    // The area's start on the rest's axis, as an integer that orders like the float, above its slot.
+    const uint32_t bits = float_bits(m_rest_on_x ? m_slot_bounds[slot].min_x : m_slot_bounds[slot].min_y);
+    const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return (uint64_t(ordered) << 32) | slot;
 }
 
-bool Triggers::sort_from_last_order(size_t n) {
-    // The keys: each area's start on the sweep axis (as an integer that orders like the float)
-    // above its entry. An area that hears nothing and that nobody hears is left out.
-    // They are laid out in the last pass's sweep order, then the areas that were not in it:
-    // areas mostly rest or move a little, so an insertion sort has little left to do. Past a
-    // budget of moves the radix sort takes over; both give the one order the keys have.
-    const bool on_x = m_spread_on_x;
-    const uint32_t heard = m_heard, pass = m_pass;
-    m_sort_keys.resize(n);
-    m_placed.assign(n, 0);
-    uint64_t* const keys = m_sort_keys.data();
-    uint8_t* const placed = m_placed.data();
-    size_t kept = 0;
-    auto lay = [&](uint32_t e) {
-        const uint32_t bits = float_bits(on_x ? m_bounds[e].min_x : m_bounds[e].min_y);
-        const uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-        keys[kept] = (uint64_t(ordered) << 32) | e;
-        placed[e] = 1;
-        kept += (m_listen[e] | (m_tag[e] & heard)) != 0;
-    };
-    for (const uint32_t slot : m_sw_slot)
-        if (m_slot_pass[slot] == pass && m_slot_entry[slot] < n && !placed[m_slot_entry[slot]]) lay(m_slot_entry[slot]);
-    for (uint32_t e = 0; e < n; ++e)
-        if (!placed[e]) lay(e);
-    m_sort_keys.resize(kept);
-    size_t budget = 4 * kept + 64;
-    for (size_t i = 1; i < kept; ++i) {
+bool Triggers::heard_at_all(uint32_t slot) const {
+    // An area that hears nothing and that nobody hears meets nobody: it is left out.
+    return (m_slot_listen[slot] | (m_slot_tag[slot] & m_heard)) != 0;
+}
+
+void Triggers::leave_rest(uint32_t slot) {
+    const uint32_t at = m_slot_rest_at[slot];
+    if (at == k_none) return;
+    // The lane stays where it is, so the rest's order holds; heard by nobody, it meets nothing.
+    m_sw_tag[at] = m_sw_listen[at] = 0;
+    m_sw_slot[at] = k_none;
+    m_slot_rest_at[slot] = k_none;
+    ++m_rest_holes;
+}
+
+namespace {
+// Sorts keys that are nearly in order by insertion; false (and the keys in some order) once
+// more than a budget of moves shows they are not.
+bool insertion_sort(uint64_t* keys, size_t n) {
+    size_t budget = 8 * n + 64;  // a radix sort costs about that many moves
+    for (size_t i = 1; i < n; ++i) {
         const uint64_t key = keys[i];
         size_t j = i;
         for (; j > 0 && key < keys[j - 1]; --j) keys[j] = keys[j - 1];
@@ -338,6 +337,141 @@ bool Triggers::sort_from_last_order(size_t n) {
         budget -= moved;
     }
     return true;
+}
+}  // namespace
+
+void Triggers::place(size_t at, uint32_t slot) {
+    const bool on_x = m_rest_on_x;
+    const auto& b = m_slot_bounds[slot];
+    m_sw_slot[at] = slot;
+    m_sw_circle[at] = m_slot_circle[slot];
+    m_sw_owner[at] = m_slot_owner[slot];
+    m_sw_tag[at] = m_slot_tag[slot];
+    m_sw_listen[at] = m_slot_listen[slot];
+    m_lo_a[at] = on_x ? b.min_x : b.min_y;
+    m_hi_a[at] = on_x ? b.max_x : b.max_y;
+    m_lo_b[at] = on_x ? b.min_y : b.min_x;
+    m_hi_b[at] = on_x ? b.max_y : b.max_x;
+    m_c_a[at] = on_x ? b.cx : b.cy;
+    m_c_b[at] = on_x ? b.cy : b.cx;
+    m_r[at] = b.r;
+}
+
+void Triggers::pad(size_t from) {
+    // Padding starts after everything ends and is heard by nobody, so no scan takes it.
+    for (size_t i = from; i < from + detail::k_sweep_padding; ++i) {
+        m_lo_a[i] = k_inf;
+        m_hi_a[i] = m_lo_b[i] = m_hi_b[i] = -k_inf;
+        m_c_a[i] = m_c_b[i] = m_r[i] = 0;
+        m_sw_circle[i] = 0;
+        m_sw_owner[i] = k_none;
+        m_sw_tag[i] = m_sw_listen[i] = 0;
+        m_sw_slot[i] = k_none;
+    }
+}
+
+void Triggers::rebuild_rest(bool sorted) {
+    // The rest's areas that are still there, then the still ones outside it, on the axis the
+    // areas spread wider along now: sweeping along it leaves fewer of them overlapping there.
+    float sum_x = 0, sum_y = 0, sq_x = 0, sq_y = 0, areas = 0;
+    auto spread = [&](uint32_t slot) {
+        const auto& b = m_slot_bounds[slot];
+        sum_x += b.cx; sq_x += b.cx * b.cx;
+        sum_y += b.cy; sq_y += b.cy * b.cy;
+        ++areas;
+    };
+    for (const uint64_t key : m_rest_keys)
+        if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) spread(slot);
+    for (const uint32_t slot : m_outside) spread(slot);
+    m_rest_on_x = sq_x - sum_x * sum_x / areas > sq_y - sum_y * sum_y / areas;
+    m_sort_scratch.clear();
+    for (const uint64_t key : m_rest_keys)
+        if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) m_sort_scratch.push_back(sort_key(slot));
+    const uint8_t* const still = m_slot_still.data();
+    for (const uint32_t slot : m_outside)
+        if (still[slot]) m_sort_scratch.push_back(sort_key(slot));
+    m_rest_keys.swap(m_sort_scratch);
+    if (sorted && !insertion_sort(m_rest_keys.data(), m_rest_keys.size())) radix_sort<4>(m_rest_keys, m_sort_scratch, 32);
+    const size_t n = m_rest_keys.size();
+    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + detail::k_sweep_padding);
+    m_sw_circle.resize(n + detail::k_sweep_padding);
+    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(n + detail::k_sweep_padding);
+    for (size_t at = 0; at < n; ++at) {
+        const uint32_t slot = uint32_t(m_rest_keys[at]);
+        place(at, slot);
+        m_slot_rest_at[slot] = uint32_t(at);
+    }
+    pad(n);
+    m_movers_at = n + detail::k_sweep_padding;
+    m_rest_holes = 0;
+    m_rest_sorted = sorted;
+}
+
+void Triggers::sort_movers(bool sorted) {
+    // The movers' keys in the last pass's order, then those that were not in it: areas mostly
+    // rest or move a little, so an insertion sort has little left to do. Past a budget of
+    // moves the radix sort takes over; both give the one order the keys have.
+    const uint64_t pass = m_pass;
+    const uint64_t* const slot_pass = m_slot_pass.data();
+    const uint32_t* const rest_at = m_slot_rest_at.data();
+    uint64_t* const laid = m_slot_laid.data();
+    m_sort_scratch.resize(m_outside.size());
+    uint64_t* const keys = m_sort_scratch.data();
+    size_t count = 0;
+    auto lay = [&](uint32_t slot) {
+        laid[slot] = pass;
+        keys[count] = sort_key(slot);
+        count += rest_at[slot] == k_none && heard_at_all(slot);
+    };
+    if (sorted)
+        for (const uint64_t key : m_sort_keys)
+            if (const uint32_t slot = uint32_t(key); slot_pass[slot] == pass && laid[slot] != pass && rest_at[slot] == k_none) lay(slot);
+    for (const uint32_t slot : m_outside)
+        if (laid[slot] != pass) lay(slot);
+    m_sort_scratch.resize(count);
+    m_sort_keys.swap(m_sort_scratch);
+    if (sorted && !insertion_sort(m_sort_keys.data(), m_sort_keys.size())) radix_sort<4>(m_sort_keys, m_sort_scratch, 32);
+}
+
+void Triggers::ask(bool sorted) {
+    // The movers' lanes, then the queries. Sorted, in the merged order of both groups: a mover
+    // asks for the movers after it and the rest after it, a lane of the rest for the movers
+    // after it, so each pair is asked once; a query whose first lane starts after its area
+    // ends is not made. For all pairs, a mover asks for the movers after it and all the rest.
+    const size_t movers = m_sort_keys.size(), at0 = m_movers_at, end = at0 + movers;
+    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(end + detail::k_sweep_padding);
+    m_sw_circle.resize(end + detail::k_sweep_padding);
+    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(end + detail::k_sweep_padding);
+    for (size_t k = 0; k < movers; ++k) place(at0 + k, uint32_t(m_sort_keys[k]));
+    pad(end);
+    const size_t rest = m_rest_keys.size();
+    m_queries.resize(sorted ? 2 * movers + rest : 2 * movers);
+    detail::SweepQuery* const queries = m_queries.data();
+    const float *const lo_a = m_lo_a.data(), *const hi_a = m_hi_a.data();
+    const uint32_t* const lane_slot = m_sw_slot.data();
+    const uint64_t* const rest_keys = m_rest_keys.data();
+    const uint64_t* const mover_keys = m_sort_keys.data();
+    const uint32_t move_end = uint32_t(end), rest_end = uint32_t(rest);
+    size_t asked = 0, r = 0;
+    for (size_t k = 0; k < movers; ++k) {
+        const uint32_t at = uint32_t(at0 + k);
+        if (sorted) {
+            for (; r < rest && rest_keys[r] < mover_keys[k]; ++r) {
+                queries[asked] = {uint32_t(r), at, move_end};
+                asked += (lane_slot[r] != k_none) & (lo_a[at] < hi_a[r]);
+            }
+            queries[asked] = {at, at + 1, move_end};
+            asked += lo_a[at + 1] < hi_a[at];
+            queries[asked] = {at, uint32_t(r), rest_end};
+            asked += (r < rest) && lo_a[r] < hi_a[at];
+        } else {
+            queries[asked] = {at, at + 1, move_end};
+            asked += k + 1 < movers;
+            queries[asked] = {at, 0, rest_end};
+            asked += rest > 0;
+        }
+    }
+    m_queries.resize(asked);
 }
 
 [[gnu::noinline, gnu::cold]] bool Triggers::shapes_meet(uint32_t p, uint32_t q) const {
@@ -355,17 +489,19 @@ bool Triggers::sort_from_last_order(size_t n) {
     return da * da + db * db < m_r[c] * m_r[c];
 }
 
-void Triggers::sweep() {
+void Triggers::sweep(bool sorted) {
     // Eight lanes where the CPU has AVX2, four (SSE2) otherwise; both give the same pairs.
-    const detail::SweepLanes lanes{m_lo_a.data(), m_hi_a.data(), m_lo_b.data(), m_hi_b.data(), m_c_a.data(),
-                                   m_c_b.data(),  m_r.data(),    m_sw_circle.data(), m_sw_owner.data(), m_sw_tag.data(),
-                                   m_sw_listen.data(), m_sw_slot.size()};
+    const detail::SweepLanes lanes{m_lo_a.data(), m_hi_a.data(), m_lo_b.data(), m_hi_b.data(), m_c_a.data(), m_c_b.data(),
+                                   m_r.data(), m_sw_circle.data(), m_sw_owner.data(), m_sw_tag.data(), m_sw_listen.data()};
     static const bool wide = detail::sweep_avx2_usable();
+    const detail::SweepQuery* const queries = m_queries.data();
+    const size_t count = m_queries.size();
     detail::SweepOut out{m_found_i.data(), m_found.data(), m_found.size(), 0};
     for (size_t from = 0;;) {
-        from = wide ? detail::sweep_avx2(lanes, from, out) : detail::sweep_baseline(lanes, from, out);
-        if (from + 1 >= lanes.n) break;
-        m_found.resize(2 * m_found.size() + lanes.n + detail::k_sweep_padding);  // grows while a screen warms up
+        from = wide ? detail::sweep_avx2(lanes, queries, count, from, sorted, out)
+                    : detail::sweep_baseline(lanes, queries, count, from, sorted, out);
+        if (from >= count) break;
+        m_found.resize(2 * m_found.size() + m_lo_a.size() + detail::k_sweep_padding);  // grows while a screen warms up
         m_found_i.resize(m_found.size());
         out.i = m_found_i.data();
         out.j = m_found.data();
@@ -376,10 +512,16 @@ void Triggers::sweep() {
 
 void Triggers::find_pairs() {
     m_found_count = 0;
-    if (m_entry_slot.size() < 2) return;
-    order_sweep();
-    if (m_sw_slot.size() < 2) return;
-    sweep();
+    m_queries.clear();
+    // Nothing moved: every pair is as it was.
+    if (m_gathered < 2 || m_moving == 0) return;
+    const bool sorted = m_gathered >= k_sweep_from;
+    // A rebuild costs a pass over the rest; holes and still areas outside it cost each pass a little.
+    if (sorted != m_rest_sorted || m_rest_holes + m_joining > 8 + m_gathered / 16) rebuild_rest(sorted);
+    sort_movers(sorted);
+    if (m_sort_keys.empty()) return;
+    ask(sorted);
+    if (!m_queries.empty()) sweep(sorted);
 }
 
 template <class F>
@@ -397,8 +539,11 @@ void Triggers::for_each_pair(F&& f) const {
 }
 
 std::vector<uint64_t> Triggers::swept_pairs() {
+    // Every area tested, and none trusted at the next pass: the pairs kept are the last pass's.
+    m_retest_all = true;
     gather();
     find_pairs();
+    m_retest_all = true;
     std::vector<uint64_t> out;
     for_each_pair([&](uint64_t key) { out.push_back(key); });
     std::sort(out.begin(), out.end());
@@ -507,10 +652,18 @@ void Triggers::pass() {
     size_t event_count = 0, kept = 0;
     uint64_t* created = m_created.data();
     const uint8_t* stay = m_slot_stay.data();
+    const uint8_t* still = m_slot_still.data();
+    const uint64_t* slot_pass = m_slot_pass.data();
+    const uint64_t pass = m_pass;
     uint64_t quiet_stays = 0;
     for (size_t i = 0; i < old; ++i) {
         const uint64_t key = created[i];
-        const bool ended = !has(now, pair_bit(rows, key));
+        const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
+        // A pair of two still areas was not tested: it stays, and goes on among this pass's.
+        const size_t bit = pair_bit(rows, key);
+        const bool carried = still[lo] & still[hi] & (slot_pass[lo] == pass) & (slot_pass[hi] == pass);
+        now[bit >> 6] |= uint64_t(carried) << (bit & 63);
+        const bool ended = !has(now, bit);
         const bool heard = (stay[uint32_t(key >> 32)] | stay[uint32_t(key)]) != 0;
         created[kept] = key;
         kept += !ended;

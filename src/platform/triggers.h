@@ -7,10 +7,18 @@
 //   that reacts to the other's tag (Component::listen_for_tags), either way round, is never
 //   tracked; an area nobody can hear and whose object hears nothing is not even swept. Each
 //   event reaches only the components that hear the other side's tag.
-// - Broad phase: sort and sweep. The live areas are radix-sorted on the axis they spread
-//   wider along and laid out in flat arrays in that order; each area is tested, a vector of
-//   four or eight at a time (trigger_sweep.h), against those that start before it ends: box,
-//   owner and, for two circles, the circle test in one go.
+// - An area is still when it was gathered in the pass before with the same bounds, shape,
+//   owner, tag and listeners: two still areas meet as they did then.
+// - Broad phase: the still areas (the rest) stay laid out in flat arrays from pass to pass;
+//   the others (movers) are laid out after them at each pass. Both groups are sorted on the
+//   axis the areas spread wider along at the rest's last rebuild (the movers from the last
+//   pass's order, mended). Each mover is tested against the movers after it and the rest that
+//   starts after it, each area of the rest against the movers after it: a vector of four or
+//   eight at a time (trigger_sweep.h), box, owner, listeners and, for two circles, the circle
+//   test in one go. Below k_sweep_from areas no sorting pays: each mover is tested against
+//   all the others. An area of the rest that moves or leaves turns into a hole; the rest is
+//   rebuilt, still movers joining it, once holes and still movers are enough to pay for it.
+// - A pair of two still areas found in the last pass stays without a test.
 // - The pairs are kept as keys in creation order and as one bit per pair of slots, for the
 //   last pass and for this one. A pair found sets its bit of this pass; one whose bit of the
 //   last pass is clear is new. The walk over creation order then tells the pairs that ended
@@ -23,6 +31,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/trigger_sweep.h"
 
 namespace pk { class Object; }
 
@@ -84,9 +93,15 @@ private:
     struct Event { uint64_t key; int kind; };
     void gather();
     void find_pairs();
-    void order_sweep();
-    bool sort_from_last_order(size_t n);
-    void sweep();
+    uint64_t sort_key(uint32_t slot) const;
+    bool heard_at_all(uint32_t slot) const;
+    void leave_rest(uint32_t slot);
+    void rebuild_rest(bool sorted);
+    void place(size_t at, uint32_t slot);
+    void pad(size_t from);
+    void sort_movers(bool sorted);
+    void ask(bool sorted);
+    void sweep(bool sorted);
     bool shapes_meet(uint32_t p, uint32_t q) const;  // the test of a circle against a box
     template <class F>
     void for_each_pair(F&& f) const;  // f(key) for each pair the sweep found
@@ -102,27 +117,43 @@ private:
     std::vector<uint32_t> m_live_slots;  // registered areas that are enabled on active objects
     std::vector<Entry> m_brute;          // scratch of brute_force_pairs(out)
 
-    // This pass's areas, in the order gathered.
-    std::vector<uint8_t> m_slot_stay;    // by slot: its object listens for stays
-    std::vector<uint32_t> m_slot_entry;  // by slot: its entry in this pass, when m_slot_pass says so
-    std::vector<uint32_t> m_slot_pass;
-    uint32_t m_pass = 0;
-    std::vector<uint8_t> m_placed;       // by entry: its sort key is laid out
-    std::vector<uint32_t> m_entry_slot;
-    std::vector<TriggerArea::Bounds> m_bounds;
-    std::vector<int32_t> m_circle;       // -1 for a circle, 0 for a box
-    std::vector<uint32_t> m_owner;       // the object's slot: areas of one object never pair
-    std::vector<uint32_t> m_tag, m_listen;  // the object's Tag::bit; the tags its listeners hear
+    // By slot: the area as of the last pass that gathered it, and whether it is still, that is
+    // gathered in the pass before too with the same bounds, shape, owner, tag and listeners.
+    // Two still areas meet exactly as they did, so their pair is carried over untested.
+    std::vector<TriggerArea::Bounds> m_slot_bounds;
+    std::vector<int32_t> m_slot_circle;  // -1 for a circle, 0 for a box
+    std::vector<uint32_t> m_slot_owner;  // the object's slot: areas of one object never pair
+    std::vector<uint32_t> m_slot_tag, m_slot_listen;  // the object's Tag::bit; the tags its listeners hear
+    std::vector<uint8_t> m_slot_stay;    // its object listens for stays
+    std::vector<uint8_t> m_slot_still;
+    std::vector<uint64_t> m_slot_pass;   // the pass that last gathered it (k_never for a new area)
+    std::vector<uint64_t> m_slot_laid;   // the pass that last laid out its sort key
+    uint64_t m_pass = 0;
+    bool m_retest_all = true;            // the next pass trusts no area to be still
+    std::vector<uint32_t> m_outside;     // this pass's areas outside the rest, in the order gathered
+    size_t m_gathered = 0;               // this pass's areas
+    size_t m_moving = 0;                 // of them, those that are not still
+    size_t m_joining = 0;                // the still ones outside the rest
     uint32_t m_heard = 0;                // the tags any area's listeners hear
-    bool m_spread_on_x = false;          // the centres spread wider along x than along y
 
-    // The sweep: the areas in sweep order (axis a is swept, axis b tested), padded so a whole
-    // vector can always be read (see trigger_sweep.h).
-    std::vector<uint64_t> m_sort_keys, m_sort_scratch;
+    // The scans' lanes: first the rest, still areas kept from pass to pass, then the movers,
+    // laid out anew at every pass; each run padded so a whole vector can always be read (see
+    // trigger_sweep.h). Each group is sorted on axis a (the rest's axis), or left in any order
+    // for all pairs. An area of the rest that moves or leaves becomes a hole (heard by nobody)
+    // and goes among the movers; still movers join the rest when it is rebuilt, once holes and
+    // still movers are enough to pay for it.
+    std::vector<uint64_t> m_sort_keys, m_sort_scratch;  // the movers' sort keys, in sweep order
+    std::vector<uint64_t> m_rest_keys;  // the rest's, by lane
+    std::vector<uint32_t> m_slot_rest_at;  // by slot: its lane in the rest, or k_none
+    size_t m_rest_holes = 0;
+    bool m_rest_sorted = false;
+    bool m_rest_on_x = false;  // the areas spread wider along x than along y at the last rebuild
+    size_t m_movers_at = detail::k_sweep_padding;  // the movers' first lane
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
     std::vector<uint32_t> m_sw_owner, m_sw_slot, m_sw_tag, m_sw_listen;
-    std::vector<uint32_t> m_found_i, m_found;  // the sweep's pairs of sweep positions (i, j)
+    std::vector<detail::SweepQuery> m_queries;
+    std::vector<uint32_t> m_found_i, m_found;  // the scans' pairs of lane positions (i, j)
     size_t m_found_count = 0;
 
     // The pairs: keys in creation order, and a bit for each pair of slots (lower slot + the

@@ -78,32 +78,23 @@ void Badge::update() {
 void Badge::pick_and_load() {
     const auto& pool = PromotionData::badgePool;
     pickedBadge = pool[static_cast<size_t>(rt().random().range(0, static_cast<int>(pool.size())))];
-    const std::string name = cache_name_for(pickedBadge.iconUrl);
-    if (imageTool->isCacheExist(name)) {
-        if (auto cached = imageTool->loadTextureFromCache(name)) {
-            onTextureResponseSuccess(*cached);
-            isLocalCache = true;
-            return;
-        }
-        Logger::error("Load badge cache texture from local is FAIL. Try to download via https : " + pickedBadge.iconUrl);
-        imageTool->deleteCache(name);
+    const std::string file = cache_name_for(pickedBadge.iconUrl) + std::string(ImageTool::EX_PNG);
+    if (imageTool->isFileExist(file))
+        sendCachedTextureRequest(pickedBadge.iconUrl, file,
+                                 "Load badge cache texture from local is FAIL. Try to download via https : " + pickedBadge.iconUrl);
+    else
+        sendTextureRequest(pickedBadge.iconUrl, file);
+}
+
+void Badge::onTextureResponseSuccess(std::shared_ptr<const pk::Bitmap> image) {
+    if (targetRenderer) {
+        targetRenderer->texture = std::move(image);
+        targetRenderer->color = {1, 1, 1, 1};
     }
-    sendTextureRequest(pickedBadge.iconUrl, name + std::string(ImageTool::EX_PNG));
-}
-
-void Badge::put_icon(const pk::Bitmap& image) {
-    if (!targetRenderer) return;
-    targetRenderer->texture = std::make_shared<const pk::Bitmap>(image);
-    targetRenderer->color = {1, 1, 1, 1};
-}
-
-void Badge::onTextureResponseSuccess(const pk::Bitmap& image) {
-    put_icon(image);
     if (showTween) showTween->play();
-    const std::string name = cache_name_for(pickedBadge.iconUrl);
-    if (!cachedByWorker() && !imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
     if (!isLocalCache) BadgePoolCacher::save(rt().prefs());
     if (onTextureResponse) onTextureResponse(true);
+    if (answeredFromCache()) isLocalCache = true;
 }
 
 void Badge::onClick() {

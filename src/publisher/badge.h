@@ -48,13 +48,12 @@ public:
     void on_disable() override;
     void update() override;
     void onClick();
-    void onTextureResponseSuccess(const pk::Bitmap& image) override;
+    void onTextureResponseSuccess(std::shared_ptr<const pk::Bitmap> image) override;
 
     bool waiting() const { return m_waiting; }
 
 private:
     void pick_and_load();
-    void put_icon(const pk::Bitmap& image);
     bool m_waiting = false;
     int m_frames = 0;
 };

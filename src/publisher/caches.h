@@ -31,6 +31,8 @@ public:
     bool isFileExist(std::string_view fileName) const;
     bool isCacheExist(std::string_view resourceId) const;
     bool saveTexture(std::string_view resourceId, const pk::Bitmap& image);
+    // Decodes on the calling thread: the loaders read the cache off the frame instead
+    // (HttpsClient::sendCachedTextureRequest).
     std::optional<pk::Bitmap> loadTextureFromCache(std::string_view resourceId);
     std::optional<pk::Bitmap> loadPNG(std::string_view fileName);
     void deleteCache(std::string_view resourceId);

@@ -116,6 +116,37 @@ void HttpsClient::sendTextureRequest(std::string address, std::string cache_file
         std::move(keep));
 }
 
+void HttpsClient::sendCachedTextureRequest(std::string address, std::string cache_file, std::string stale_line) {
+    cancel();
+    pk::Files* files = rt().files();
+    if (!files) {
+        sendTextureRequest(std::move(address), std::move(cache_file));
+        return;
+    }
+    auto self = handle_as<HttpsClient>();
+    const std::string name = cache_file;
+    m_request = rt().https().get_cached(
+        *files, name,
+        [self, address = std::move(address), cache_file = std::move(cache_file),
+         stale_line = std::move(stale_line)](pk::HttpsResponse& response) mutable {
+            if (auto* client = self.get()) client->on_cached(response, std::move(address), std::move(cache_file), stale_line);
+        });
+}
+
+void HttpsClient::on_cached(pk::HttpsResponse& response, std::string address, std::string cache_file,
+                            const std::string& stale_line) {
+    m_request = 0;
+    if (response.image) {
+        m_from_cache = true;
+        onTextureResponseSuccess(std::make_shared<const pk::Bitmap>(std::move(*response.image)));
+        return;
+    }
+    Logger::error("Cached file load FAIL");
+    Logger::error(stale_line);
+    if (pk::Files* files = rt().files()) files->delete_cache(cache_file);
+    sendTextureRequest(std::move(address), std::move(cache_file));
+}
+
 void HttpsClient::on_get(pk::HttpsResponse& response, bool isResponseJson) {
     m_request = 0;
     if (isRequestError(response)) {
@@ -158,12 +189,12 @@ void HttpsClient::on_texture(pk::HttpsResponse& response) {
         onTextureResponseFail();
         return;
     }
-    const auto* cached = std::any_cast<bool>(&response.prepared);
-    m_cached_by_worker = cached && *cached;
-    onTextureResponseSuccess(*response.image);
+    if (const auto* cached = std::any_cast<bool>(&response.prepared); cached && !*cached) Logger::error("Save cache image FAIL.");
+    m_from_cache = false;
+    onTextureResponseSuccess(std::make_shared<const pk::Bitmap>(std::move(*response.image)));
 }
 
-void HttpsClient::onTextureResponseSuccess(const pk::Bitmap&) {
+void HttpsClient::onTextureResponseSuccess(std::shared_ptr<const pk::Bitmap>) {
     if (onTextureResponse) onTextureResponse(true);
 }
 void HttpsClient::onTextureResponseFail() {

@@ -11,6 +11,7 @@
 // - A second request on the same client cancels the first, so a late answer never lands on
 //   a newer request; destroying the client cancels its request.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,13 +43,20 @@ public:
     static std::string finalRedirectionUrlOf(std::string_view address);
 
     void sendGETRequest(std::string address, bool isResponseJson);
-    // With a cache file name, a picture that decoded is also written there (off the main thread).
+    // With a cache file name, a picture that decoded is also written there (off the main thread;
+    // a failed write logs "Save cache image FAIL.").
     void sendTextureRequest(std::string address, std::string cache_file = {});
+    // The picture of `address` from its cache file, read and decoded off the main thread. A copy
+    // that no longer decodes (or cannot be read) is deleted, "Cached file load FAIL" and
+    // `stale_line` are logged, and the picture is downloaded and cached instead. Either way the
+    // answer comes in a later frame, whether or not this client's object is active.
+    void sendCachedTextureRequest(std::string address, std::string cache_file, std::string stale_line);
     bool requesting() const { return m_request != 0 || m_offline; }
-    // The last picture answered was written to the cache as it arrived.
-    bool cachedByWorker() const { return m_cached_by_worker; }
+    // The last picture answered came from the cache.
+    bool answeredFromCache() const { return m_from_cache; }
 
-    virtual void onTextureResponseSuccess(const pk::Bitmap& image);
+    // Shared, so the picture reaches its element without a copy.
+    virtual void onTextureResponseSuccess(std::shared_ptr<const pk::Bitmap> image);
     virtual void onTextureResponseFail();
     virtual void onGETResponseSuccess();
     virtual void onGETResponseSuccess(const nlohmann::json& json);
@@ -64,11 +72,12 @@ protected:
 private:
     void on_get(pk::HttpsResponse& response, bool isResponseJson);
     void on_texture(pk::HttpsResponse& response);
+    void on_cached(pk::HttpsResponse& response, std::string address, std::string cache_file, const std::string& stale_line);
     bool fail_offline(bool texture);
     static constexpr std::string_view k_offline_fail = "Offline_Request_Fail";
     pk::Https::Id m_request = 0;
-    bool m_offline = false;
-    bool m_cached_by_worker = false;  // a request with no server set, failing at the next frame
+    bool m_offline = false;  // a request with no server set, failing at the next frame
+    bool m_from_cache = false;
 };
 
 // A query string: "?" before the first pair, "&" before later ones; values percent-encoded.

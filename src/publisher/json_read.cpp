@@ -40,7 +40,14 @@ size_t json_elements(std::string_view text) {
     return count;
 }
 
+namespace {
+thread_local uint64_t t_parses = 0;
+}  // namespace
+
+uint64_t json_parses_on_this_thread() { return t_parses; }
+
 std::optional<nlohmann::json> parse_json_object(std::string_view body) {
+    ++t_parses;
     if (json_depth(body) > k_max_json_depth || json_elements(body) > k_max_json_elements) return std::nullopt;
     auto json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;

@@ -23,6 +23,9 @@ int json_depth(std::string_view text);
 size_t json_elements(std::string_view text);
 // The body as a JSON object, or nullopt (invalid, not an object, too deep, too many values).
 std::optional<nlohmann::json> parse_json_object(std::string_view body);
+// Bodies parse_json_object read on the calling thread so far: server bodies belong on the
+// network thread, and tests check that they stay there.
+uint64_t json_parses_on_this_thread();
 
 // A number truncated towards zero when it fits 32 bits.
 std::optional<int32_t> json_int(const nlohmann::json& object, std::string_view key);

@@ -59,30 +59,17 @@ void TextureLoader::render(std::string address, std::function<void(bool)> callba
     imageUrl = std::move(address);
     m_callback = std::move(callback);
     fromCache = false;
-    const std::string name = cache_name_for(imageUrl);
-    if (imageTool->isCacheExist(name)) {
-        if (auto cached = imageTool->loadTextureFromCache(name)) {
-            fromCache = true;
-            show(std::move(*cached));
-            if (m_callback) m_callback(true);
-            return;
-        }
-        Logger::error("Load Cache texture from local is FAIL. Try to download via https : " + imageUrl);
-        imageTool->deleteCache(name);
-    }
-    sendTextureRequest(imageUrl, name + std::string(ImageTool::EX_PNG));
+    const std::string file = cache_name_for(imageUrl) + std::string(ImageTool::EX_PNG);
+    if (imageTool->isFileExist(file))
+        sendCachedTextureRequest(imageUrl, file, "Load Cache texture from local is FAIL. Try to download via https : " + imageUrl);
+    else
+        sendTextureRequest(imageUrl, file);
 }
 
-void TextureLoader::show(pk::Bitmap image) {
-    if (targetRenderer) targetRenderer->texture = std::make_shared<const pk::Bitmap>(std::move(image));
-}
-
-void TextureLoader::onTextureResponseSuccess(const pk::Bitmap& image) {
+void TextureLoader::onTextureResponseSuccess(std::shared_ptr<const pk::Bitmap> image) {
     ensure();
-    const std::string name = cache_name_for(imageUrl);
-    // Written as it arrived; encoding it again here would hold up the frame.
-    if (!cachedByWorker() && !imageTool->isCacheExist(name)) imageTool->saveTexture(name, image);
-    show(image);
+    fromCache = answeredFromCache();
+    if (targetRenderer) targetRenderer->texture = std::move(image);
     if (m_callback) m_callback(true);
 }
 

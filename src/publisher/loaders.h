@@ -28,8 +28,9 @@ public:
 };
 
 // Puts a remote picture on an image element, from the file cache when it holds a good copy.
-// A cached copy that no longer decodes is deleted and downloaded again; a failed download
-// (redirect, HTML, broken or oversized picture) is never cached.
+// Either way the picture is decoded off the main thread and arrives in a later frame. A cached
+// copy that no longer decodes is deleted and downloaded again; a failed download (redirect,
+// HTML, broken or oversized picture) is never cached.
 class TextureLoader : public HttpsClient {
 public:
     pk::Image* targetRenderer = nullptr;
@@ -40,12 +41,11 @@ public:
 
     void awake() override;
     void render(std::string address, std::function<void(bool)> callback);
-    void onTextureResponseSuccess(const pk::Bitmap& image) override;
+    void onTextureResponseSuccess(std::shared_ptr<const pk::Bitmap> image) override;
     void onTextureResponseFail() override;
 
 private:
     void ensure();  // the loader may be asked before its object first wakes
-    void show(pk::Bitmap image);
     std::function<void(bool)> m_callback;
 };
 

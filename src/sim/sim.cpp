@@ -83,22 +83,42 @@ private:
     void count_damage(const Ingame_Manager& m) {
         if (!m.Monster_Ctr) return;
         const std::vector<Monster*>& list = m.Monster_Ctr->Monster_List;
+        // A monster out of use stays so until a use starts: until then only those in use are read.
+        const bool all = list.size() != m_hp.size() || list.data() != m_list || Monster::use_starts() != m_use_starts;
+        m_list = list.data();
+        m_use_starts = Monster::use_starts();
         m_hp.resize(list.size(), 0.f);
         m_in_use.resize(list.size(), false);
-        for (size_t i = 0; i < list.size(); ++i) {
-            const Monster& mo = *list[i];
-            const float hp = mo._Use ? std::max(0.f, mo._Hp) : 0.f;
-            // Only a drop within one life counts: a spawn refills hit points.
-            if (m_in_use[i] && mo._Use && hp < m_hp[i]) damage += m_hp[i] - hp;
-            m_hp[i] = hp;
-            m_in_use[i] = mo._Use;
+        m_using.reserve(list.size());
+        if (all) {
+            m_using.clear();
+            for (size_t i = 0; i < list.size(); ++i)
+                if (observe_monster(*list[i], i)) m_using.push_back(i);
+            return;
         }
+        size_t kept = 0;
+        for (size_t i : m_using)
+            if (observe_monster(*list[i], i)) m_using[kept++] = i;
+        m_using.resize(kept);
+    }
+
+    // Whether it is in use.
+    bool observe_monster(const Monster& mo, size_t i) {
+        const float hp = mo._Use ? std::max(0.f, mo._Hp) : 0.f;
+        // Only a drop within one life counts: a spawn refills hit points.
+        if (m_in_use[i] && mo._Use && hp < m_hp[i]) damage += m_hp[i] - hp;
+        m_hp[i] = hp;
+        m_in_use[i] = mo._Use;
+        return mo._Use;
     }
 
     Ingame_Manager* m_watched = nullptr;
     int m_priced = -1;
     std::vector<float> m_hp;
     std::vector<bool> m_in_use;
+    std::vector<size_t> m_using;  // the monsters in use at the last look
+    Monster* const* m_list = nullptr;
+    uint64_t m_use_starts = 0;
 };
 
 }  // namespace

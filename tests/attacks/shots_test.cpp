@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "attack_fixture.h"
+#include "attacks/mine_look.h"
 
 namespace {
 
@@ -255,6 +256,27 @@ TEST(LandMine, ArmsSensesAndDetonatesThroughItsExplosion) {
         EXPECT_FLOAT_EQ(m.hits[0], shot_attack(SKILL_LAND, 1) * factor);
         EXPECT_EQ(f.plays("Sound_Explosion_Land"), 1);
     }
+}
+
+TEST(LandMine, LooksSmallerAndFainterWhileItWaitsAndFreshWhenLaidAgain) {
+    AttackFixture f;
+    f.scene.shots->ShotSkill(1, 1, SKILL_LAND);
+    Land& mine = *f.scene.shots->LandBall_List[0];
+    pk::Image& picture = *mine.object().get<pk::Image>();
+    const pk::Vec2 laid = picture.size;
+    const float alpha = picture.color.a;
+    f.rt.run_for(0.5f + 10.f);  // armed, then half aged
+    EXPECT_NEAR(picture.size.x, laid.x * 0.8f, 0.01f);
+    f.rt.run_for(15.f);  // fully aged: it keeps that look
+    EXPECT_FLOAT_EQ(picture.size.x, laid.x * Mine_Look::k_least_size);
+    EXPECT_FLOAT_EQ(picture.color.a, alpha * Mine_Look::k_least_alpha);
+
+    f.scene.shots->Initalize();
+    f.scene.shots->ShotSkill(1, 1, SKILL_LAND);
+    ASSERT_TRUE(mine._Use);
+    EXPECT_EQ(picture.size, laid);
+    f.rt.run_for(0.5f + 10.f);  // and it ages again
+    EXPECT_NEAR(picture.size.x, laid.x * 0.8f, 0.01f);
 }
 
 TEST(LandMine, BonusStageLaysEveryMineOnTheTarget) {

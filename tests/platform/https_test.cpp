@@ -4,8 +4,10 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/https.h"
 #include "stub_env.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -145,6 +147,58 @@ TEST_F(HttpsTest, CancelledRequestsNeverAnswerAndExitDoesNotWaitForAStall) {
     }  // the second is still stalled here
     EXPECT_FALSE(called);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// A cached picture is read and decoded by the picture worker, never on the calling thread, and
+// answered in deliver() like a download: reduced to the fit box, or with the reason it is not.
+TEST(HttpsCache, CachedPicturesAreDecodedOffTheCallingThreadAndAnsweredInDeliver) {
+    pk_test::TempDir dir;
+    pk::Files files(dir.path());
+    auto picture = [](int w, int h) {
+        pk::Bitmap image{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 200)};
+        return pk::encode_png(image);
+    };
+    ASSERT_TRUE(files.write_cache("small.png", picture(900, 600)));
+    ASSERT_TRUE(files.write_cache("large.png", picture(2048, 1400)));
+    ASSERT_TRUE(files.write_cache("broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3}));
+    struct Case {
+        const char* name;
+        int width, height;  // 0: no picture
+        bool read;          // the file could be read
+    } cases[] = {
+        {"small.png", 900, 600, true},
+        {"large.png", 1024, 700, true},  // halved into the 1080 box
+        {"broken.png", 0, 0, true},
+        {"missing.png", 0, 0, false},
+        {"../escape.png", 0, 0, false},
+    };
+    pk::Https https;
+    const uint64_t decodes = pk::png_decodes_on_this_thread();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<pk::HttpsResponse> got;
+        https.get_cached(files, c.name, [&](pk::HttpsResponse& r) { got = std::move(r); });
+        EXPECT_FALSE(got.has_value()) << "answered only in deliver()";
+        ASSERT_TRUE(pump(https, [&] { return got.has_value(); }));
+        EXPECT_EQ(got->error.empty(), c.read) << got->error;
+        EXPECT_EQ(got->image.has_value(), c.width > 0) << got->image_error;
+        if (got->image) {
+            EXPECT_EQ(got->code, 200);
+            EXPECT_EQ(got->image->width, c.width);
+            EXPECT_EQ(got->image->height, c.height);
+        } else if (c.read) {
+            EXPECT_NE(got->image_error, "");
+        }
+    }
+    EXPECT_EQ(pk::png_decodes_on_this_thread(), decodes);
+
+    // Cancelled, queued or not, it never answers.
+    bool called = false;
+    for (int i = 0; i < 3; ++i) https.cancel(https.get_cached(files, "large.png", [&](pk::HttpsResponse&) { called = true; }));
+    EXPECT_EQ(https.in_flight(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    https.deliver();
+    EXPECT_FALSE(called);
 }
 
 }  // namespace

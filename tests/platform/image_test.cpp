@@ -148,6 +148,45 @@ TEST(Png, EncodeDecodeRoundTripKeepsEveryByte) {
     }
 }
 
+// A picture over the fit box comes out smaller by a whole factor, read row by row (or whole, when
+// interlaced): each pixel the mean of its block, its colour weighted by alpha.
+TEST(Png, PicturesOverTheFitBoxAreReducedByAWholeFactor) {
+    const auto fit = [](int w, int h) {
+        pk::ImageLimits limits;
+        limits.fit_width = w;
+        limits.fit_height = h;
+        return limits;
+    };
+    const Bytes gray = simple_png(2, 2, 8, 0, {{10, 20}, {30, 40}});
+    struct Case {
+        const char* name;
+        Bytes file;
+        pk::ImageLimits limits;
+        int width, height;
+        Bytes rgba;
+    } cases[] = {
+        {"rows", gray, fit(1, 1), 1, 1, {25, 25, 25, 255}},
+        {"interlaced", png_file({ihdr(2, 2, 8, 0, 1), idat({{10}, {20}, {30, 40}}), k_iend}), fit(1, 1), 1, 1, {25, 25, 25, 255}},
+        // Left block: red, blue, green and a transparent white; right: one colour over two
+        // transparent whites. Transparent pixels lend no colour.
+        {"alpha-weighted",
+         simple_png(4, 2, 8, 6,
+                    {{255, 0, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255, 10, 20, 30, 255},
+                     {0, 255, 0, 255, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0}}),
+         fit(2, 2), 2, 1, {85, 85, 85, 191, 10, 20, 30, 128}},
+        {"edge block", simple_png(5, 1, 8, 0, {{0, 100, 50, 150, 200}}), fit(3, 0), 3, 1,
+         {50, 50, 50, 255, 100, 100, 100, 255, 200, 200, 200, 255}},
+        {"within the box", gray, fit(2, 2), 2, 2, {10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255, 40, 40, 40, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pk::Bitmap image = decoded(c.file, c.limits);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(image.rgba, c.rgba);
+    }
+}
+
 TEST(Png, EncodeRefusesInconsistentImages) {
     EXPECT_TRUE(pk::encode_png(pk::Bitmap{}).empty());
     EXPECT_TRUE(pk::encode_png(pk::Bitmap{2, 2, Bytes(15)}).empty());

@@ -84,6 +84,35 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesHandles) {
     EXPECT_EQ(h.get(), nullptr);
 }
 
+// Told of the application going to the background.
+struct PauseSpy : pk::Component {
+    std::vector<std::string>* log = nullptr;
+    void on_application_pause(bool paused) override { log->push_back(object().name + (paused ? ".pause" : ".resume")); }
+};
+
+TEST_F(LifecycleTest, BackgroundReachesTheLivingInCreationOrderAfterDestroysOfAnyAge) {
+    auto pauser = [&](const std::string& name) -> pk::Object& {
+        pk::Object& o = rt.create(name);
+        o.add<PauseSpy>([&](PauseSpy& s) { s.log = &log; });
+        return o;
+    };
+    std::vector<pk::Object*> made;
+    for (int i = 0; i < 12; ++i) made.push_back(&pauser("o" + std::to_string(i)));
+    rt.wake_pending();
+    rt.step();
+    // Destroyed over three frames, oldest, newest and middle ones, while new ones come.
+    for (int i : {0, 11}) made[size_t(i)]->destroy();
+    rt.step();
+    pauser("late");
+    for (int i : {3, 4, 7}) made[size_t(i)]->destroy();
+    rt.step();
+    made[5]->destroy();
+    pauser("later");
+    rt.input().background();
+    rt.step();  // o5, marked but not yet gone, is not told either
+    EXPECT_EQ(take(), (Log{"o1.pause", "o2.pause", "o6.pause", "o8.pause", "o9.pause", "o10.pause", "late.pause", "later.pause"}));
+}
+
 TEST_F(LifecycleTest, ScreenLoadKeepsPersistentObjectsAndTheirState) {
     rt.register_screen(1, [&](pk::Runtime&) {
         pk::Object& hub = spy("hub");

@@ -171,6 +171,130 @@ TEST_F(LiveListsTest, DestroyMarkedObjectSkipsUpdatesButItsChildrenRunUntilTheFl
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(LiveListsTest, ActiveAndEnabledTurnsFalseWithTheDestroyMarkOnlyForTheMarkedObject) {
+    Actor& parent = actor("parent");
+    Actor& child = actor("child", &parent.object());
+    rt.wake_pending();
+    parent.object().destroy();
+    // Added after the mark: it goes with its object, and counts as going at once.
+    Actor& late = parent.object().add<Actor>([&](Actor& a) { a.log = &log; });
+    EXPECT_FALSE(parent.is_active_and_enabled());
+    EXPECT_FALSE(late.is_active_and_enabled());
+    EXPECT_TRUE(child.is_active_and_enabled());  // its own object is not marked until the flush takes it
+}
+
+// Can be put to rest from outside (the game's components rest themselves).
+struct Sleeper : Actor {
+    void rest(bool at_rest) { set_resting(at_rest); }
+};
+
+TEST_F(LiveListsTest, RestingComponentSkipsThePassesAndWakesInItsPlaceOfTheOrder) {
+    Actor& a = actor("a");
+    Sleeper& s = rt.create("s").add<Sleeper>([&](Sleeper& x) { x.log = &log; });
+    Actor& b = actor("b");
+    Sleeper& late = rt.create("late").add<Sleeper>([&](Sleeper& x) { x.log = &log; });
+    late.rest(true);  // before its first frame: it starts, and then waits
+    rt.wake_pending();
+    frame();
+    EXPECT_EQ(take(), (Log{"a.on_enable", "s.on_enable", "b.on_enable", "late.on_enable", "a.start", "a.update", "s.start",
+                           "s.update", "b.start", "b.update", "late.start"}));
+    s.during_update = [&] { s.rest(true); };
+    frame();
+    s.during_update = nullptr;
+    EXPECT_EQ(take(), (Log{"a.update", "s.update", "b.update"}));
+    rt.step(pk::Time::fixed_step);  // neither pass runs it while it rests
+    EXPECT_EQ(take(), (Log{"a.fixed", "b.fixed", "a.update", "b.update"}));
+    EXPECT_TRUE(s.enabled() && s.resting());
+
+    // Woken by one before it in the order, it runs in that pass; by one after it, in the next.
+    a.during_update = [&] { s.rest(false); };
+    frame();
+    a.during_update = nullptr;
+    EXPECT_EQ(take(), (Log{"a.update", "s.update", "b.update"}));
+    s.rest(true);
+    b.during_update = [&] { s.rest(false); };
+    frame();
+    b.during_update = nullptr;
+    EXPECT_EQ(take(), (Log{"a.update", "b.update"}));
+    frame();
+    EXPECT_EQ(take(), (Log{"a.update", "s.update", "b.update"}));
+}
+
+// Animators whose states send the names that note the frame they fired in, and can start a
+// state of the other animator.
+struct Noter : pk::Component {
+    Log* log = nullptr;
+    pk::Animator* other = nullptr;
+    Noter() {
+        op("Fire", [this] { log->push_back(object().name + ".Fire"); });
+        op("Wake", [this] {
+            log->push_back(object().name + ".Wake");
+            other->play_from_start("once");
+        });
+    }
+};
+
+TEST_F(LiveListsTest, FinishedAnimatorsRestAndWakeInTheirPlaceOfTheOrder) {
+    auto make = [&](const char* name) -> pk::Animator& {
+        pk::Object& o = rt.create(name);
+        o.add<Noter>([&](Noter& n) { n.log = &log; });
+        return o.add<pk::Animator>([](pk::Animator& an) {
+            an.add_state("once", 0.05f).events.push_back({0, "Fire"});
+            an.add_state("poke", 0.05f).events.push_back({0, "Wake"});
+        });
+    };
+    pk::Animator& a = make("a");  // advanced before b
+    pk::Animator& b = make("b");
+    a.object().get<Noter>()->other = &b;
+    b.object().get<Noter>()->other = &a;
+    rt.wake_pending();
+    a.play("once");
+    b.play("once");
+    rt.run_for(0.5f);  // both finished: at rest
+    EXPECT_EQ(take(), (Log{"a.Fire", "b.Fire"}));
+    ASSERT_TRUE(a.finished() && b.finished());
+
+    // Woken by one ahead of it in the frame's order, b advances in that same frame...
+    a.play("poke");
+    frame();
+    EXPECT_EQ(take(), (Log{"a.Wake", "b.Fire"}));
+    rt.run_for(0.5f);
+    take();
+    // ...while a, woken by b after its own turn, waits for the next frame.
+    b.play("poke");
+    frame();
+    EXPECT_EQ(take(), (Log{"b.Wake"}));
+    frame();
+    EXPECT_EQ(take(), (Log{"a.Fire"}));
+    // A stopped animator rests too, and a play wakes it.
+    a.stop();
+    rt.run_for(0.2f);
+    a.play("once");
+    frame();
+    EXPECT_EQ(take(), (Log{"a.Fire"}));
+}
+
+TEST_F(LiveListsTest, SpentParticleEffectRestsAndPlaysAgain) {
+    pk::Object& o = rt.create("fx");
+    auto& fx = o.add<pk::ParticleSystem>([](pk::ParticleSystem& p) {
+        p.config.rate = 120;
+        p.config.duration = 0.1f;
+        p.config.lifetime = 0.2f;
+    });
+    rt.wake_pending();
+    fx.play();
+    rt.run_for(0.05f);
+    EXPECT_GT(fx.live_count(), 0);
+    rt.run_for(0.5f);
+    ASSERT_FALSE(fx.is_alive());
+    rt.run_for(0.5f);
+    fx.play();
+    rt.run_for(0.05f);
+    EXPECT_GT(fx.live_count(), 0);  // advanced again: it emits at its rate
+    rt.run_for(0.5f);
+    EXPECT_FALSE(fx.is_alive());
+}
+
 TEST_F(LiveListsTest, AdvancingComponentsStandStillWhileInactiveAndResumeInOrder) {
     int advanced = 0;
     pk::Object& o = rt.create("anim");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 using pk::detail::SweepLanes;
 using pk::detail::SweepOut;
+using pk::detail::SweepQuery;
 
 // Areas in sweep order, padded as the kernels expect.
 struct Lanes {
@@ -58,14 +60,15 @@ struct Lanes {
     size_t size() const { return lo_a.size() - pk::detail::k_sweep_padding; }
     SweepLanes view() const {
         return {lo_a.data(), hi_a.data(), lo_b.data(), hi_b.data(), c_a.data(), c_b.data(), r.data(), circle.data(), owner.data(),
-                tag.data(),  listen.data(), size()};
+                tag.data(),  listen.data()};
     }
 
-    // What a kernel must report, by the plainest scan.
-    std::vector<uint64_t> expected() const {
+    // What a kernel must report for each area against the later ones before `end`, by the
+    // plainest scan.
+    std::vector<uint64_t> expected(size_t end) const {
         std::vector<uint64_t> out;
         for (size_t i = 0; i < size(); ++i)
-            for (size_t j = i + 1; j < size(); ++j) {
+            for (size_t j = i + 1; j < end; ++j) {
                 if (!(lo_a[j] < hi_a[i] && lo_a[i] < hi_a[j] && lo_b[j] < hi_b[i] && lo_b[i] < hi_b[j])) continue;
                 if (owner[i] == owner[j]) continue;
                 if (!(listen[i] & tag[j]) && !(listen[j] & tag[i])) continue;
@@ -79,15 +82,15 @@ struct Lanes {
     }
 };
 
-using Kernel = size_t (*)(const SweepLanes&, size_t, SweepOut&);
+using Kernel = size_t (*)(const SweepLanes&, const SweepQuery*, size_t, size_t, bool, SweepOut&);
 
 // Runs a kernel with room for `capacity` pairs, growing it whenever the kernel stops short.
-std::vector<uint64_t> run(Kernel kernel, const Lanes& lanes, size_t capacity) {
+std::vector<uint64_t> run(Kernel kernel, const Lanes& lanes, const std::vector<SweepQuery>& queries, bool sorted, size_t capacity) {
     std::vector<uint32_t> first(capacity), second(capacity);
     SweepOut out{first.data(), second.data(), capacity, 0};
     for (size_t from = 0;;) {
-        from = kernel(lanes.view(), from, out);
-        if (from + 1 >= lanes.size()) break;
+        from = kernel(lanes.view(), queries.data(), queries.size(), from, sorted, out);
+        if (from >= queries.size()) break;
         first.resize(2 * first.size() + lanes.size() + pk::detail::k_sweep_padding);
         second.resize(first.size());
         out = {first.data(), second.data(), first.size(), out.count};
@@ -104,10 +107,18 @@ TEST(TriggerSweep, KernelsReportWhatAPlainScanFindsAndGoOnWhenTheirBufferIsFull)
     if (pk::detail::sweep_avx2_usable()) kernels.push_back(pk::detail::sweep_avx2);
     for (int scene = 0; scene < 300; ++scene) {
         const Lanes lanes(random, random.range(0, 120));
-        const std::vector<uint64_t> expected = lanes.expected();
-        for (Kernel kernel : kernels) {
-            ASSERT_EQ(run(kernel, lanes, 4096), expected) << "scene " << scene;
-            ASSERT_EQ(run(kernel, lanes, 1), expected) << "scene " << scene << ", a buffer of one";
+        // Each area against the later ones up to an end: all of them (sorted scans stop early,
+        // all-pairs scans go on to the end), or a run that ends in the middle of a vector.
+        const size_t n = lanes.size(), cut = n == 0 ? 0 : size_t(random.range(0, int(n)));
+        for (const size_t end : {n, cut}) {
+            std::vector<SweepQuery> queries;
+            for (size_t i = 0; i < n; ++i) queries.push_back({uint32_t(i), uint32_t(std::min(i + 1, end)), uint32_t(end)});
+            const std::vector<uint64_t> expected = lanes.expected(end);
+            for (Kernel kernel : kernels)
+                for (const bool sorted : {true, false}) {
+                    ASSERT_EQ(run(kernel, lanes, queries, sorted, 4096), expected) << "scene " << scene << " end " << end << " sorted " << sorted;
+                    ASSERT_EQ(run(kernel, lanes, queries, sorted, 1), expected) << "scene " << scene << ", a buffer of one";
+                }
         }
     }
 }
@@ -245,6 +256,155 @@ TEST(TriggerPass, CallbacksFollowTheRulesOverManyBusyPasses) {
             ASSERT_EQ(calls, expected) << "pass " << pass;
             objects[gone] = make();
             ASSERT_EQ(objects[gone]->get<pk::TriggerArea>()->serial(), slot);
+        }
+    }
+}
+
+// Most areas rest, under parents one or two levels up, and only a few move: pairs of two
+// resting areas are carried over untested, so each way a resting area can change is tried on
+// its own (and all at once), with the callbacks checked against the model at every pass.
+TEST(TriggerPass, CallbacksFollowTheRulesWhileMostAreasRest) {
+    enum Change { starts_moving, parent_moves, parent_scales, disabled, deactivated, destroyed, resized, retagged, listens_anew, all };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"a resting area starts to move", starts_moving},
+        {"a parent moves its resting children", parent_moves},
+        {"a parent scales its resting children", parent_scales},
+        {"an area is disabled and enabled again", disabled},
+        {"an object is deactivated and activated again", deactivated},
+        {"a resting area is destroyed and another takes its slot", destroyed},
+        {"a resting area is resized", resized},
+        {"a resting object is given another tag", retagged},
+        {"a listener declares other tags", listens_anew},
+        {"all of these at once", all},
+    };
+    const char* const tags[] = {"red", "green", "blue"};
+    // Few areas, tested all against all, and enough to be sorted and swept.
+    for (const int count : {60, 180})
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " areas");
+        pk::SeededRandom random(17);
+        std::vector<Call> calls;  // before the runtime, whose teardown still sends exits
+        pk::Runtime rt;
+        // Three groups: one at the root's scale, one scaled, one holding its areas two levels down.
+        std::vector<pk::Object*> groups, holders;
+        for (int g = 0; g < 3; ++g) {
+            pk::Object& group = rt.create("group");
+            group.local_position = {float(g) - 1.f, 0.5f, 0};
+            if (g == 1) group.local_scale = {1.5f, 1.5f, 1};
+            pk::Object* holder = &group;
+            if (g == 2) {
+                holder = &rt.create("holder");
+                holder->set_parent(&group);
+                holder->local_position = {0.25f, -0.5f, 0};
+            }
+            groups.push_back(&group);
+            holders.push_back(holder);
+        }
+        std::vector<pk::Object*> objects, by_slot, movers;
+        auto make = [&]() {
+            pk::Object& o = rt.create("o");
+            o.set_parent(holders[size_t(random.range(0, 3))]);
+            o.tag = tags[random.range(0, 3)];
+            o.local_position = {random.range(-5.f, 5.f), random.range(-5.f, 5.f), 0};
+            const int listens = random.range(0, 4);
+            const bool box = random.range(0, 4) == 0;
+            const float size = random.range(0.3f, 1.6f);
+            o.add<pk::TriggerArea>([&](pk::TriggerArea& t) {
+                if (box) {
+                    t.shape = pk::TriggerArea::Shape::Box;
+                    t.size = {size, size * 0.7f};
+                } else {
+                    t.radius = size * 0.5f;
+                }
+            });
+            if (listens > 0)
+                o.add<Recorder>([&](Recorder& r) {
+                    r.calls = &calls;
+                    if (listens == 2) r.listen_for_tags({tags[random.range(0, 3)]});
+                });
+            rt.wake_pending();
+            const uint32_t slot = o.get<pk::TriggerArea>()->serial();
+            if (by_slot.size() <= slot) by_slot.resize(slot + 1);
+            by_slot[slot] = &o;
+            return &o;
+        };
+        for (int k = 0; k < count; ++k) objects.push_back(make());
+        for (int k = 0; k < count / 15; ++k) movers.push_back(objects[size_t(k) * 15]);
+        auto wants = [&](Change change) { return c.change == change || c.change == all; };
+        auto any = [&] { return objects[size_t(random.range(0, int(objects.size())))]; };
+        Model model;
+        std::vector<pk::Object*> switched;  // switched off at the last pass, on again at this one
+        for (int pass = 0; pass < 40; ++pass) {
+            for (pk::Object* o : movers) {
+                o->local_position.x += random.range(-0.3f, 0.3f);
+                o->local_position.y += random.range(-0.3f, 0.3f);
+            }
+            for (pk::Object* o : switched) {
+                if (!o->active_self()) o->set_active(true);
+                else o->get<pk::TriggerArea>()->set_enabled(true);
+            }
+            switched.clear();
+            if (pass >= 2) {
+                if (wants(starts_moving)) movers.push_back(any());
+                if (wants(parent_moves)) groups[size_t(random.range(0, 3))]->local_position.x += random.range(-0.4f, 0.4f);
+                if (wants(parent_scales)) {
+                    pk::Object* g = groups[size_t(random.range(0, 3))];
+                    g->local_scale.x = g->local_scale.y = random.range(0.7f, 1.6f);
+                }
+                if (wants(disabled) || wants(deactivated))
+                    for (int k = 0; k < 3; ++k) {
+                        pk::Object* o = any();
+                        if (!o->active_self() || !o->get<pk::TriggerArea>()->enabled()) continue;
+                        if (wants(disabled) && (c.change != all || k % 2 == 0)) o->get<pk::TriggerArea>()->set_enabled(false);
+                        else o->set_active(false);
+                        switched.push_back(o);
+                    }
+                if (wants(resized))
+                    for (int k = 0; k < 3; ++k) {
+                        pk::TriggerArea& t = *any()->get<pk::TriggerArea>();
+                        const float by = random.range(0, 2) == 0 ? 1.3f : 1 / 1.3f;
+                        if (t.shape == pk::TriggerArea::Shape::Circle) t.radius *= by;
+                        else t.size.x *= by;
+                    }
+                if (wants(retagged)) any()->tag = tags[random.range(0, 3)];
+                if (wants(listens_anew))
+                    if (Recorder* r = any()->get<Recorder>()) r->listen_for_tags({tags[random.range(0, 3)], tags[random.range(0, 3)]});
+            }
+            calls.clear();
+            rt.step(0.02f);
+            ASSERT_EQ(calls, model.pass(rt.triggers().brute_force_pairs(), by_slot)) << "pass " << pass;
+            if (wants(destroyed) && pass >= 2) {
+                // A resting area goes: its exits at once, in creation order; the next area made
+                // takes its slot, and must not pass for the one that rested there.
+                const size_t gone = size_t(random.range(0, int(objects.size())));
+                pk::Object* leaving = objects[gone];
+                if (std::find(switched.begin(), switched.end(), leaving) != switched.end()) continue;
+                const uint32_t slot = leaving->get<pk::TriggerArea>()->serial();
+                std::vector<Call> expected;
+                std::vector<uint64_t> kept;
+                for (uint64_t key : model.pairs) {
+                    const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
+                    if (lo != slot && hi != slot) {
+                        kept.push_back(key);
+                        continue;
+                    }
+                    const uint32_t other = lo == slot ? hi : lo;
+                    if (hears(*by_slot[other], *leaving)) expected.push_back({k_exit, other, slot});
+                }
+                model.pairs = kept;
+                calls.clear();
+                const pk::Vec3 at = leaving->local_position;
+                std::erase(movers, leaving);
+                leaving->destroy();
+                rt.step(0);  // the end of the frame, no fixed step
+                ASSERT_EQ(calls, expected) << "pass " << pass;
+                objects[gone] = make();
+                objects[gone]->local_position = at;  // where the one before rested
+                ASSERT_EQ(objects[gone]->get<pk::TriggerArea>()->serial(), slot);
+            }
         }
     }
 }

@@ -237,6 +237,35 @@ TEST_F(PromotionOnStub, ASlidePromotionLoadsEveryPictureWithItsDots) {
     EXPECT_FALSE(run.rt->find("TypeImage")->active_self());
 }
 
+// A later run shows its pictures from the cache, read and decoded off the frame thread while
+// their window is still closed (the loaders sit on inactive objects); no body is parsed on the
+// frame thread either, in the first run or the later one.
+TEST_F(PromotionOnStub, CachedPicturesArriveOffTheFrameThreadWhileTheirWindowIsClosed) {
+    for (const char* mode : {"ok", "slide"}) {
+        SCOPED_TRACE(mode);
+        stub->set_mode("access", mode);
+        Install fresh;
+        for (const bool later : {false, true}) {
+            SCOPED_TRACE(later ? "later run" : "first run");
+            stub->clear_log();
+            const uint64_t decodes = pk::png_decodes_on_this_thread();
+            const uint64_t parses = json_parses_on_this_thread();
+            GameRun run(fresh, stub.base(), stub.certs().ca, {});
+            ASSERT_TRUE(run.settle());
+            EXPECT_EQ(run.cross()->state, CS::SHOW);
+            std::vector<pk::Object*> pictures = {run.rt->find("Picture")};
+            if (mode == std::string("slide")) pictures = run.rt->find("TypeSlide")->find_in_descendants("Content")->children();
+            ASSERT_FALSE(pictures.empty());
+            for (auto* picture : pictures) EXPECT_TRUE(picture->get<pk::Image>()->texture) << picture->name;
+            EXPECT_EQ(pk::png_decodes_on_this_thread(), decodes);
+            EXPECT_EQ(json_parses_on_this_thread(), parses);
+            size_t downloads = 0;
+            for (const auto& l : stub->log()) downloads += l.find("/img/") != std::string::npos;
+            EXPECT_EQ(downloads, later ? 0u : pictures.size());
+        }
+    }
+}
+
 TEST_F(PromotionOnStub, AShowAskedForBeforeLoadingHappensOnlyOnTheSameScreen) {
     for (bool leave : {false, true}) {
         SCOPED_TRACE(leave ? "left the screen" : "stayed");
@@ -279,12 +308,16 @@ TEST_F(PromotionOnStub, BadgesWaitForThePoolAndComeFromTheCacheTheSecondTime) {
     ASSERT_TRUE(pk_test::pump(*run.rt, [&] { return run.rt->https().in_flight() == 0; }));
     EXPECT_EQ(run.rt->device().opened_urls.back(), "https://store.example/app11");
 
-    // Shown again: from the cache; then a cache file that no longer decodes is fetched again.
+    // Shown again: from the cache, decoded off the frame thread; then a cache file that no
+    // longer decodes is fetched again.
     badge_object.set_active(false);
     run.rt->step();
+    badge_object.get<pk::Image>()->texture.reset();
     badge_object.set_active(true);
-    run.rt->step();
+    const uint64_t decodes = pk::png_decodes_on_this_thread();
+    ASSERT_TRUE(pk_test::pump(*run.rt, [&] { return badge_object.get<pk::Image>()->texture != nullptr; }));
     EXPECT_TRUE(badge.isLocalCache);
+    EXPECT_EQ(pk::png_decodes_on_this_thread(), decodes);
     const auto name = cache_name_for(stub.base() + "/img/badge_1.png") + ".png";
     std::ofstream(install.dir / "cache" / name, std::ios::trunc) << "not a png";
     badge_object.set_active(false);

@@ -27,6 +27,15 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
                                              static_cast<uInt>(body.size()))));
 }
 
+std::string deflated(const std::string& raw) {
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packed_size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(packed_size);
+    return packed;
+}
+
 std::string ihdr(uint32_t w, uint32_t h) {
     std::string d;
     put_u32(d, w);
@@ -53,14 +62,9 @@ std::string make_png(uint32_t w, uint32_t h, const std::string& name) {
             raw.push_back(static_cast<char>(255));
         }
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packed_size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
-             static_cast<uLong>(raw.size()));
-    packed.resize(packed_size);
     std::string png = "\x89PNG\r\n\x1a\n";
     put_chunk(png, "IHDR", ihdr(w, h));
-    put_chunk(png, "IDAT", packed);
+    put_chunk(png, "IDAT", deflated(raw));
     put_chunk(png, "IEND", "");
     return png;
 }
@@ -72,6 +76,47 @@ std::string make_huge_png() {
     std::string patched = head;
     put_chunk(patched, "IHDR", ihdr(60000, 60000));
     return patched + png.substr(head.size() + 25);
+}
+
+// A 2048 x 2048 picture of noise in 64 colours: a few megabytes to send, 16 MB once decoded,
+// and nothing a compressor can shrink. Made once, the same for every name.
+const std::string& noise_png() {
+    static const std::string png = [] {
+        constexpr uint32_t side = 2048;
+        std::string d;
+        put_u32(d, side);
+        put_u32(d, side);
+        d += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette
+        std::string palette;
+        for (int i = 0; i < 64; ++i) palette += {static_cast<char>(i * 4), static_cast<char>(255 - i * 4), static_cast<char>(i * 37)};
+        std::string raw;
+        raw.reserve((side + 1) * side);
+        uint32_t x = 2463534242u;
+        for (uint32_t y = 0; y < side; ++y) {
+            raw.push_back(0);
+            for (uint32_t i = 0; i < side; ++i) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                raw.push_back(static_cast<char>(x & 63));
+            }
+        }
+        std::string out = "\x89PNG\r\n\x1a\n";
+        put_chunk(out, "IHDR", d);
+        put_chunk(out, "PLTE", palette);
+        put_chunk(out, "IDAT", deflated(raw));
+        put_chunk(out, "IEND", "");
+        return out;
+    }();
+    return png;
+}
+
+// Just under 4 MiB of empty objects in one array: 1.4 million values for a parser to build.
+std::string braces_json() {
+    std::string body = "{\"extraData\":[{}";
+    const size_t cap = (4u << 20) - 2;
+    while (body.size() + 3 <= cap) body += ",{}";
+    return body + "]}";
 }
 
 std::string deep_json(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -276,6 +321,13 @@ void StubServer::routes() {
             urls = "[" + json_text(img + "slide_1.png") + "," + json_text(img + "slide_2.png") + "," +
                    json_text(img + "slide_3.png") + "]";
         }
+        if (m == "noise") urls = "[" + json_text(img + "noise_1.png") + "]";
+        if (m == "noise-slides") {
+            type = "slide";
+            urls = "[";
+            for (int i = 1; i <= 10; ++i) urls += (i > 1 ? "," : "") + json_text(img + "noise_" + std::to_string(i) + ".png");
+            urls += "]";
+        }
         if (m == "video") type = "video";
         if (m == "empty-urls") urls = "[]";
         if (m == "file-url") urls = "[\"file:///etc/passwd\"]";
@@ -302,6 +354,7 @@ void StubServer::routes() {
         std::string body;
         if (m == "no-cp") body = "{\"badgePool\":" + badges + "}";
         else if (m == "missing-keys") body = "{}";
+        else if (m == "braces-4mib") body = braces_json();
         else if (m == "mistyped")
             body = "{\"badgePool\":{\"gameId\":1},\"cp\":{\"gameId\":\"20000002\",\"type\":7,\"resourceUrls\":\"x\","
                    "\"storeUrl\":5,\"rid\":\"77\"},\"interstitialInterval\":\"soon\",\"extraData\":[1],"
@@ -342,6 +395,10 @@ void StubServer::routes() {
         }
         if (m == "huge-png") {
             res.set_content(make_huge_png(), "image/png");
+            return;
+        }
+        if (name.rfind("noise", 0) == 0) {
+            res.set_content(noise_png(), "image/png");
             return;
         }
         const bool badge = name.rfind("badge", 0) == 0;

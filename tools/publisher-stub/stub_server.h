@@ -24,8 +24,10 @@ namespace stub {
 // Modes for any route: ok, 404, 500, 301, 302, stall, drip, truncated, invalid-json, non-object,
 // deep-json, html, huge. Route-specific: identifier hostile-uuid, empty-uuid, mistyped-uuid,
 // missing-uuid; access slide, video, no-cp, empty-urls, mistyped, missing-keys, big-numbers,
-// deep-extra, badges-10000, file-url, http-url, hostile-names, redirect-location; picture
-// broken-png, huge-png; privacy new-version, no-text.
+// deep-extra, badges-10000, file-url, http-url, hostile-names, redirect-location, noise (one
+// 2048 x 2048 noise picture), noise-slides (ten of them), braces-4mib (4 MiB of "{}," values);
+// picture broken-png, huge-png (any picture named noise* is the noise picture); privacy
+// new-version, no-text.
 class StubServer {
 public:
     StubServer(std::string cert_file, std::string key_file);

@@ -3,7 +3,9 @@
 // https addresses only, the total time-out, the body and header caps (checked as the answer
 // arrives; the browser has it whole by then), pictures decoded by the browser (PNG only, within
 // the size limits). The browser follows redirects itself; the connect time-out is the total's.
-// Results wait until deliver(), at the start of a frame, as in the native build.
+// Results wait until deliver(), at the start of a frame, as in the native build. A cached picture
+// is read from the cache folder and handed to the same browser decoder as a download, so the one
+// thread never decodes it in a frame.
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/https.h"
 #include "platform/https_text.h"
 
@@ -60,21 +63,32 @@ struct Job {
     }
 };
 
-EM_JS(void, pk_decode_picture, (uint32_t key, const uint8_t* data, int size, int max_w, int max_h), {
+// A picture over the fit box is drawn smaller by a whole factor, as the native decoder keeps it.
+EM_JS(void, pk_decode_picture, (uint32_t key, const uint8_t* data, int size, int max_w, int max_h, int fit_w, int fit_h), {
     const bytes = HEAPU8.slice(data, data + size);
     createImageBitmap(new Blob([bytes]), {premultiplyAlpha: "none", colorSpaceConversion: "none"}).then((bmp) => {
-        if (bmp.width > max_w || bmp.height > max_h) { _pk_web_picture_failed(key, 1); return; }
+        if (bmp.width > max_w || bmp.height > max_h) { bmp.close(); _pk_web_picture_failed(key, 1); return; }
+        let k = 1;
+        if (fit_w > 0) k = Math.max(k, Math.ceil(bmp.width / fit_w));
+        if (fit_h > 0) k = Math.max(k, Math.ceil(bmp.height / fit_h));
+        const w = Math.ceil(bmp.width / k), h = Math.ceil(bmp.height / k);
         const canvas = document.createElement("canvas");
-        canvas.width = bmp.width;
-        canvas.height = bmp.height;
+        canvas.width = w;
+        canvas.height = h;
         const g = canvas.getContext("2d");
-        g.drawImage(bmp, 0, 0);
-        const pixels = g.getImageData(0, 0, bmp.width, bmp.height).data;
+        g.imageSmoothingQuality = "high";
+        g.drawImage(bmp, 0, 0, w, h);
+        bmp.close();
+        const pixels = g.getImageData(0, 0, w, h).data;
         const p = _malloc(pixels.length);
         HEAPU8.set(pixels, p);
-        _pk_web_picture_decoded(key, bmp.width, bmp.height, p);
+        _pk_web_picture_decoded(key, w, h, p);
     }, () => _pk_web_picture_failed(key, 0));
 });
+
+void decode_picture(uint32_t key, const uint8_t* data, size_t size, const ImageLimits& limits) {
+    pk_decode_picture(key, data, int(size), limits.max_width, limits.max_height, limits.fit_width, limits.fit_height);
+}
 
 void parse_headers(emscripten_fetch_t* f, HttpsResponse& r, size_t cap, bool& too_large) {
     const size_t length = emscripten_fetch_get_response_headers_length(f);
@@ -116,7 +130,7 @@ void on_done(emscripten_fetch_t* f) {
         else if (n < sizeof k_png_signature || std::memcmp(data, k_png_signature, sizeof k_png_signature) != 0) r.image_error = "not a PNG";
         else {
             r.body.assign(f->data, n);  // the server's bytes, for the request's prepare step
-            pk_decode_picture(job.key, data, int(n), job.settings.image_limits.max_width, job.settings.image_limits.max_height);
+            decode_picture(job.key, data, n, job.settings.image_limits);
             emscripten_fetch_close(f);
             job.fetch = nullptr;
             return;  // finished when the browser has decoded it
@@ -187,6 +201,39 @@ Https::Id Https::get(std::string url, HttpsBody kind, Callback callback, Prepare
     ++m_sent;
     return id;
 }
+
+Https::Id Https::get_cached(const Files& files, std::string name, Callback callback) {
+    const Id id = m_next_id++;
+    m_callbacks.emplace_back(id, std::move(callback));
+    const ImageLimits& limits = m_settings.image_limits;
+    HttpsResponse r;
+    r.url = name;
+    auto bytes = files.read_cache(name, limits.max_bytes);
+    if (bytes) r.code = 200;
+    const bool png = bytes && bytes->size() >= sizeof k_png_signature &&
+                     std::memcmp(bytes->data(), k_png_signature, sizeof k_png_signature) == 0;
+    if (!png) {
+        if (bytes) r.image_error = "not a PNG";
+        else r.error = "cannot read the cache file " + name;
+        m_shared->done_ids.push_back(id);
+        m_shared->done_responses.push_back(std::move(r));
+        return id;
+    }
+    auto job = std::make_unique<Job>();
+    job->id = id;
+    job->kind = HttpsBody::Image;
+    job->settings = m_settings;
+    job->response = std::move(r);
+    job->owner = m_shared.get();
+    job->finish = [](void* owner, Job& j) { static_cast<Shared*>(owner)->finished(j); };
+    Job* raw = job.get();
+    m_shared->running.push_back(std::move(job));
+    // The decoder copies the bytes before it returns.
+    decode_picture(raw->key, bytes->data(), bytes->size(), limits);
+    return id;
+}
+
+bool Https::finish_cached(double) { return m_shared->running.empty(); }  // the browser answers in its own time
 
 void Https::cancel(Id id) {
     auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(), [id](const auto& c) { return c.first == id; });

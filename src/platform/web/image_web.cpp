@@ -1,12 +1,13 @@
-// PNG for the browser build without libpng or zlib: pictures from the network are decoded by the
-// browser (https_fetch.cpp); what the game writes and reads back itself (the publisher's picture
-// cache, screenshots) is PNG with stored (uncompressed) deflate blocks, which any PNG reader
-// takes. Reading accepts such files only; a compressed one reads as an error and is fetched again.
+// PNG for the browser build without libpng or zlib: pictures from the network and the publisher's
+// picture cache (the server's own files) are decoded by the browser (https_fetch.cpp); what the
+// game writes itself (screenshots, the demo screens' pictures) is PNG with stored (uncompressed)
+// deflate blocks, which any PNG reader takes. Reading here accepts such files only.
 // Like the native codec, it never trusts the file: lengths, checksums and limits are checked.
 #include <array>
 #include <cstring>
 
 #include "platform/image.h"
+#include "platform/image_fit.h"
 
 namespace pk {
 
@@ -87,7 +88,14 @@ std::vector<uint8_t> encode_png(const Bitmap& image) {
     return out;
 }
 
+namespace {
+thread_local uint64_t t_decodes = 0;
+}  // namespace
+
+uint64_t png_decodes_on_this_thread() { return t_decodes; }
+
 DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& limits) {
+    ++t_decodes;
     if (size > limits.max_bytes) return std::string("PNG larger than its limit");
     if (size < 8 || std::memcmp(data, k_signature, 8) != 0) return std::string("not a PNG");
     size_t at = 8;
@@ -155,7 +163,8 @@ DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& lim
             out[x] = v;
         }
     }
-    return image;
+    const int factor = reduction_for(w, h, limits);
+    return factor > 1 ? reduce(image, factor) : image;
 }
 
 }  // namespace pk
