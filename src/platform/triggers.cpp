@@ -155,6 +155,8 @@ Triggers::Triggers() {
     m_sort_keys.reserve(4096);
     m_sort_scratch.reserve(4096);
     m_rest_keys.reserve(4096);
+    m_held.resize(4096);
+    for (auto* v : {&m_widths, &m_rest_reach, &m_mover_reach}) v->reserve(4096);
     m_queries.reserve(3 * 4096);
     m_found.resize(8192);
     m_found_i.resize(8192);
@@ -195,6 +197,9 @@ void Triggers::add(TriggerArea* a) {
     }
     a->m_serial = slot;
     a->m_registered = true;
+    // Room for the objects above it in the table of poses, so a pass does not grow it.
+    for (const Object* o = &a->object(); o; o = o->parent())
+        if (o->id().index >= m_held.size()) m_held.resize(std::max<size_t>(2 * m_held.size(), o->id().index + 1));
     m_slot_pass[slot] = k_never;  // a slot taken over is a new area: never still at its first pass
     ++m_live;
     if (a->m_live) set_live(*a, true);
@@ -342,7 +347,6 @@ void Triggers::gather() {
             // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
             if (any_nan(b)) {
                 leave_rest(slot);
-                poses[slot] = {};
                 continue;
             }
             same = known & same_bits(bounds[slot], b);
@@ -464,19 +468,49 @@ void Triggers::rebuild_rest(bool sorted) {
         if (still[slot]) m_sort_scratch.push_back(sort_key(slot));
     m_rest_keys.swap(m_sort_scratch);
     if (sorted && !insertion_sort(m_rest_keys.data(), m_rest_keys.size())) radix_sort<4>(m_rest_keys, m_sort_scratch, 32);
+    // Sorted, the few areas far wider than most along the axis are laid out apart: the movers
+    // ask the narrow ones for themselves, the wide ones ask for the movers.
     const size_t n = m_rest_keys.size();
-    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(n + detail::k_sweep_padding);
-    m_sw_circle.resize(n + detail::k_sweep_padding);
-    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(n + detail::k_sweep_padding);
-    for (size_t at = 0; at < n; ++at) {
-        const uint32_t slot = uint32_t(m_rest_keys[at]);
+    m_widths.clear();
+    for (const uint64_t key : m_rest_keys) {
+        const float w = width_of(uint32_t(key));
+        m_widths.push_back(w == w ? w : k_inf);  // an area at infinity has no width that orders
+    }
+    float wide = k_inf;
+    if (sorted && n > 0) {
+        std::nth_element(m_widths.begin(), m_widths.begin() + ptrdiff_t(n / 2), m_widths.end());
+        wide = 4 * m_widths[n / 2];
+    }
+    size_t narrow = 0;
+    for (const uint64_t key : m_rest_keys) narrow += !(width_of(uint32_t(key)) > wide);
+    const size_t wide_at = narrow + detail::k_sweep_padding, total = wide_at + (n - narrow) + detail::k_sweep_padding;
+    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(total);
+    m_sw_circle.resize(total);
+    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(total);
+    m_rest_reach.resize(narrow);
+    size_t thin = 0, broad = wide_at;
+    float reach = -k_inf;
+    for (const uint64_t key : m_rest_keys) {
+        const uint32_t slot = uint32_t(key);
+        const size_t at = width_of(slot) > wide ? broad++ : thin++;
         place(at, slot);
         m_slot_rest_at[slot] = uint32_t(at);
+        if (at < narrow) m_rest_reach[at] = reach = std::max(reach, m_hi_a[at]);
     }
-    pad(n);
-    m_movers_at = n + detail::k_sweep_padding;
+    pad(narrow);
+    pad(broad);
+    m_rest_narrow = narrow;
+    m_rest_wide_at = wide_at;
+    m_rest_wide_end = broad;
+    // For all pairs the movers follow the rest at once: each asks for all the lanes before it.
+    m_movers_at = sorted ? total : narrow;
     m_rest_holes = 0;
     m_rest_sorted = sorted;
+}
+
+float Triggers::width_of(uint32_t slot) const {
+    const auto& b = m_slot_bounds[slot];
+    return m_rest_on_x ? b.max_x - b.min_x : b.max_y - b.min_y;
 }
 
 void Triggers::sort_movers(bool sorted) {
@@ -506,42 +540,50 @@ void Triggers::sort_movers(bool sorted) {
 }
 
 void Triggers::ask(bool sorted) {
-    // The movers' lanes, then the queries. Sorted, in the merged order of both groups: a mover
-    // asks for the movers after it and the rest after it, a lane of the rest for the movers
-    // after it, so each pair is asked once; a query whose first lane starts after its area
-    // ends is not made. For all pairs, a mover asks for the movers after it and all the rest.
+    // The movers' lanes, then the queries. Sorted: a mover asks for the movers after it and
+    // for the narrow rest from the first lane that may reach it (the lanes before end, all
+    // of them, before it starts); a wide lane of the rest asks for the movers from the first
+    // that may reach it. So each pair is asked once, and a query whose first lane starts after
+    // its area ends is not made. For all pairs, a mover asks for all the lanes before it:
+    // the rest and the movers before it.
     const size_t movers = m_sort_keys.size(), at0 = m_movers_at, end = at0 + movers;
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(end + detail::k_sweep_padding);
     m_sw_circle.resize(end + detail::k_sweep_padding);
     for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(end + detail::k_sweep_padding);
-    for (size_t k = 0; k < movers; ++k) place(at0 + k, uint32_t(m_sort_keys[k]));
+    m_mover_reach.resize(movers);
+    float reach = -k_inf;
+    for (size_t k = 0; k < movers; ++k) {
+        place(at0 + k, uint32_t(m_sort_keys[k]));
+        m_mover_reach[k] = reach = std::max(reach, m_hi_a[at0 + k]);
+    }
     pad(end);
-    const size_t rest = m_rest_keys.size();
-    m_queries.resize(sorted ? 2 * movers + rest : 2 * movers);
+    const size_t narrow = m_rest_narrow, wide_at = m_rest_wide_at, wide_end = m_rest_wide_end;
+    m_queries.resize(2 * movers + (wide_end - wide_at));
     detail::SweepQuery* const queries = m_queries.data();
     const float *const lo_a = m_lo_a.data(), *const hi_a = m_hi_a.data();
+    const float* const rest_reach = m_rest_reach.data();
+    const float* const mover_reach = m_mover_reach.data();
     const uint32_t* const lane_slot = m_sw_slot.data();
-    const uint64_t* const rest_keys = m_rest_keys.data();
-    const uint64_t* const mover_keys = m_sort_keys.data();
-    const uint32_t move_end = uint32_t(end), rest_end = uint32_t(rest);
-    size_t asked = 0, r = 0;
+    const uint32_t move_end = uint32_t(end), narrow_end = uint32_t(narrow);
+    size_t asked = 0, from = 0;
     for (size_t k = 0; k < movers; ++k) {
         const uint32_t at = uint32_t(at0 + k);
-        if (sorted) {
-            for (; r < rest && rest_keys[r] < mover_keys[k]; ++r) {
-                queries[asked] = {uint32_t(r), at, move_end};
-                asked += (lane_slot[r] != k_none) & (lo_a[at] < hi_a[r]);
-            }
-            queries[asked] = {at, at + 1, move_end};
-            asked += lo_a[at + 1] < hi_a[at];
-            queries[asked] = {at, uint32_t(r), rest_end};
-            asked += (r < rest) && lo_a[r] < hi_a[at];
-        } else {
-            queries[asked] = {at, at + 1, move_end};
-            asked += k + 1 < movers;
-            queries[asked] = {at, 0, rest_end};
-            asked += rest > 0;
+        if (!sorted) {
+            queries[asked] = {at, 0, at};
+            asked += at > 0;
+            continue;
         }
+        queries[asked] = {at, at + 1, move_end};
+        asked += lo_a[at + 1] < hi_a[at];
+        while (from < narrow && !(rest_reach[from] > lo_a[at])) ++from;
+        queries[asked] = {at, uint32_t(from), narrow_end};
+        asked += from < narrow && lo_a[from] < hi_a[at];
+    }
+    size_t first = 0;
+    for (size_t w = wide_at; sorted && w < wide_end; ++w) {
+        while (first < movers && !(mover_reach[first] > lo_a[w])) ++first;
+        queries[asked] = {uint32_t(w), uint32_t(at0 + first), move_end};
+        asked += (lane_slot[w] != k_none) & (first < movers) && lo_a[at0 + first] < hi_a[w];
     }
     m_queries.resize(asked);
 }

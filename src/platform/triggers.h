@@ -108,6 +108,7 @@ private:
     bool heard_at_all(uint32_t slot) const;
     void leave_rest(uint32_t slot);
     void rebuild_rest(bool sorted);
+    float width_of(uint32_t slot) const;  // along the rest's axis
     void place(size_t at, uint32_t slot);
     void pad(size_t from);
     void sort_movers(bool sorted);
@@ -165,12 +166,16 @@ private:
     // and goes among the movers; still movers join the rest when it is rebuilt, once holes and
     // still movers are enough to pay for it.
     std::vector<uint64_t> m_sort_keys, m_sort_scratch;  // the movers' sort keys, in sweep order
-    std::vector<uint64_t> m_rest_keys;  // the rest's, by lane
+    std::vector<uint64_t> m_rest_keys;  // the rest's, sorted
+    // The rest's lanes: the narrow ones from 0, the wide ones from m_rest_wide_at, each run
+    // padded; by narrow lane, the furthest end along the axis of it and the lanes before it.
+    size_t m_rest_narrow = 0, m_rest_wide_at = 0, m_rest_wide_end = 0;
+    std::vector<float> m_rest_reach, m_mover_reach, m_widths;
     std::vector<uint32_t> m_slot_rest_at;  // by slot: its lane in the rest, or k_none
     size_t m_rest_holes = 0;
     bool m_rest_sorted = false;
     bool m_rest_on_x = false;  // the areas spread wider along x than along y at the last rebuild
-    size_t m_movers_at = detail::k_sweep_padding;  // the movers' first lane
+    size_t m_movers_at = 0;  // the movers' first lane
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
     std::vector<uint32_t> m_sw_owner, m_sw_slot, m_sw_tag, m_sw_listen;

@@ -329,6 +329,14 @@ TEST(TriggerPass, CallbacksFollowTheRulesWhileMostAreasRest) {
         const std::vector<pk::Object*>& by_slot = areas.by_slot;
         auto make = [&] { return areas.make(holders[size_t(random.range(0, 3))], 5.f, 0.3f); };
         for (int k = 0; k < count; ++k) objects.push_back(make());
+        // A few areas far wider than the others, which the sweep keeps apart.
+        for (int k = 0; k < 3; ++k) {
+            pk::TriggerArea& t = *objects[size_t(k) * 7 + 1]->get<pk::TriggerArea>();
+            t.radius *= 10;
+            t.size = {t.size.x * 12, t.size.y * 3};
+        }
+        // And one out at infinity, which meets nothing and has no width to order.
+        objects[4]->local_position.y = std::numeric_limits<float>::infinity();
         for (int k = 0; k < count / 15; ++k) movers.push_back(objects[size_t(k) * 15]);
         auto wants = [&](Change change) { return c.change == change || c.change == all; };
         auto any = [&] { return objects[size_t(random.range(0, int(objects.size())))]; };
