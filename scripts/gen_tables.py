@@ -29,7 +29,7 @@ KINDS = {
 }
 PHASE_IN = 4
 SPEED_GROWTH = 0.005  # per wave, on top of each kind's base speed
-EARLY_WAVES = 14      # a world's "hp_early" share of hit points at wave 1 rises to the full curve by this wave
+EARLY_WAVES = 20      # a world's "hp_early" share of hit points at wave 1 rises to the full curve by this wave
 
 # Per world: a normal monster's total hit points in wave 1 and their growth per wave; its
 # attack in wave 1 and the step per wave; a speed factor; wave sizes of the first and the
@@ -37,16 +37,16 @@ EARLY_WAVES = 14      # a world's "hp_early" share of hit points at wave 1 rises
 # wave started), the mid-boss bonus factor, the win payout; diamonds.
 WORLDS = {
     1: dict(hp=45, hp_growth=1.08, att=5, att_step=0.5, speed=1.00,
-            count_first=16, count_last=60, gold_first=20, gold_last=400, gold_mid=1.5, gold_win=1200,
+            count_first=16, count_last=60, gold_first=20, gold_last=400, gold_mid=1.5, gold_win=500,
             dia_mid=5, dia_win=25),
-    2: dict(hp=220, hp_growth=1.148, hp_early=0.25, att=10, att_step=1.0, speed=1.15,
-            count_first=20, count_last=70, gold_first=10, gold_last=750, gold_mid=1.5, gold_win=2250,
+    2: dict(hp=440, hp_growth=1.148, hp_early=0.12, att=10, att_step=1.0, speed=1.15,
+            count_first=20, count_last=70, gold_first=10, gold_last=500, gold_mid=1.5, gold_win=600,
             dia_mid=6, dia_win=30),
-    3: dict(hp=370, hp_growth=1.149, hp_early=0.25, att=14, att_step=1.2, speed=1.25,
-            count_first=20, count_last=80, gold_first=20, gold_last=4500, gold_mid=1.5, gold_win=15000,
+    3: dict(hp=850, hp_growth=1.149, hp_early=0.10, att=14, att_step=1.2, speed=1.25,
+            count_first=20, count_last=80, gold_first=20, gold_last=800, gold_mid=1.5, gold_win=1200,
             dia_mid=8, dia_win=60),
-    4: dict(hp=520, hp_growth=1.157, hp_early=0.25, att=18, att_step=1.5, speed=1.35,
-            count_first=20, count_last=88, gold_first=30, gold_last=9000, gold_mid=1.5, gold_win=32000,
+    4: dict(hp=1350, hp_growth=1.157, hp_early=0.10, att=18, att_step=1.5, speed=1.35,
+            count_first=20, count_last=88, gold_first=30, gold_last=1500, gold_mid=1.5, gold_win=400000,
             dia_mid=10, dia_win=90),
 }
 GOLD_CURVE = 1.0  # 1: payouts rise evenly with the wave (> 1: slowly at first, faster towards the end)

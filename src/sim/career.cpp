@@ -62,6 +62,7 @@ public:
             return 1;
         }
         m_battle_bot = make_sim_bot(m_o.player);
+        m_won_normal_4 = record().HardMode;  // a stored career in hard mode got there by that win
         for (m_battle = 1; m_battle <= m_o.battles; ++m_battle) {
             spend();
             choose_world();
@@ -373,10 +374,14 @@ private:
         seconds(0.3f);
     }
 
-    // The highest world open in the mode; hard mode once world 4 has been won.
+    // The highest world open in the mode; hard mode once world 4 has been won. A hard try that
+    // came no closer than the best before sends the player to win normal world 4 once for its
+    // payout, as a player who is stuck goes where gold comes surest, then back to the hard world.
     void choose_world() {
         Data_Manager& d = record();
-        if (!d.HardMode && m_won_normal_4 && press("Mode")) seconds(0.3f);
+        if (m_won_normal_4 && d.HardMode == m_farm_next && press("Mode")) seconds(0.3f);
+        m_farming = m_farm_next;
+        m_farm_next = false;
         const bool hard = record().HardMode;
         const bool open[] = {true, hard ? d.Hard_WorldLock_2 : d.WorldLock_2, hard ? d.Hard_WorldLock_3 : d.WorldLock_3,
                              hard ? d.Hard_WorldLock_4 : d.WorldLock_4};
@@ -428,6 +433,13 @@ private:
         }
         m_rt.clock().advance(std::chrono::seconds(std::llround(game_seconds)) + k_pause);
         if (result == "win" && !bonus && !hard && world == 4) m_won_normal_4 = true;
+        if (hard && !bonus) {
+            // Closer: more waves, or more of the final boss beaten.
+            const std::pair<int, double> reached{waves, 1 - m_boss_left};
+            auto [best, first] = m_best_hard.try_emplace(world, reached);
+            m_farm_next = result != "win" && !first && reached <= best->second;
+            best->second = std::max(best->second, reached);
+        }
         ++m_results[result];
         m_game_seconds += game_seconds;
         line(world, hard, bonus, result, waves, game_seconds, gold_before, dia_before);
@@ -474,6 +486,9 @@ private:
             {"battle", m_battle},
             {"world", world},
             {"mode", bonus ? "bonus" : hard ? "hard" : "normal"},
+            // Normal world 4 played for its payout, between two hard tries (a bonus stage that
+            // came up instead is not).
+            {"farming", m_farming && !bonus},
             {"result", result},
             {"waves", waves},
             {"final_boss_hp", m_boss_left},
@@ -532,6 +547,9 @@ private:
     WaveLog m_waves;
     int m_battle = 0;
     bool m_won_normal_4 = false;
+    std::map<int, std::pair<int, double>> m_best_hard;  // per hard world: the best try (waves, boss beaten)
+    bool m_farm_next = false;  // the last hard try came no closer: normal world 4 next
+    bool m_farming = false;    // this battle is that normal world 4 battle
     double m_boss_left = 1;
     std::map<std::string, int> m_results;
     double m_game_seconds = 0;

@@ -29,7 +29,9 @@ struct CareerOptions {
 // only beyond page 2's price until page 2 is bought),
 // "frugal" levels abilities and opens boxes only from what is left over a reserve (half the next
 // level's price, at most 1 500; premium boxes from diamonds beyond 500) and never spends
-// diamonds on gold.
+// diamonds on gold. Both play the highest world open, in hard mode once normal world 4 has been
+// won; a hard try that came no closer than the best before is followed by one battle of normal
+// world 4 (marked "farming" in its line), where the gold comes surest, before the next try.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";
 
 // Plays the career; returns 0, or 1 with a message on `err` when it cannot start or a control

@@ -52,7 +52,7 @@ check(figures["careers"] == runs and len(figures["rows"]) == 24, "figures.json r
 
 rows = [line for line in done.stdout.splitlines() if any(line.startswith(f"| {run} ") for run in runs)]
 cells = [[c.strip() for c in row.strip("|").split("|")] for row in rows]
-check(len(rows) == 27 and all(len(c) in (11, 9) for c in cells), f"the tables on stdout:\n{done.stdout}")
+check(len(rows) == 27 and all(len(c) in (11, 10) for c in cells), f"the tables on stdout:\n{done.stdout}")
 first = next(c for c in cells if c[:3] == ["steady+greedy", "1", "normal"])
 check(first[3] == "start" and re.fullmatch(r"\d+/\d+ \(\d+%\)", first[8]), f"steady's world 1 row: {first}")
 check(re.search(r"Targets met: \d+ of \d+\.", done.stdout), "the targets line")

@@ -27,6 +27,10 @@ def fixture():
 
 
 class CareerFigures(unittest.TestCase):
+    @staticmethod
+    def career_of_fixture():
+        return report.career_figures(fixture()[0])
+
     def setUp(self):
         self.battles, self.summary, self.skipped = fixture()
         self.career = report.career_figures(self.battles)
@@ -114,6 +118,16 @@ class OverCareers(unittest.TestCase):
         p = report.pressure_figures([report.career_figures(lines)])
         self.assertEqual((p["boss_battles"], p["hurt_before_boss"], p["lost_battles"]), (2, 1, 2))
         self.assertEqual(p["losing_wave"], 21)
+
+    def test_counts_battles_played_for_the_payout(self):
+        # only a true "farming" counts; the fixture's lines have none
+        lines = [{"battle": 1, "world": 4, "mode": "normal", "result": "win", "waves": 30, "farming": True},
+                 {"battle": 2, "world": 2, "mode": "hard", "result": "lose", "waves": 9, "farming": False},
+                 {"battle": 3, "world": 4, "mode": "normal", "result": "win", "waves": 30, "farming": "yes"}]
+        careers = [report.career_figures(lines), CareerFigures.career_of_fixture()]
+        _, stall = report.bot_figures("steady+greedy", careers)
+        self.assertEqual((stall["farming"], stall["battles"]), (1, 13))
+        self.assertEqual(report.stall_cells(stall, 40)[7], "1/13 (8%)")
 
 
 if __name__ == "__main__":

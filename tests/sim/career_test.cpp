@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -28,6 +29,30 @@ std::vector<nlohmann::json> lines_of(const std::string& text) {
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
+
+// A store left by an earlier session, past the tutorial and with the bonus stage shut (the
+// career goes straight to a world battle); removed with the folder at the end of the test.
+struct StoredCareer {
+    explicit StoredCareer(const char* name) : dir(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        auto store = prefs();
+        store->set_bool("Tutorial", true);
+        store->set_bool("BonusStage", false);
+    }
+    ~StoredCareer() { std::filesystem::remove_all(dir); }
+    std::unique_ptr<pk::Prefs> prefs() const { return pk::open_sqlite_prefs(dir / "prefs.sqlite3").prefs; }
+    // `battles` battles of at most `seconds` each on this store, without an ad network.
+    scenes::CareerOptions options(int battles, double seconds) const {
+        scenes::CareerOptions o;
+        o.battles = battles;
+        o.max_battle_seconds = seconds;
+        o.data_dir = dir.string();
+        o.ads = false;
+        return o;
+    }
+    std::filesystem::path dir;
+};
 
 }  // namespace
 
@@ -93,24 +118,16 @@ TEST(Career, RefusesAnUnknownBotOrPlayer) {
 }
 
 TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pipkeep_career_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const StoredCareer stored("pipkeep_career_test");
     {
-        auto store = pk::open_sqlite_prefs(dir / "prefs.sqlite3").prefs;
-        store->set_bool("Tutorial", true);
-        store->set_bool("BonusStage", false);  // not open: straight to a world battle
+        auto store = stored.prefs();
         store->set_int("GameGold", 200000);
         // Five runes of the lowest fire grade: one goes on page 1's fire slot, three of the
         // rest make one of the next grade, which replaces it there.
         for (int i = 0; i < 5; ++i) store->set_int("Rune_List" + std::to_string(i), Fire_Low);
     }
-    scenes::CareerOptions o;
+    scenes::CareerOptions o = stored.options(1, 20);  // no free box: the runes counted below are the stored five
     o.seed = 2;
-    o.battles = 1;
-    o.max_battle_seconds = 20;
-    o.data_dir = dir.string();
-    o.ads = false;  // no free box: the runes counted below are the stored five
     std::ostringstream out, err;
     ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
     const auto lines = lines_of(out.str());
@@ -126,36 +143,26 @@ TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {
     EXPECT_EQ(std::accumulate(equipped.begin(), equipped.end(), 0) + std::accumulate(kept.begin(), kept.end(), 0), 3);
     // The gold went through the game's prices: spent, never below 0.
     EXPECT_LT(summary["gold"].get<int>(), 200000);
-    std::filesystem::remove_all(dir);
 }
 
 // Past about 160 levels bought the price sits at its cap, INT_MAX: adding the frugal bot's
 // reserve to it overflowed.
 TEST(Career, APriceAtItsCapIsNeverPaidNorOverflows) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pipkeep_career_price_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const StoredCareer stored("pipkeep_career_price_test");
     {
-        auto store = pk::open_sqlite_prefs(dir / "prefs.sqlite3").prefs;
-        store->set_bool("Tutorial", true);
-        store->set_bool("BonusStage", false);
+        auto store = stored.prefs();
         store->set_int("GameGold", 2000000000);
         store->set_int("Ability_Count", 300);
     }
     for (const char* bot : {"frugal", "greedy"}) {
         SCOPED_TRACE(bot);
-        scenes::CareerOptions o;
+        scenes::CareerOptions o = stored.options(1, 5);
         o.bot = bot;
-        o.battles = 1;
-        o.max_battle_seconds = 5;
-        o.data_dir = dir.string();
-        o.ads = false;
         std::ostringstream out, err;
         ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
         const auto summary = lines_of(out.str()).back();
         EXPECT_EQ(summary["ability_levels_bought"], 0) << out.str();
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A career whose store cannot grow (a full disk, as a file size limit) says so and fails; it
@@ -217,4 +224,28 @@ TEST(Career, WatchesTheFreeBoxVideoOnlyWhenANetworkFillsIt) {
     const auto without = career(false);
     EXPECT_EQ(without["normal_boxes"], 0);
     EXPECT_EQ(without["videos"], 0);
+}
+
+// A hard try that came no closer than the one before sends the career to normal world 4 for
+// one battle (its payout is the surest gold), then back to the hard world.
+TEST(Career, AStuckHardTryIsFollowedByOneNormalWorld4Battle) {
+    const StoredCareer stored("pipkeep_career_farm_test");
+    {
+        auto store = stored.prefs();
+        store->set_bool("HardMode", true);
+        for (const char* lock : {"WorldLock2", "WorldLock3", "WorldLock4"}) store->set_bool(lock, true);
+    }
+    const scenes::CareerOptions o = stored.options(4, 5);  // every battle ends in its first wave: no try comes closer
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    const std::tuple<std::string, int, bool> expected[] = {
+        {"hard", 1, false}, {"hard", 1, false}, {"normal", 4, true}, {"hard", 1, false}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& [mode, world, farming] = expected[i];
+        EXPECT_EQ(lines[i]["mode"], mode) << i;
+        EXPECT_EQ(lines[i]["world"], world) << i;
+        EXPECT_EQ(lines[i]["farming"], farming) << i;
+    }
 }
