@@ -8,9 +8,6 @@
 
 namespace pk {
 
-Runtime& Component::rt() const { return m_object->rt(); }
-const Time& Component::time() const { return m_object->rt().time(); }
-float Component::dt() const { return m_object->rt().time().delta; }
 
 void Component::listen_for_tags(std::initializer_list<std::string_view> tags) {
     m_trigger_tags = 0;

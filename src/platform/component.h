@@ -11,13 +11,13 @@
 
 #include "platform/handle.h"
 #include "platform/sequence.h"
+#include "platform/time.h"
 
 namespace pk {
 
 class Object;
 class Runtime;
 class TriggerArea;
-struct Time;
 
 class Component {
 public:
@@ -43,11 +43,12 @@ public:
     // The application went to the background (true) or came back (false).
     virtual void on_application_pause(bool) {}
 
+    // Inline, from pointers of its own: the per-frame callbacks ask these all the time.
     Object& object() const { return *m_object; }
-    Runtime& rt() const;
-    const Time& time() const;
+    Runtime& rt() const { return *m_runtime; }
+    const Time& time() const { return *m_clock; }
     // Scaled frame time; inside fixed_update, the fixed step.
-    float dt() const;
+    float dt() const { return m_clock->delta; }
 
     bool enabled() const { return m_enabled; }
     void set_enabled(bool on);
@@ -123,6 +124,8 @@ private:
     int find_op(std::string_view name) const;
 
     Object* m_object = nullptr;
+    Runtime* m_runtime = nullptr;   // its object's
+    const Time* m_clock = nullptr;  // that runtime's time
     std::vector<Op> m_ops;
     uint64_t m_seq = 0;            // creation order (the order of every per-frame pass)
     uint64_t m_advance_seq = 0;    // registration order among advancing components

@@ -22,6 +22,8 @@ Object::Object(Runtime& rt, std::string n) : name(std::move(n)), m_rt(rt), m_id(
 
 Object::~Object() { detail::slots().release(m_id); }
 
+const Time& Object::runtime_time() const { return m_rt.time(); }
+
 void Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     m_components.push_back(std::move(c));

@@ -102,6 +102,7 @@ private:
     friend class Runtime;
     friend class Component;
     void attach(std::unique_ptr<Component> c);
+    const Time& runtime_time() const;  // the runtime's clock, for the components it adds
     void refresh_active(bool parent_active);
     void refresh_trigger_tags();
 
@@ -146,7 +147,10 @@ T& Object::add(Init&& init) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    ref.m_object = this;
+    Component& base = ref;  // a type of its own may have members of these names
+    base.m_object = this;
+    base.m_runtime = &m_rt;
+    base.m_clock = &runtime_time();
     ref.m_phases = Component::phases_of<T>();
     ref.m_trigger_skip = Component::trigger_skip_of<T>();
     init(ref);

@@ -121,12 +121,6 @@ protected:
         return false;
     }
 
-    static bool boss_on_field(const Ingame_Manager& m) {
-        for (int i : {Monster_Ctr::k_mid_boss_index, Monster_Ctr::k_final_boss_index})
-            if (const Monster* b = m.Monster_Ctr->monster(i); b && b->_Use && !b->_Death) return true;
-        return false;
-    }
-
     static bool buy_die(Ingame_Manager& m, const Data_Manager& d) {
         if (m.Board_Ctr->Available_List.empty() || d.InGameMoney < d.DiceCreatePrice) return false;
         const int bought = d.DiceCreateCount;
@@ -240,59 +234,43 @@ double die_damage(int element, int level) {
     return double(shot_attack(element, level)) * (element == SKILL_WIND ? k_wind_burst : 1);
 }
 
-// The board-filler ("steady") and the planner ("expert"): see sim_bots.h.
-class ThinkingBot final : public PlayingBot {
-public:
-    explicit ThinkingBot(bool expert) : m_expert(expert) {}
+// Damage an average new die of `level` adds per sweep: its element is drawn at random.
+double average_die(int level) {
+    if (level > Skill_Ctr::k_levels) return 0;
+    double sum = 0;
+    for (int e = 0; e < k_upgrade_elements; ++e) sum += die_damage(e, level);
+    return sum / k_upgrade_elements;
+}
 
+struct Pair {
+    const Board* from = nullptr;
+    const Board* to = nullptr;
+    double value = 0;  // what one of the two dice adds now
+};
+
+// The board-filler ("steady"): see sim_bots.h.
+class SteadyBot final : public PlayingBot {
 protected:
-    // steady: once the final boss is out (the rest of the battle is worth the diamonds);
-    // expert: only when the rest falls within the continue: the continue refills the wizard,
-    // so the board has a full life against the boss, and the life it had took off what it took;
-    // it also refills the skill gauges the first life spent, so half of what is left will do.
-    bool wants_continue(Ingame_Manager& m, const Data_Manager& d) override {
-        if (d.Wave_Level - 1 < k_final_wave) return false;
-        if (!m_expert) return true;
-        const Monster* boss = final_boss(m);
-        if (!boss || m_boss_from <= 0 || !m.WizardPlayer) return false;
-        const double taken = double(m_boss_from) - double(boss->_Hp);
-        const double life = std::max(1.0, double(m_wizard_from));
-        return 2 * taken * double(m.WizardPlayer->_TotalHp) / life >= double(boss->_Hp);
-    }
-
-    static const Monster* final_boss(const Ingame_Manager& m) {
-        const Monster* boss = m.Monster_Ctr ? m.Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr;
-        return boss && boss->_Use && boss->_TotalHP > 0 ? boss : nullptr;
-    }
+    // Once the final boss is out: the rest of the battle is worth the diamonds.
+    bool wants_continue(Ingame_Manager&, const Data_Manager& d) override { return d.Wave_Level - 1 >= k_final_wave; }
 
     // By damage per gold: a new die (on a full board after a merge, which is free) against the
     // best element upgrade. While dice are cheap this fills the board first.
     void decide(Ingame_Manager& m, Data_Manager& d) override {
-        if (m_expert && m_boss_from < 0 && m.WizardPlayer)
-            if (const Monster* boss = final_boss(m)) {  // the boss fight starts: what both have
-                m_boss_from = boss->_Hp;
-                m_wizard_from = m.WizardPlayer->_Hp;
-            }
         if (fire_a_skill(m, true)) return;
-        if (m_expert && call_next_wave(m)) return;
-        if (m_expert) {
-            int crowd = 0;
-            for (const Monster* mo : m.Monster_Ctr->Monster_List) crowd += mo->_Use && !mo->_Death && mo->_InScreen;
-            m_neighbours = std::min(4.0, std::max(0.0, double(crowd - 1)) / 3.0);  // in reach of a splash or chain
-        }
         const Borad_Ctr& board = *m.Board_Ctr;
         const bool room = !board.Available_List.empty();
         double new_die = 0;
-        for (int e = 0; e < k_upgrade_elements; ++e) new_die += die_damage(e, 1) * weight(m, e) / k_upgrade_elements;
-        const Pair pair = room ? Pair{} : m_expert ? weakest_pair(m, board) : lowest_pair(board);
+        for (int e = 0; e < k_upgrade_elements; ++e) new_die += die_damage(e, 1) / k_upgrade_elements;
+        const Pair pair = room ? Pair{} : lowest_pair(board);
         if (!room && !pair.from) new_die = 0;
         // A merge turns two dice into one of the next level, of a random element.
-        if (pair.from) new_die += average_die(m, pair.from->Level + 1) - 2 * pair.value;
+        if (pair.from) new_die += average_die(pair.from->Level + 1) - 2 * pair.value;
         const double die_value = new_die / double(std::max(1, d.DiceCreatePrice));
 
         double gain[k_upgrade_elements] = {};
         for (const Board* b : board.Borad_List)
-            if (b->Use && !b->is_base()) gain[b->Skill_Element] += 0.44 * die_damage(b->Skill_Element, b->Level) * weight(m, b->Skill_Element);
+            if (b->Use && !b->is_base()) gain[b->Skill_Element] += 0.44 * die_damage(b->Skill_Element, b->Level);
         int best = -1;
         double upgrade_value = 0;
         for (int i = 0; i < k_upgrade_elements; ++i) {
@@ -304,13 +282,99 @@ protected:
             else if (d.InGameMoney >= d.DiceCreatePrice) drag(*pair.from, *pair.to);  // the die follows next decision
             return;
         }
-        // The expert keeps two dice's worth while a boss is out, to fill at once what the
-        // boss's skills empty.
-        const int keep = m_expert && boss_on_field(m) ? 2 * d.DiceCreatePrice : 0;
-        if (best >= 0 && d.InGameMoney - keep >= *upgrade_price(d, best)) buy_upgrade(m, d, best);
+        if (best >= 0 && d.InGameMoney >= *upgrade_price(d, best)) buy_upgrade(m, d, best);
     }
 
 private:
+    static Pair lowest_pair(const Borad_Ctr& board) {
+        Pair best;
+        for (const Board* a : board.Borad_List) {
+            if (best.from && a->Level >= best.from->Level) continue;
+            if (const Board* b = twin_of(board, *a)) best = Pair{a, b, die_damage(a->Skill_Element, a->Level)};
+        }
+        return best;
+    }
+};
+
+// The planner ("expert"): see sim_bots.h.
+class ExpertBot final : public PlayingBot {
+protected:
+    // Only in the final boss's wave, where a win pays: earlier, half the hit points buy a wave
+    // or two, not the battle. Taken when the revived wizard (half its hit points) would, at the
+    // rate the life before went, see the board take off half of what the boss has left; the
+    // refilled skill gauges and the push-back do the rest.
+    bool wants_continue(Ingame_Manager& m, const Data_Manager& d) override {
+        if (d.Wave_Level - 1 < k_final_wave) return false;
+        const Monster* boss = final_boss(m);
+        if (!boss || m_boss_from <= 0 || !m.WizardPlayer) return false;
+        const double taken = double(m_boss_from) - double(boss->_Hp);
+        const double life_before = std::max(1.0, double(m_wizard_from));
+        const double next_life = double(m.WizardPlayer->_TotalHp) / 2;
+        return taken * next_life / life_before >= double(boss->_Hp) / 2;
+    }
+
+    void decide(Ingame_Manager& m, Data_Manager& d) override {
+        if (m_boss_from < 0 && m.WizardPlayer)
+            if (const Monster* boss = final_boss(m)) {  // the boss fight starts: what both have
+                m_boss_from = boss->_Hp;
+                m_wizard_from = m.WizardPlayer->_Hp;
+            }
+        if (fire_a_skill(m, true)) return;
+        if (call_next_wave(m)) return;
+        const Borad_Ctr& board = *m.Board_Ctr;
+        const int focus = focus_element(d);
+        // Two dice of the other elements make one of a random element, which may come up in
+        // the focus: once the focus is upgraded that die is worth more than the two.
+        const Pair pair = weakest_pair(board, focus);
+        if (pair.from && average_die(pair.from->Level + 1) > 2 * pair.value) {
+            drag(*pair.from, *pair.to);
+            return;
+        }
+        // By damage per gold, as the steady player, but every upgrade goes to the focus.
+        const bool room = !board.Available_List.empty();
+        double new_die = 0;
+        if (room) new_die = average_die(1);
+        else if (pair.from) new_die = average_die(1) + average_die(pair.from->Level + 1) - 2 * pair.value;
+        const double die_value = new_die / double(std::max(1, d.DiceCreatePrice));
+        double focus_damage = 0;
+        for (const Board* b : board.Borad_List)
+            if (b->Use && !b->is_base() && b->Skill_Element == focus) focus_damage += die_damage(focus, b->Level);
+        const int price = *upgrade_price(d, focus);
+        const double upgrade_value = 0.44 * focus_damage / double(std::max(1, price));
+        const bool die_first = die_value > 0 && die_value >= upgrade_value;
+        if (!die_first && d.InGameMoney >= price) {
+            buy_upgrade(m, d, focus);
+            return;
+        }
+        // Gold is saved for the upgrade, unless a monster is close: then a die now.
+        if (die_value <= 0 || d.InGameMoney < d.DiceCreatePrice || (!die_first && !danger(m))) return;
+        if (room) buy_die(m, d);
+        else drag(*pair.from, *pair.to);  // the die follows next decision
+    }
+
+private:
+    static const Monster* final_boss(const Ingame_Manager& m) {
+        const Monster* boss = m.Monster_Ctr ? m.Monster_Ctr->monster(Monster_Ctr::k_final_boss_index) : nullptr;
+        return boss && boss->_Use && boss->_TotalHP > 0 ? boss : nullptr;
+    }
+
+    // The element every upgrade goes to, for the whole battle: upgrades multiply, so they pay
+    // most poured into one element. Once one is upgraded it stays (the final boss's re-roll
+    // does not move it); before, the element whose die does the most, its reach counted:
+    // wind's burst carries the total-attack ability three times, fire's splash and
+    // lightning's chain hit more than one monster, ice's and poison's shots hit for less.
+    static int focus_element(Data_Manager& d) {
+        int best = -1, best_level = 1;
+        for (int e = 0; e < k_upgrade_elements; ++e)
+            if (*upgrade_level(d, e) > best_level) { best = e; best_level = *upgrade_level(d, e); }
+        if (best >= 0) return best;
+        best = 0;
+        for (int e = 1; e < k_upgrade_elements; ++e)
+            if (die_damage(e, 1) * k_reach[e] > die_damage(best, 1) * k_reach[best]) best = e;
+        return best;
+    }
+    static constexpr std::array<double, k_upgrade_elements> k_reach = {1.3, 0.7, 1, 1.2, 1, 0.7};
+
     // The early-next-wave button pays gold that falls by the second: the expert takes it at
     // once when the last wave is cleared and the wizard is not hurt.
     static bool call_next_wave(Ingame_Manager& m) {
@@ -321,57 +385,20 @@ private:
         return click(next);
     }
 
-    struct Pair {
-        const Board* from = nullptr;
-        const Board* to = nullptr;
-        double value = 0;  // what one of the two dice adds now
-    };
-
-    double average_die(const Ingame_Manager& m, int level) const {
-        if (level > Skill_Ctr::k_levels) return 0;
-        double sum = 0;
-        for (int e = 0; e < k_upgrade_elements; ++e) sum += die_damage(e, level) * weight(m, e);
-        return sum / k_upgrade_elements;
-    }
-
-    Pair lowest_pair(const Borad_Ctr& board) const {
+    // Of the pairs of other elements, the one whose two dice add the least now: the focus's
+    // dice never merge, the die they would make is most likely of another element.
+    static Pair weakest_pair(const Borad_Ctr& board, int focus) {
         Pair best;
         for (const Board* a : board.Borad_List) {
-            if (best.from && a->Level >= best.from->Level) continue;
-            if (const Board* b = twin_of(board, *a)) best = Pair{a, b, die_damage(a->Skill_Element, a->Level)};
-        }
-        return best;
-    }
-
-    // The expert's merge keeps the strongest dice: of the pairs that can merge, the one whose
-    // two dice add the least damage now (weak elements, low levels) becomes one random die.
-    Pair weakest_pair(const Ingame_Manager& m, const Borad_Ctr& board) const {
-        Pair best;
-        for (const Board* a : board.Borad_List) {
+            if (a->Skill_Element == focus) continue;
             const Board* b = twin_of(board, *a);
             if (!b) continue;
-            const double value = die_damage(a->Skill_Element, a->Level) * weight(m, a->Skill_Element);
+            const double value = die_damage(a->Skill_Element, a->Level);
             if (!best.from || value < best.value) best = Pair{a, b, value};
         }
         return best;
     }
 
-    // Weight of an element's damage against what is on the field now: splash and chains hit
-    // more in a crowd, poison's ticks count against tough monsters. 1 for the steady player.
-    double weight(const Ingame_Manager&, int element) const {
-        if (!m_expert) return 1;
-        const double others = m_neighbours;
-        switch (element) {
-            case SKILL_FIRE: return 1 + 0.35 * (1 + others);
-            case SKILL_LIGHTNING: return 1 + 0.3 * (1 + others);
-            case SKILL_POSION: return 1.35;
-            case SKILL_LAND: return 1 + 0.5 * others;
-            default: return 1;
-        }
-    }
-
-    bool m_expert;
-    double m_neighbours = 0;
     float m_boss_from = -1, m_wizard_from = 0;
 };
 }  // namespace
@@ -379,8 +406,8 @@ private:
 std::unique_ptr<SimBot> make_sim_bot(std::string_view name) {
     if (name == "idle") return std::make_unique<IdleBot>();
     if (name == "greedy" || name == "casual") return std::make_unique<CasualBot>();
-    if (name == "steady") return std::make_unique<ThinkingBot>(false);
-    if (name == "expert") return std::make_unique<ThinkingBot>(true);
+    if (name == "steady") return std::make_unique<SteadyBot>();
+    if (name == "expert") return std::make_unique<ExpertBot>();
     return nullptr;
 }
 

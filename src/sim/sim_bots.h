@@ -36,13 +36,15 @@ public:
 // is full, then buys the upgrade that adds the most damage per gold (each die's shot attack from
 // the game's formula); fires a skill only when a monster is near the wizard or a boss is out;
 // takes the continue once the final boss is out.
-// "expert": plays as steady with a plan: upgrades and merges weigh each element against the
-// monsters on the field (splash and chains in a crowd, poison's ticks), a merge gives up the
-// weakest pair so the strongest dice stay, gold for two dice is kept while a boss is out (its
-// skills empty slots), the early-next-wave button is pressed for its gold once a wave is
-// cleared, and the continue is taken only when the board, given the refilled wizard's life,
-// would take off half of what the boss has left at the rate it did in the life before (the
-// refilled skill gauges do the rest).
+// "expert": plays for one element: upgrades multiply, so every upgrade of the battle goes to the
+// element whose die does the most (its reach counted: wind's burst, fire's splash, lightning's
+// chain), and the board is turned towards it: pairs of the other elements are merged as soon
+// as the random die they make is worth more than the two (the emptied slot takes a new die,
+// which may come up in that element), its own dice never. Buys by damage per gold as steady
+// does, saving for the upgrade unless a monster is close; presses the early-next-wave button
+// for its gold once a wave is cleared; takes the continue only in the final boss's wave, when
+// the revived wizard's half life, at the rate of the life before, would see half of what the
+// boss has left taken off (the refilled skill gauges do the rest).
 // Null for any other name.
 std::unique_ptr<SimBot> make_sim_bot(std::string_view name);
 

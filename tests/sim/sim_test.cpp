@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/prefs.h"
 #include "sim/sim.h"
+#include "support/temp_dir.h"
 
 TEST(Sim, AnIdleWorldOneBattleIsLostEarlyAndReportsOneJsonLine) {
     scenes::SimOptions o;
@@ -144,4 +146,37 @@ TEST(Sim, TheBonusStageEndsWithItsResult) {
     const auto j = nlohmann::json::parse(out.str());
     EXPECT_EQ(j["result"], "bonus");
     EXPECT_NEAR(j["game_seconds"].get<double>(), 34, 0.5);  // 3 s start, 30 s clock, 1 s to the result
+}
+
+// Upgrades multiply, so the expert puts every one of a battle into a single element, chosen by
+// what its die does: without the total-attack ability lightning's chain leads, with it wind's
+// burst (three shots, each carrying the ability). It merges the other elements' pairs.
+TEST(Sim, TheExpertPoursEveryUpgradeIntoTheElementWhoseDieDoesMost) {
+    struct Case {
+        int world, total_attack_level, focus;  // SKILL_ELEMENT order: 2 wind, 3 lightning
+    };
+    for (const Case c : {Case{2, 0, 3}, Case{3, 0, 3}, Case{3, 3, 2}}) {
+        pk_test::TempDir dir;
+        if (c.total_attack_level > 0) {
+            auto store = pk::open_sqlite_prefs(dir / "prefs.sqlite3").prefs;
+            store->set_bool("Ability_Lock5", true);
+            store->set_int("Ability_Level5", c.total_attack_level);
+        }
+        scenes::SimOptions o;
+        o.world = c.world;
+        o.seed = 5;
+        o.bot = "expert";
+        o.max_game_seconds = 400;
+        o.data_dir = dir.path().string();
+        std::ostringstream out, err;
+        ASSERT_EQ(scenes::run_sim(o, out, err), 0) << err.str();
+        const auto j = nlohmann::json::parse(out.str());
+        const auto levels = j["upgrades"].get<std::vector<int>>();
+        for (int e = 0; e < int(levels.size()); ++e) {
+            if (e == c.focus) continue;
+            EXPECT_EQ(levels[size_t(e)], 1) << c.world << ": " << j["upgrades"].dump();
+        }
+        EXPECT_GE(levels[size_t(c.focus)], 5) << c.world << ": " << j["upgrades"].dump();  // two purchases at least
+        EXPECT_GT(j["merges"].get<int>(), 0) << c.world;
+    }
 }
