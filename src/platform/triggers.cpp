@@ -516,7 +516,7 @@ float Triggers::width_of(uint32_t slot) const {
 void Triggers::sort_movers(bool sorted) {
     // The movers' keys in the last pass's order, then those that were not in it: areas mostly
     // rest or move a little, so an insertion sort has little left to do. Past a budget of
-    // moves the radix sort takes over; both give the one order the keys have.
+    // moves the radix sort takes over; either leaves the movers in order of their start.
     const uint64_t pass = m_pass;
     const uint64_t* const slot_pass = m_slot_pass.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
