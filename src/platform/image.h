@@ -30,7 +30,10 @@ DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& lim
 std::vector<uint8_t> encode_png(const Bitmap& image);
 
 // PNG decodes run on the calling thread so far: pictures belong off the frame thread, and tests
-// check that they stay there.
-uint64_t png_decodes_on_this_thread();
+// check that they stay there. Counted here, once for both decoders (native and browser).
+namespace detail {
+inline thread_local uint64_t png_decodes = 0;
+}  // namespace detail
+inline uint64_t png_decodes_on_this_thread() { return detail::png_decodes; }
 
 }  // namespace pk

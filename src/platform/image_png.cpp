@@ -184,14 +184,8 @@ bool encode_into(png_structp png, png_infop info, Encoder& encoder, const Bitmap
 
 }  // namespace
 
-namespace {
-thread_local uint64_t t_decodes = 0;
-}  // namespace
-
-uint64_t png_decodes_on_this_thread() { return t_decodes; }
-
 DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& limits) {
-    ++t_decodes;
+    ++detail::png_decodes;
     if (!data || size == 0) return std::string("empty PNG data");
     if (size > limits.max_bytes) return std::string("PNG data larger than the limit");
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return std::string("not a PNG file");

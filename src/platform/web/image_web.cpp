@@ -88,14 +88,8 @@ std::vector<uint8_t> encode_png(const Bitmap& image) {
     return out;
 }
 
-namespace {
-thread_local uint64_t t_decodes = 0;
-}  // namespace
-
-uint64_t png_decodes_on_this_thread() { return t_decodes; }
-
 DecodeResult decode_png(const uint8_t* data, size_t size, const ImageLimits& limits) {
-    ++t_decodes;
+    ++detail::png_decodes;
     if (size > limits.max_bytes) return std::string("PNG larger than its limit");
     if (size < 8 || std::memcmp(data, k_signature, 8) != 0) return std::string("not a PNG");
     size_t at = 8;
