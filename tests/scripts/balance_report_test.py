@@ -112,12 +112,18 @@ class OverCareers(unittest.TestCase):
         lines = [battle(30, "lose", [0] * 23 + [5] + [0] * 6),   # hurt in wave 24: before 25
                  battle(30, "win", [0] * 24 + [40] + [0] * 5),   # hurt first in wave 25
                  battle(12, "lose", [0] * 11 + [500]),
-                 dict(battle(30, "win", [9] * 30), mode="bonus")]  # a bonus stage is no battle in a world
+                 dict(battle(30, "win", [9] * 30), mode="bonus"),  # a bonus stage is no battle in a world
+                 dict(battle(30, "win", [0] * 30), world=4, farming=True),
+                 dict(battle(30, "win", [0, 3] + [0] * 28), world=4, farming=True)]
         for i, line in enumerate(lines):
             line["battle"] = i + 1
         p = report.pressure_figures([report.career_figures(lines)])
-        self.assertEqual((p["boss_battles"], p["hurt_before_boss"], p["lost_battles"]), (2, 1, 2))
+        self.assertEqual((p["boss_battles"], p["hurt_before_boss"], p["lost_battles"]), (4, 2, 2))
+        self.assertEqual((p["payout_boss_battles"], p["payout_hurt_before_boss"]), (2, 1))
         self.assertEqual(p["losing_wave"], 21)
+        # the payout battles are shown beside the share they are part of
+        _, stall = report.bot_figures("steady+greedy", [report.career_figures(lines)])
+        self.assertEqual(report.stall_cells(stall, 40)[4], "2/4 (50%); payout battles 1/2")
 
     def test_counts_battles_played_for_the_payout(self):
         # only a true "farming" counts; the fixture's lines have none
