@@ -344,8 +344,9 @@ private:
         return true;
     }
 
-    // Diamonds go on gold when gold is what holds the player back (not enough for an ability
-    // level); premium boxes take them first (open_boxes runs before).
+    // Diamonds go on gold when a pack is what the next ability level lacks; premium boxes take
+    // them first (open_boxes runs before). Once the price has outgrown the packs, a pack short
+    // of the level only holds back the next box, whose runes keep their worth at any level.
     void buy_gold() {
         if (!greedy()) return;
         // The smallest pack is not worth the diamonds a premium box needs.
@@ -354,7 +355,10 @@ private:
             const GoldPack* p = gold_pack(pack);
             // Page 2 is the better buy: its price stays put while the packs are spent.
             const int keep = d.Unlock_Page_2 ? 0 : runes::k_page_2_price;
-            if (!p || d.GameGold >= d.Ability_Price || d.GameDia < p->dia + keep) continue;
+            // In 64 bits: the price stops at INT_MAX.
+            if (!p || d.GameGold >= d.Ability_Price || int64_t{d.GameGold} + p->gold < d.Ability_Price ||
+                d.GameDia < p->dia + keep)
+                continue;
             Game_Manager::_Inst->Buy_Check_Pop_On(pack);
             frames(20);
             if (press_when_ready("Buy_Gold_Bttn", 2)) ++m_spent.gold_packs;

@@ -145,6 +145,31 @@ TEST(Career, GoesOnFromAStoredCareerEquipsAndCombinesItsRunes) {
     EXPECT_LT(summary["gold"].get<int>(), 200000);
 }
 
+// Late in a career a gold pack is a sliver of an ability level: the greedy spender buys one
+// only when it completes the level, and otherwise keeps the diamonds for the premium boxes.
+TEST(Career, GreedyBuysAGoldPackOnlyWhenItCompletesTheNextLevel) {
+    for (const auto& [gold, packs] : {std::pair{0, 0}, std::pair{120000, 1}}) {
+        SCOPED_TRACE(gold);
+        const StoredCareer stored("pipkeep_career_pack_test");
+        {
+            auto store = stored.prefs();
+            store->set_int("Ability_Count", 60);
+            store->set_int("AbilityPrice", 150000);  // the biggest pack is 39 000
+            store->set_int("GameGold", gold);
+            store->set_int("GameDia", 230);  // short of a premium box
+            store->set_bool("Unlock_Page2", true);
+        }
+        std::ostringstream out, err;
+        ASSERT_EQ(scenes::run_career(stored.options(1, 5), out, err), 0) << err.str();
+        const auto summary = lines_of(out.str()).back();
+        EXPECT_EQ(summary["gold_packs"], packs) << out.str();
+        EXPECT_EQ(summary["ability_levels_bought"], 0) << out.str();
+        if (packs == 0) {
+            EXPECT_GE(summary["diamonds"].get<int>(), 230) << out.str();
+        }
+    }
+}
+
 // Past about 160 levels bought the price sits at its cap, INT_MAX: adding the frugal bot's
 // reserve to it overflowed.
 TEST(Career, APriceAtItsCapIsNeverPaidNorOverflows) {
