@@ -24,9 +24,10 @@ struct CareerOptions {
 };
 
 // The career's spenders: whoever fights the battles (`player`, sim/sim_bots.h), between
-// battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs, and on
-// boxes what is left over the next ability level (diamonds go to premium boxes and gold packs
-// only beyond page 2's price until page 2 is bought),
+// battles "greedy" spends everything it can on abilities, the rune page 2 and gold packs (a pack
+// only when it completes the next ability level), and on boxes what is left over the next
+// ability level (diamonds go to premium boxes and gold packs only beyond page 2's price until
+// page 2 is bought),
 // "frugal" levels abilities and opens boxes only from what is left over a reserve (half the next
 // level's price, at most 1 500; premium boxes from diamonds beyond 500) and never spends
 // diamonds on gold. Both play the highest world open, in hard mode once normal world 4 has been
