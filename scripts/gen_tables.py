@@ -45,7 +45,7 @@ WORLDS = {
     3: dict(hp=850, hp_growth=1.149, hp_early=0.10, att=14, att_step=1.2, speed=1.25,
             count_first=20, count_last=80, gold_first=20, gold_last=800, gold_mid=1.5, gold_win=1200,
             dia_mid=8, dia_win=60),
-    4: dict(hp=1350, hp_growth=1.157, hp_early=0.10, att=18, att_step=1.5, speed=1.35,
+    4: dict(hp=1480, hp_growth=1.157, hp_early=0.10, att=18, att_step=1.5, speed=1.35,
             count_first=20, count_last=88, gold_first=30, gold_last=1500, gold_mid=1.5, gold_win=400000,
             dia_mid=10, dia_win=90),
 }
