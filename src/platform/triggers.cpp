@@ -14,7 +14,6 @@ namespace pk {
 namespace {
 constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
 constexpr uint32_t k_none = UINT32_MAX;
-constexpr uint64_t k_never = UINT64_MAX;  // a pass number no pass has (one after it is 0)
 // Below this many areas every mover is tested against all the others: sorting costs more.
 constexpr size_t k_sweep_from = 96;
 constexpr float k_inf = std::numeric_limits<float>::infinity();
@@ -176,13 +175,10 @@ void Triggers::add(TriggerArea* a) {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
         m_slot_bounds.push_back({});
-        m_slot_pose.push_back({});
-        m_slot_shape.push_back({});
-        m_slot_circle.push_back(0);
-        for (auto* v : {&m_slot_owner, &m_slot_tag, &m_slot_listen}) v->push_back(0);
+        m_seen.push_back({});
+        m_slot_owner.push_back(0);
+        m_slot_carry.push_back(0);
         m_slot_stay.push_back(0);
-        m_slot_still.push_back(0);
-        m_slot_pass.push_back(k_never);
         m_slot_laid.push_back(0);
         m_slot_rest_at.push_back(k_none);
         // Room for the pairs of the new slot with every lower one, which start at its row.
@@ -200,7 +196,11 @@ void Triggers::add(TriggerArea* a) {
     // Room for the objects above it in the table of poses, so a pass does not grow it.
     for (const Object* o = &a->object(); o; o = o->parent())
         if (o->id().index >= m_held.size()) m_held.resize(std::max<size_t>(2 * m_held.size(), o->id().index + 1));
-    m_slot_pass[slot] = k_never;  // a slot taken over is a new area: never still at its first pass
+    // A slot taken over is a new area: never still at its first pass.
+    m_seen[slot] = {};
+    m_seen[slot].object = &a->object();
+    m_slot_owner[slot] = a->object().id().index;
+    m_slot_carry[slot] = 0;
     ++m_live;
     if (a->m_live) set_live(*a, true);
 }
@@ -210,6 +210,7 @@ void Triggers::set_live(TriggerArea& a, bool live) {
     const bool listed = a.m_live_index != UINT32_MAX;
     if (live == listed) return;
     leave_rest(a.m_serial);
+    m_slot_carry[a.m_serial] = 0;
     if (live) {
         a.m_live_index = uint32_t(m_live_slots.size());
         m_live_slots.push_back(a.m_serial);
@@ -259,7 +260,7 @@ void Triggers::remove(TriggerArea* a) {
     m_created.resize(kept);
     set_live(*a, false);
     m_areas[slot] = nullptr;
-    m_slot_pass[slot] = k_never;
+    m_seen[slot] = {};
     m_free_slots.push_back(slot);
     a->m_registered = false;
     --m_live;
@@ -296,20 +297,14 @@ inline bool Triggers::held_above(const Object& o, uint64_t pass) {
 void Triggers::gather() {
     const size_t live = m_live_slots.size();
     m_outside.resize(live);
-    // Raw pointers: a byte store (the stay flags) may alias anything, and the vectors' own
-    // pointers would be read again after each one.
+    // Raw pointers: a byte store (the flags) may alias anything, and the vectors' own pointers
+    // would be read again after each one.
     const uint32_t* const slots = m_live_slots.data();
     TriggerArea* const* const areas = m_areas.data();
+    Seen* const seen = m_seen.data();
     TriggerArea::Bounds* const bounds = m_slot_bounds.data();
-    int32_t* const circle = m_slot_circle.data();
-    uint32_t* const owner = m_slot_owner.data();
-    uint32_t* const tag = m_slot_tag.data();
-    uint32_t* const listen = m_slot_listen.data();
     uint8_t* const stay = m_slot_stay.data();
-    uint8_t* const still = m_slot_still.data();
-    uint64_t* const slot_pass = m_slot_pass.data();
-    Pose* const poses = m_slot_pose.data();
-    AreaShape* const shapes = m_slot_shape.data();
+    uint8_t* const carry = m_slot_carry.data();
     uint32_t* const outside = m_outside.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
     const uint64_t pass = ++m_pass;
@@ -320,47 +315,49 @@ void Triggers::gather() {
     for (size_t k = 0; k < live; ++k) {
         // The areas and their objects lie anywhere on the heap, and a frame's work between two
         // passes sends them out of the cache: they are asked for some areas ahead.
-        if (k + 8 < live) __builtin_prefetch(areas[slots[k + 8]]);
         if (k + 4 < live) {
-            const Object* ahead = &areas[slots[k + 4]]->object();
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->local_position));
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->local_position) + 128);
+            const uint32_t ahead = slots[k + 4];
+            __builtin_prefetch(reinterpret_cast<const char*>(areas[ahead]) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(&seen[ahead].object->local_position));
+            __builtin_prefetch(reinterpret_cast<const char*>(&seen[ahead].object->local_position) + 128);
         }
         const uint32_t slot = slots[k];
+        Seen& s = seen[slot];
         const TriggerArea* a = areas[slot];
-        const Object& o = a->object();
+        const Object& o = *s.object;
         if (o.destroyed()) {  // live, but waiting for its deferred destroy
             leave_rest(slot);
+            carry[slot] = 0;
             continue;
         }
-        const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
-        const uint32_t own = o.id().index, named = o.tag.bit(), hears = o.trigger_tags();
-        const bool known = trust & (slot_pass[slot] + 1 == pass) & (circle[slot] == round) & (owner[slot] == own) &
-                           (tag[slot] == named) & (listen[slot] == hears);
+        const uint32_t named = o.tag.bit(), hears = o.trigger_tags();
+        const bool known = trust & (s.pass + 1 == pass) & (s.tag == named) & (s.listen == hears);
         // Its object and the ancestors placed as they were, and its shape as it was: the bounds
         // are those of the pass before, not worked out again. Asked only of an area that was
         // still (one that moves mostly goes on moving); an ancestor not asked at the pass
         // before counts as moved.
-        bool same = known && still[slot] && held_above(o, pass) && same_pose(poses[slot], o) && same_shape(shapes[slot], *a);
+        bool same = known && s.still && held_above(o, pass) && same_pose(s.pose, o) && same_shape(s.shape, *a);
         if (!same) {
             const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
             // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
             if (any_nan(b)) {
                 leave_rest(slot);
+                carry[slot] = 0;
                 continue;
             }
-            same = known & same_bits(bounds[slot], b);
+            const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
+            same = known & (s.circle == round) & same_bits(bounds[slot], b);
             store_bounds(bounds[slot], b);
-            poses[slot] = pose_of(o);
-            shapes[slot] = shape_of(*a);
-            circle[slot] = round;
-            owner[slot] = own;
-            tag[slot] = named;
-            listen[slot] = hears;
+            s.pose = pose_of(o);
+            s.shape = shape_of(*a);
+            s.circle = round;
+            s.tag = named;
+            s.listen = hears;
         }
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
-        still[slot] = same;
-        slot_pass[slot] = pass;
+        carry[slot] = same;
+        s.still = same;
+        s.pass = pass;
         if (!same && rest_at[slot] != k_none) [[unlikely]] leave_rest(slot);
         outside[out] = slot;
         out += rest_at[slot] == k_none;
@@ -385,7 +382,7 @@ uint64_t Triggers::sort_key(uint32_t slot) const {
 
 bool Triggers::heard_at_all(uint32_t slot) const {
     // An area that hears nothing and that nobody hears meets nobody: it is left out.
-    return (m_slot_listen[slot] | (m_slot_tag[slot] & m_heard)) != 0;
+    return (m_seen[slot].listen | (m_seen[slot].tag & m_heard)) != 0;
 }
 
 void Triggers::leave_rest(uint32_t slot) {
@@ -420,10 +417,11 @@ void Triggers::place(size_t at, uint32_t slot) {
     const bool on_x = m_rest_on_x;
     const auto& b = m_slot_bounds[slot];
     m_sw_slot[at] = slot;
-    m_sw_circle[at] = m_slot_circle[slot];
+    const Seen& s = m_seen[slot];
+    m_sw_circle[at] = s.circle;
     m_sw_owner[at] = m_slot_owner[slot];
-    m_sw_tag[at] = m_slot_tag[slot];
-    m_sw_listen[at] = m_slot_listen[slot];
+    m_sw_tag[at] = s.tag;
+    m_sw_listen[at] = s.listen;
     m_lo_a[at] = on_x ? b.min_x : b.min_y;
     m_hi_a[at] = on_x ? b.max_x : b.max_y;
     m_lo_b[at] = on_x ? b.min_y : b.min_x;
@@ -463,7 +461,7 @@ void Triggers::rebuild_rest(bool sorted) {
     m_sort_scratch.clear();
     for (const uint64_t key : m_rest_keys)
         if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) m_sort_scratch.push_back(sort_key(slot));
-    const uint8_t* const still = m_slot_still.data();
+    const uint8_t* const still = m_slot_carry.data();
     for (const uint32_t slot : m_outside)
         if (still[slot]) m_sort_scratch.push_back(sort_key(slot));
     m_rest_keys.swap(m_sort_scratch);
@@ -518,7 +516,7 @@ void Triggers::sort_movers(bool sorted) {
     // rest or move a little, so an insertion sort has little left to do. Past a budget of
     // moves the radix sort takes over; either leaves the movers in order of their start.
     const uint64_t pass = m_pass;
-    const uint64_t* const slot_pass = m_slot_pass.data();
+    const Seen* const seen = m_seen.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
     uint64_t* const laid = m_slot_laid.data();
     m_sort_scratch.resize(m_outside.size());
@@ -531,7 +529,7 @@ void Triggers::sort_movers(bool sorted) {
     };
     if (sorted)
         for (const uint64_t key : m_sort_keys)
-            if (const uint32_t slot = uint32_t(key); slot_pass[slot] == pass && laid[slot] != pass && rest_at[slot] == k_none) lay(slot);
+            if (const uint32_t slot = uint32_t(key); seen[slot].pass == pass && laid[slot] != pass && rest_at[slot] == k_none) lay(slot);
     for (const uint32_t slot : m_outside)
         if (laid[slot] != pass) lay(slot);
     m_sort_scratch.resize(count);
@@ -766,16 +764,14 @@ void Triggers::pass() {
     size_t event_count = 0, kept = 0;
     uint64_t* created = m_created.data();
     const uint8_t* stay = m_slot_stay.data();
-    const uint8_t* still = m_slot_still.data();
-    const uint64_t* slot_pass = m_slot_pass.data();
-    const uint64_t pass = m_pass;
+    const uint8_t* carry = m_slot_carry.data();
     uint64_t quiet_stays = 0;
     for (size_t i = 0; i < old; ++i) {
         const uint64_t key = created[i];
         const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
         // A pair of two still areas was not tested: it stays, and goes on among this pass's.
         const size_t bit = pair_bit(rows, key);
-        const bool carried = still[lo] & still[hi] & (slot_pass[lo] == pass) & (slot_pass[hi] == pass);
+        const bool carried = carry[lo] & carry[hi];
         now[bit >> 6] |= uint64_t(carried) << (bit & 63);
         const bool ended = !has(now, bit);
         const bool heard = (stay[uint32_t(key >> 32)] | stay[uint32_t(key)]) != 0;

@@ -130,17 +130,25 @@ private:
     std::vector<Entry> m_brute;          // scratch of brute_force_pairs(out)
 
     // By slot: the area as of the last pass that gathered it, and whether it is still, that is
-    // gathered in the pass before too with the same bounds, shape, owner, tag and listeners.
-    // Two still areas meet exactly as they did, so their pair is carried over untested.
+    // gathered in the pass before too with the same bounds, shape, tag and listeners. Two still
+    // areas meet exactly as they did, so their pair is carried over untested. What the gather
+    // reads of every area lies in one record, so an area that did not move costs it few loads.
+    struct Seen {
+        Pose pose;               // its object's, as of the bounds
+        AreaShape shape;
+        const Object* object = nullptr;  // the area's, for as long as it holds the slot
+        uint64_t pass = k_never_seen;    // the pass that last gathered it
+        uint32_t tag = 0, listen = 0;    // the object's Tag::bit; the tags its listeners hear
+        int32_t circle = 0;              // -1 for a circle, 0 for a box
+        uint8_t still = 0;
+    };
+    static constexpr uint64_t k_never_seen = UINT64_MAX;
+    std::vector<Seen> m_seen;
     std::vector<TriggerArea::Bounds> m_slot_bounds;
-    std::vector<Pose> m_slot_pose;       // its object's, as of the bounds
-    std::vector<AreaShape> m_slot_shape;
-    std::vector<int32_t> m_slot_circle;  // -1 for a circle, 0 for a box
     std::vector<uint32_t> m_slot_owner;  // the object's slot: areas of one object never pair
-    std::vector<uint32_t> m_slot_tag, m_slot_listen;  // the object's Tag::bit; the tags its listeners hear
-    std::vector<uint8_t> m_slot_stay;    // its object listens for stays
-    std::vector<uint8_t> m_slot_still;
-    std::vector<uint64_t> m_slot_pass;   // the pass that last gathered it (k_never for a new area)
+    // Still and gathered in this pass, and its object listens for stays: what the walk over
+    // the pairs asks of both sides of each.
+    std::vector<uint8_t> m_slot_carry, m_slot_stay;
     std::vector<uint64_t> m_slot_laid;   // the pass that last laid out its sort key
     uint64_t m_pass = 0;
     bool m_retest_all = true;            // the next pass trusts no area to be still
