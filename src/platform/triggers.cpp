@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -104,25 +106,32 @@ bool same_bits(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q) {
     to.r = b.r;
 }
 
+// The bits of the first two floats of a Vec2 or Vec3: x and y.
+template <class V>
+uint64_t xy_bits(const V& v) {
+    static_assert(std::is_trivially_copyable_v<V> && sizeof(V) >= 2 * sizeof(float));
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 Triggers::Pose pose_of(const Object& o) {
-    return {o.local_position.x, o.local_position.y, o.local_scale.x, o.local_scale.y, o.rotation, o.parent()};
+    return {xy_bits(o.local_position), xy_bits(o.local_scale), float_bits(o.rotation), o.parent()};
 }
 
 // Bit for bit, as same_bits. Depth plays no part in the bounds.
 bool same_pose(const Triggers::Pose& was, const Object& o) {
-    return (float_bits(was.x) == float_bits(o.local_position.x)) & (float_bits(was.y) == float_bits(o.local_position.y)) &
-           (float_bits(was.scale_x) == float_bits(o.local_scale.x)) & (float_bits(was.scale_y) == float_bits(o.local_scale.y)) &
-           (float_bits(was.rotation) == float_bits(o.rotation)) & (was.parent == o.parent());
+    return (was.xy == xy_bits(o.local_position)) & (was.scale_xy == xy_bits(o.local_scale)) & (was.rotation == float_bits(o.rotation)) &
+           (was.parent == o.parent());
 }
 
 Triggers::AreaShape shape_of(const TriggerArea& a) {
-    return {a.shape == TriggerArea::Shape::Circle, a.offset.x, a.offset.y, a.radius, a.size.x, a.size.y};
+    return {xy_bits(a.offset), xy_bits(a.size), float_bits(a.radius), a.shape == TriggerArea::Shape::Circle};
 }
 
 bool same_shape(const Triggers::AreaShape& was, const TriggerArea& a) {
-    return (was.circle == (a.shape == TriggerArea::Shape::Circle)) & (float_bits(was.offset_x) == float_bits(a.offset.x)) &
-           (float_bits(was.offset_y) == float_bits(a.offset.y)) & (float_bits(was.radius) == float_bits(a.radius)) &
-           (float_bits(was.width) == float_bits(a.size.x)) & (float_bits(was.height) == float_bits(a.size.y));
+    return (was.offset == xy_bits(a.offset)) & (was.size == xy_bits(a.size)) & (was.radius == float_bits(a.radius)) &
+           (was.circle == (a.shape == TriggerArea::Shape::Circle));
 }
 
 bool any_nan(const TriggerArea::Bounds& b) {
@@ -210,7 +219,7 @@ void Triggers::set_live(TriggerArea& a, bool live) {
     const bool listed = a.m_live_index != UINT32_MAX;
     if (live == listed) return;
     leave_rest(a.m_serial);
-    m_slot_carry[a.m_serial] = 0;
+    m_slot_carry[a.m_serial] = m_seen[a.m_serial].still = 0;  // a still area is one gathered in the pass before
     if (live) {
         a.m_live_index = uint32_t(m_live_slots.size());
         m_live_slots.push_back(a.m_serial);
@@ -284,14 +293,15 @@ bool Triggers::held(const Object* o, uint64_t pass) {
     return h.kept;
 }
 
-inline bool Triggers::held_above(const Object& o, uint64_t pass) {
-    // Most areas share their parent with others: its answer is looked up here.
-    const Object* parent = o.parent();
-    if (!parent) return true;
-    const SlotId id = parent->id();
-    if (id.index < m_held.size())
-        if (const Held& h = m_held[id.index]; h.seen == pass && h.id == id) return h.kept;
-    return held(parent, pass);
+inline bool Triggers::held_above(const Object& o, SlotId parent, uint64_t pass) {
+    // Most areas share their parent with others: its answer is looked up by the id the parent
+    // had when the area's pose was taken, without reading the parent. The id only points the
+    // way: a parent that has gone cannot have been asked in this pass, so it is not taken for
+    // another object.
+    if (!o.parent()) return true;
+    if (parent.index < m_held.size())
+        if (const Held& h = m_held[parent.index]; h.seen == pass && h.id == parent) return h.kept;
+    return held(o.parent(), pass);
 }
 
 void Triggers::gather() {
@@ -327,28 +337,30 @@ void Triggers::gather() {
         const Object& o = *s.object;
         if (o.destroyed()) {  // live, but waiting for its deferred destroy
             leave_rest(slot);
-            carry[slot] = 0;
+            carry[slot] = s.still = 0;
             continue;
         }
         const uint32_t named = o.tag.bit(), hears = o.trigger_tags();
-        const bool known = trust & (s.pass + 1 == pass) & (s.tag == named) & (s.listen == hears);
         // Its object and the ancestors placed as they were, and its shape as it was: the bounds
         // are those of the pass before, not worked out again. Asked only of an area that was
-        // still (one that moves mostly goes on moving); an ancestor not asked at the pass
-        // before counts as moved.
-        bool same = known && s.still && held_above(o, pass) && same_pose(s.pose, o) && same_shape(s.shape, *a);
+        // still (one that moves mostly goes on moving), which was gathered in the pass before:
+        // an area left out of a pass is not still. An ancestor not asked at the pass before
+        // counts as moved.
+        bool same = trust && s.still && (s.tag == named) & (s.listen == hears) && held_above(o, s.parent, pass) && same_pose(s.pose, o) &&
+                    same_shape(s.shape, *a);
         if (!same) {
             const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
             // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
             if (any_nan(b)) {
                 leave_rest(slot);
-                carry[slot] = 0;
+                carry[slot] = s.still = 0;
                 continue;
             }
             const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
-            same = known & (s.circle == round) & same_bits(bounds[slot], b);
+            same = trust & (s.pass + 1 == pass) & (s.circle == round) & (s.tag == named) & (s.listen == hears) & same_bits(bounds[slot], b);
             store_bounds(bounds[slot], b);
             s.pose = pose_of(o);
+            s.parent = o.parent() ? o.parent()->id() : SlotId{};
             s.shape = shape_of(*a);
             s.circle = round;
             s.tag = named;

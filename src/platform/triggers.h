@@ -90,12 +90,18 @@ public:
     Stats stats;
 
     // What an area's bounds follow from: its object's local transform and parent (and theirs,
-    // up the hierarchy), and its shape.
+    // up the hierarchy), and its shape. Kept as bits, two floats that lie side by side in one
+    // word, so telling whether they changed takes few compares.
     struct Pose {
-        float x = 0, y = 0, scale_x = 0, scale_y = 0, rotation = 0;
+        uint64_t xy = 0, scale_xy = 0;
+        uint32_t rotation = 0;
         const Object* parent = nullptr;
     };
-    struct AreaShape { bool circle = false; float offset_x = 0, offset_y = 0, radius = 0, width = 0, height = 0; };
+    struct AreaShape {
+        uint64_t offset = 0, size = 0;
+        uint32_t radius = 0;
+        bool circle = false;
+    };
 
 private:
     struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; uint32_t tag, listen; };
@@ -103,7 +109,7 @@ private:
     void gather();
     void find_pairs();
     bool held(const Object* o, uint64_t pass);  // o and the objects above it placed as at the pass before
-    bool held_above(const Object& o, uint64_t pass);  // the same of o's parent
+    bool held_above(const Object& o, SlotId parent, uint64_t pass);  // the same of o's parent, whose id was `parent`
     uint64_t sort_key(uint32_t slot) const;
     bool heard_at_all(uint32_t slot) const;
     void leave_rest(uint32_t slot);
@@ -135,6 +141,7 @@ private:
     // reads of every area lies in one record, so an area that did not move costs it few loads.
     struct Seen {
         Pose pose;               // its object's, as of the bounds
+        SlotId parent;           // the id of pose.parent then: where to look up whether it moved
         AreaShape shape;
         const Object* object = nullptr;  // the area's, for as long as it holds the slot
         uint64_t pass = k_never_seen;    // the pass that last gathered it
