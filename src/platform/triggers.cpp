@@ -158,6 +158,7 @@ Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
     for (auto* v : {&m_live_slots, &m_outside, &m_sw_owner, &m_sw_slot, &m_sw_tag, &m_sw_listen}) v->reserve(4096);
+    m_live_seen.reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
     m_sw_circle.reserve(4096);
     m_sort_keys.reserve(4096);
@@ -184,8 +185,9 @@ void Triggers::add(TriggerArea* a) {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
         m_slot_bounds.push_back({});
-        m_seen.push_back({});
-        m_slot_owner.push_back(0);
+        m_slot_circle.push_back(0);
+        for (auto* v : {&m_slot_tag, &m_slot_listen, &m_slot_owner}) v->push_back(0);
+        m_slot_pass.push_back(k_never_seen);
         m_slot_carry.push_back(0);
         m_slot_stay.push_back(0);
         m_slot_laid.push_back(0);
@@ -198,16 +200,16 @@ void Triggers::add(TriggerArea* a) {
             m_pair_found.resize(m_pair_bits.size(), 0);
         }
         // Room for every area to be live, so an area that comes alive mid-battle allocates nothing.
-        if (m_live_slots.capacity() < m_areas.size()) m_live_slots.reserve(m_areas.capacity());
+        if (m_live_slots.capacity() < m_areas.size()) {
+            m_live_slots.reserve(m_areas.capacity());
+            m_live_seen.reserve(m_areas.capacity());
+        }
     }
     a->m_serial = slot;
     a->m_registered = true;
     // Room for the objects above it in the table of poses, so a pass does not grow it.
     for (const Object* o = &a->object(); o; o = o->parent())
         if (o->id().index >= m_held.size()) m_held.resize(std::max<size_t>(2 * m_held.size(), o->id().index + 1));
-    // A slot taken over is a new area: never still at its first pass.
-    m_seen[slot] = {};
-    m_seen[slot].object = &a->object();
     m_slot_owner[slot] = a->object().id().index;
     m_slot_carry[slot] = 0;
     ++m_live;
@@ -219,17 +221,23 @@ void Triggers::set_live(TriggerArea& a, bool live) {
     const bool listed = a.m_live_index != UINT32_MAX;
     if (live == listed) return;
     leave_rest(a.m_serial);
-    m_slot_carry[a.m_serial] = m_seen[a.m_serial].still = 0;  // a still area is one gathered in the pass before
+    m_slot_carry[a.m_serial] = 0;
     if (live) {
+        // Its record starts afresh: an area that comes alive is never still at its first pass.
         a.m_live_index = uint32_t(m_live_slots.size());
         m_live_slots.push_back(a.m_serial);
+        m_live_seen.push_back({});
+        m_live_seen.back().area = &a;
+        m_live_seen.back().object = &a.object();
         return;
     }
     // The order of the live areas does not matter: the sweep sorts them, new pairs are sorted.
     const uint32_t at = a.m_live_index;
     m_live_slots[at] = m_live_slots.back();
+    m_live_seen[at] = m_live_seen.back();
     m_areas[m_live_slots[at]]->m_live_index = at;
     m_live_slots.pop_back();
+    m_live_seen.pop_back();
     a.m_live_index = UINT32_MAX;
 }
 
@@ -269,7 +277,6 @@ void Triggers::remove(TriggerArea* a) {
     m_created.resize(kept);
     set_live(*a, false);
     m_areas[slot] = nullptr;
-    m_seen[slot] = {};
     m_free_slots.push_back(slot);
     a->m_registered = false;
     --m_live;
@@ -310,9 +317,12 @@ void Triggers::gather() {
     // Raw pointers: a byte store (the flags) may alias anything, and the vectors' own pointers
     // would be read again after each one.
     const uint32_t* const slots = m_live_slots.data();
-    TriggerArea* const* const areas = m_areas.data();
-    Seen* const seen = m_seen.data();
+    Seen* const seen = m_live_seen.data();
     TriggerArea::Bounds* const bounds = m_slot_bounds.data();
+    int32_t* const circle = m_slot_circle.data();
+    uint32_t* const tag = m_slot_tag.data();
+    uint32_t* const listen = m_slot_listen.data();
+    uint64_t* const slot_pass = m_slot_pass.data();
     uint8_t* const stay = m_slot_stay.data();
     uint8_t* const carry = m_slot_carry.data();
     uint32_t* const outside = m_outside.data();
@@ -326,14 +336,14 @@ void Triggers::gather() {
         // The areas and their objects lie anywhere on the heap, and a frame's work between two
         // passes sends them out of the cache: they are asked for some areas ahead.
         if (k + 4 < live) {
-            const uint32_t ahead = slots[k + 4];
-            __builtin_prefetch(reinterpret_cast<const char*>(areas[ahead]) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(&seen[ahead].object->local_position));
-            __builtin_prefetch(reinterpret_cast<const char*>(&seen[ahead].object->local_position) + 128);
+            const Seen& ahead = seen[k + 4];
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.area->shape));
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.object->local_position));
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.object->local_position) + 128);
         }
         const uint32_t slot = slots[k];
-        Seen& s = seen[slot];
-        const TriggerArea* a = areas[slot];
+        Seen& s = seen[k];
+        const TriggerArea* a = s.area;
         const Object& o = *s.object;
         if (o.destroyed()) {  // live, but waiting for its deferred destroy
             leave_rest(slot);
@@ -362,14 +372,14 @@ void Triggers::gather() {
             s.pose = pose_of(o);
             s.parent = o.parent() ? o.parent()->id() : SlotId{};
             s.shape = shape_of(*a);
-            s.circle = round;
-            s.tag = named;
-            s.listen = hears;
+            s.circle = circle[slot] = round;
+            s.tag = tag[slot] = named;
+            s.listen = listen[slot] = hears;
         }
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         carry[slot] = same;
         s.still = same;
-        s.pass = pass;
+        s.pass = slot_pass[slot] = pass;
         if (!same && rest_at[slot] != k_none) [[unlikely]] leave_rest(slot);
         outside[out] = slot;
         out += rest_at[slot] == k_none;
@@ -394,7 +404,7 @@ uint64_t Triggers::sort_key(uint32_t slot) const {
 
 bool Triggers::heard_at_all(uint32_t slot) const {
     // An area that hears nothing and that nobody hears meets nobody: it is left out.
-    return (m_seen[slot].listen | (m_seen[slot].tag & m_heard)) != 0;
+    return (m_slot_listen[slot] | (m_slot_tag[slot] & m_heard)) != 0;
 }
 
 void Triggers::leave_rest(uint32_t slot) {
@@ -429,11 +439,10 @@ void Triggers::place(size_t at, uint32_t slot) {
     const bool on_x = m_rest_on_x;
     const auto& b = m_slot_bounds[slot];
     m_sw_slot[at] = slot;
-    const Seen& s = m_seen[slot];
-    m_sw_circle[at] = s.circle;
+    m_sw_circle[at] = m_slot_circle[slot];
     m_sw_owner[at] = m_slot_owner[slot];
-    m_sw_tag[at] = s.tag;
-    m_sw_listen[at] = s.listen;
+    m_sw_tag[at] = m_slot_tag[slot];
+    m_sw_listen[at] = m_slot_listen[slot];
     m_lo_a[at] = on_x ? b.min_x : b.min_y;
     m_hi_a[at] = on_x ? b.max_x : b.max_y;
     m_lo_b[at] = on_x ? b.min_y : b.min_x;
@@ -528,7 +537,7 @@ void Triggers::sort_movers(bool sorted) {
     // rest or move a little, so an insertion sort has little left to do. Past a budget of
     // moves the radix sort takes over; either leaves the movers in order of their start.
     const uint64_t pass = m_pass;
-    const Seen* const seen = m_seen.data();
+    const uint64_t* const slot_pass = m_slot_pass.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
     uint64_t* const laid = m_slot_laid.data();
     m_sort_scratch.resize(m_outside.size());
@@ -541,7 +550,7 @@ void Triggers::sort_movers(bool sorted) {
     };
     if (sorted)
         for (const uint64_t key : m_sort_keys)
-            if (const uint32_t slot = uint32_t(key); seen[slot].pass == pass && laid[slot] != pass && rest_at[slot] == k_none) lay(slot);
+            if (const uint32_t slot = uint32_t(key); slot_pass[slot] == pass && laid[slot] != pass && rest_at[slot] == k_none) lay(slot);
     for (const uint32_t slot : m_outside)
         if (laid[slot] != pass) lay(slot);
     m_sort_scratch.resize(count);

@@ -135,23 +135,30 @@ private:
     std::vector<uint32_t> m_live_slots;  // registered areas that are enabled on active objects
     std::vector<Entry> m_brute;          // scratch of brute_force_pairs(out)
 
-    // By slot: the area as of the last pass that gathered it, and whether it is still, that is
-    // gathered in the pass before too with the same bounds, shape, tag and listeners. Two still
-    // areas meet exactly as they did, so their pair is carried over untested. What the gather
-    // reads of every area lies in one record, so an area that did not move costs it few loads.
+    // By live area, beside m_live_slots: the area as of the last pass that gathered it, and
+    // whether it is still, that is gathered in the pass before too with the same bounds, shape,
+    // tag and listeners. Two still areas meet exactly as they did, so their pair is carried
+    // over untested. What the gather reads of each area lies in one record, and the records in
+    // the order it goes through them: an area that did not move costs it a record read in turn
+    // and its area and object, which the record points to some areas ahead.
     struct Seen {
         Pose pose;               // its object's, as of the bounds
         SlotId parent;           // the id of pose.parent then: where to look up whether it moved
         AreaShape shape;
-        const Object* object = nullptr;  // the area's, for as long as it holds the slot
+        const TriggerArea* area = nullptr;
+        const Object* object = nullptr;
         uint64_t pass = k_never_seen;    // the pass that last gathered it
         uint32_t tag = 0, listen = 0;    // the object's Tag::bit; the tags its listeners hear
         int32_t circle = 0;              // -1 for a circle, 0 for a box
         uint8_t still = 0;
     };
     static constexpr uint64_t k_never_seen = UINT64_MAX;
-    std::vector<Seen> m_seen;
+    std::vector<Seen> m_live_seen;
+    // By slot, what the layout and the sweep read of an area, as of the pass that last gathered it.
     std::vector<TriggerArea::Bounds> m_slot_bounds;
+    std::vector<int32_t> m_slot_circle;
+    std::vector<uint32_t> m_slot_tag, m_slot_listen;
+    std::vector<uint64_t> m_slot_pass;   // the pass that last gathered it
     std::vector<uint32_t> m_slot_owner;  // the object's slot: areas of one object never pair
     // Still and gathered in this pass, and its object listens for stays: what the walk over
     // the pairs asks of both sides of each.
