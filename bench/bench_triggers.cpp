@@ -2,7 +2,8 @@
 // and Box2D sensors.
 //
 // The scene is a battle's mix, scaled. Measured in the headless battles (pipkeep sim, worlds 1-4,
-// the greedy bot and the expert player, seeds 1-3, 24 battles, every trigger pass counted):
+// the casual player (the greedy bot) and the expert player, seeds 1-3: 24 battles, every
+// trigger pass counted):
 //   areas live at a pass: 48 on average (36 in world 4 to 63 in world 1), at most 99; 12 % of
 //     the passes have under 32, 42 % 32-47, 30 % 48-63, 16 % 64-99;
 //   areas that moved since the pass before: 17.5 % (10 % in world 1 to 25 % in world 4);
@@ -25,8 +26,10 @@
 //   the scene's own positions (only pairs one side hears); mismatches are counted (ours must
 //   have none).
 // - The floor is the least a pass can do: the positions handed over as flat arrays, every
-//   pair tested eight at a time (AVX2), the listener filter included, and the pairs diffed
-//   against the last pass's. Brute force is the runtime's own scalar loop with a sort.
+//   pair of circles tested eight at a time (AVX2), the listener filter included, and the pairs
+//   diffed against the last pass's. Its boxes are tested one pair at a time: in a battle's mix
+//   they are half the areas (the board's dice and cells, the lines, the bar), so that loop is
+//   most of its time. Brute force is the runtime's own scalar loop with a sort.
 // - Box2D runs twice: as a port would first set it up (every sensor on a dynamic body, no
 //   filter; the events nobody hears are dropped as they arrive, before the comparison), and
 //   tuned (the same filter as category and mask bits, the resting areas on static bodies).
