@@ -304,11 +304,20 @@ inline bool Triggers::held_above(const Object& o, SlotId parent, uint64_t pass) 
     // Most areas share their parent with others: its answer is looked up by the id the parent
     // had when the area's pose was taken, without reading the parent. The id only points the
     // way: a parent that has gone cannot have been asked in this pass, so it is not taken for
-    // another object.
+    // another object. Areas gathered one after another mostly share it: the last answer is kept.
     if (!o.parent()) return true;
+    if (parent == m_last_parent) return m_last_kept;
     if (parent.index < m_held.size())
-        if (const Held& h = m_held[parent.index]; h.seen == pass && h.id == parent) return h.kept;
-    return held(o.parent(), pass);
+        if (const Held& h = m_held[parent.index]; h.seen == pass && h.id == parent) {
+            m_last_parent = parent;
+            return m_last_kept = h.kept;
+        }
+    const bool kept = held(o.parent(), pass);
+    if (parent.index < m_held.size() && m_held[parent.index].id == parent) {
+        m_last_parent = parent;
+        m_last_kept = kept;
+    }
+    return kept;
 }
 
 void Triggers::gather() {
@@ -328,6 +337,7 @@ void Triggers::gather() {
     uint32_t* const outside = m_outside.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
     const uint64_t pass = ++m_pass;
+    m_last_parent = SlotId{};
     const bool trust = !m_retest_all;
     m_retest_all = false;
     uint32_t heard = 0;

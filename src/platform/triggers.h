@@ -175,6 +175,8 @@ private:
         bool kept = false;
     };
     std::vector<Held> m_held;
+    SlotId m_last_parent;  // the parent asked last in this pass, and its answer
+    bool m_last_kept = false;
     std::vector<uint32_t> m_outside;     // this pass's areas outside the rest, in the order gathered
     size_t m_gathered = 0;               // this pass's areas
     size_t m_moving = 0;                 // of them, those that are not still
