@@ -26,10 +26,10 @@
 //   the scene's own positions (only pairs one side hears); mismatches are counted (ours must
 //   have none).
 // - The floor is the least a pass can do: the positions handed over as flat arrays, every
-//   pair of circles tested eight at a time (AVX2), the listener filter included, and the pairs
-//   diffed against the last pass's. Its boxes are tested one pair at a time: in a battle's mix
-//   they are half the areas (the board's dice and cells, the lines, the bar), so that loop is
-//   most of its time. Brute force is the runtime's own scalar loop with a sort.
+//   pair tested eight at a time (AVX2), circles and boxes alike (in a battle's mix the boxes
+//   are half the areas: the board's dice and cells, the lines, the bar), the listener filter
+//   included, and the pairs diffed against the last pass's. Brute force is the runtime's own
+//   scalar loop with a sort.
 // - Box2D runs twice: as a port would first set it up (every sensor on a dynamic body, no
 //   filter; the events nobody hears are dropped as they arrive, before the comparison), and
 //   tuned (the same filter as category and mask bits, the resting areas on static bodies).
@@ -372,29 +372,30 @@ struct Brute : Ours {
 
 // The floor: flat arrays of positions, every pair tested, eight at a time where AVX2 is.
 struct Floor : Contender {
-    std::vector<float> x, y, r;
+    std::vector<float> x, y, r, w, h;  // r 0 for a box; w, h a box's size (0 for a circle)
     std::vector<uint32_t> tag, listen;
-    std::vector<uint32_t> boxes;  // the few box areas, tested one by one
     std::vector<uint64_t> was, now;
     size_t n;
 
     Floor(int count, int warm) : Contender(count, warm), n(scene.bodies.size()) {
-        for (auto* v : {&x, &y, &r}) v->assign(n + 8, 0.f);
+        for (auto* v : {&x, &y, &r, &w, &h}) v->assign(n + 8, 0.f);
         tag.assign(n + 8, 0);
         listen.assign(n + 8, 0);
         for (size_t i = 0; i < n; ++i) {
             tag[i] = scene.bodies[i].tag;
             listen[i] = scene.bodies[i].listen;
-            if (scene.bodies[i].r == 0) boxes.push_back(uint32_t(i));
         }
         was.reserve(n * 64);
         now.reserve(n * 64);
     }
     void place() override {
         for (size_t i = 0; i < n; ++i) {
-            x[i] = scene.bodies[i].pos.x;
-            y[i] = scene.bodies[i].pos.y;
-            r[i] = scene.bodies[i].r;
+            const Body& b = scene.bodies[i];
+            x[i] = b.pos.x;
+            y[i] = b.pos.y;
+            r[i] = b.r;
+            w[i] = b.r > 0 ? 0.f : b.size.x;
+            h[i] = b.r > 0 ? 0.f : b.size.y;
         }
     }
     static bool avx2() {
@@ -405,16 +406,46 @@ struct Floor : Contender {
 #endif
     }
 #if defined(__x86_64__)
-    [[gnu::target("avx2")]] void circles_avx2() {
+    // Every pair of area i with the eight from j, each shape against each as `meet` tests it, in
+    // the same operations so the results agree to the bit: two circles by their distance, two
+    // boxes by their extents, a circle and a box by the box's point nearest to the circle.
+    [[gnu::target("avx2")]] static __m256 meet8(__m256 cx, __m256 cy, __m256 cr, __m256 bx, __m256 by, __m256 bw, __m256 bh) {
+        const __m256 half = _mm256_set1_ps(0.5f);
+        const __m256 sign = _mm256_set1_ps(-0.f);
+        const __m256 hw = _mm256_mul_ps(bw, half), hh = _mm256_mul_ps(bh, half);
+        const __m256 ax = _mm256_andnot_ps(sign, _mm256_sub_ps(cx, bx)), ay = _mm256_andnot_ps(sign, _mm256_sub_ps(cy, by));
+        const __m256 near = _mm256_and_ps(_mm256_cmp_ps(ax, _mm256_add_ps(cr, hw), _CMP_LT_OQ), _mm256_cmp_ps(ay, _mm256_add_ps(cr, hh), _CMP_LT_OQ));
+        const __m256 nx = _mm256_min_ps(_mm256_max_ps(cx, _mm256_sub_ps(bx, hw)), _mm256_add_ps(bx, hw));
+        const __m256 ny = _mm256_min_ps(_mm256_max_ps(cy, _mm256_sub_ps(by, hh)), _mm256_add_ps(by, hh));
+        const __m256 dx = _mm256_sub_ps(cx, nx), dy = _mm256_sub_ps(cy, ny);
+        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        return _mm256_and_ps(near, _mm256_cmp_ps(d2, _mm256_mul_ps(cr, cr), _CMP_LT_OQ));
+    }
+    [[gnu::target("avx2")]] void all_avx2() {
+        const __m256 zero_ps = _mm256_setzero_ps(), two = _mm256_set1_ps(2.f), sign = _mm256_set1_ps(-0.f);
+        const __m256i zero = _mm256_setzero_si256();
         for (size_t i = 0; i < n; ++i) {
-            if (r[i] == 0) continue;
             const __m256 xi = _mm256_set1_ps(x[i]), yi = _mm256_set1_ps(y[i]), ri = _mm256_set1_ps(r[i]);
-            const __m256i ti = _mm256_set1_epi32(int(tag[i])), li = _mm256_set1_epi32(int(listen[i])), zero = _mm256_setzero_si256();
+            const __m256 wi = _mm256_set1_ps(w[i]), hi = _mm256_set1_ps(h[i]);
+            const __m256i ti = _mm256_set1_epi32(int(tag[i])), li = _mm256_set1_epi32(int(listen[i]));
+            const bool round = r[i] > 0;
             for (size_t j = i + 1; j < n; j += 8) {
-                const __m256 dx = _mm256_sub_ps(xi, _mm256_loadu_ps(&x[j])), dy = _mm256_sub_ps(yi, _mm256_loadu_ps(&y[j]));
-                const __m256 rj = _mm256_loadu_ps(&r[j]), rr = _mm256_add_ps(ri, rj);
-                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-                __m256 hit = _mm256_and_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(rr, rr), _CMP_LT_OQ), _mm256_cmp_ps(rj, _mm256_setzero_ps(), _CMP_GT_OQ));
+                const __m256 xj = _mm256_loadu_ps(&x[j]), yj = _mm256_loadu_ps(&y[j]), rj = _mm256_loadu_ps(&r[j]);
+                const __m256 wj = _mm256_loadu_ps(&w[j]), hj = _mm256_loadu_ps(&h[j]);
+                const __m256 round_j = _mm256_cmp_ps(rj, zero_ps, _CMP_GT_OQ);
+                __m256 hit;
+                if (round) {
+                    const __m256 dx = _mm256_sub_ps(xi, xj), dy = _mm256_sub_ps(yi, yj), rr = _mm256_add_ps(ri, rj);
+                    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+                    const __m256 circles = _mm256_cmp_ps(d2, _mm256_mul_ps(rr, rr), _CMP_LT_OQ);
+                    hit = _mm256_blendv_ps(meet8(xi, yi, ri, xj, yj, wj, hj), circles, round_j);
+                } else {
+                    const __m256 ax = _mm256_mul_ps(_mm256_andnot_ps(sign, _mm256_sub_ps(xi, xj)), two);
+                    const __m256 ay = _mm256_mul_ps(_mm256_andnot_ps(sign, _mm256_sub_ps(yi, yj)), two);
+                    const __m256 boxes = _mm256_and_ps(_mm256_cmp_ps(ax, _mm256_add_ps(wi, wj), _CMP_LT_OQ),
+                                                       _mm256_cmp_ps(ay, _mm256_add_ps(hi, hj), _CMP_LT_OQ));
+                    hit = _mm256_blendv_ps(boxes, meet8(xj, yj, rj, xi, yi, wi, hi), round_j);
+                }
                 const __m256i heard = _mm256_or_si256(_mm256_and_si256(li, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&tag[j]))),
                                                       _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&listen[j])), ti));
                 hit = _mm256_andnot_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(heard, zero)), hit);
@@ -426,30 +457,22 @@ struct Floor : Contender {
         }
     }
 #endif
-    void circles_scalar() {
+    void all_scalar() {
         for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n && r[i] > 0; ++j) {
-                const float dx = x[i] - x[j], dy = y[i] - y[j], rr = r[i] + r[j];
-                if (r[j] > 0 && dx * dx + dy * dy < rr * rr && ((listen[i] & tag[j]) | (listen[j] & tag[i])))
+            for (size_t j = i + 1; j < n; ++j)
+                if (((listen[i] & tag[j]) | (listen[j] & tag[i])) && meet(scene.bodies[i], scene.bodies[j]))
                     now.push_back((uint64_t(i) << 32) | j);
-            }
     }
     void timed_pass() override {
         now.clear();
         static const bool wide = avx2();
 #if defined(__x86_64__)
-        if (wide) circles_avx2();
-        else circles_scalar();
+        if (wide) all_avx2();
+        else all_scalar();
 #else
-        circles_scalar();
+        all_scalar();
 #endif
-        for (uint32_t b : boxes)
-            for (uint32_t j = 0; j < n; ++j)
-                if (j != b && !(scene.bodies[j].r == 0 && j < b) && ((listen[b] & tag[j]) | (listen[j] & tag[b])) &&
-                    meet(scene.bodies[b], scene.bodies[j]))
-                    now.push_back(key(b, j));
-        if (!boxes.empty()) std::sort(now.begin(), now.end());
-        diff(was, now, entered, exited);
+        diff(was, now, entered, exited);  // found in key order: no sort
         was.swap(now);
     }
 };
