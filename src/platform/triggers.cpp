@@ -584,6 +584,7 @@ void Triggers::rebuild_rest(bool sorted) {
     }
     pad(narrow);
     pad(broad);
+    m_padded_end = SIZE_MAX;
     if (!sorted) fill_blocks(0, narrow);
     m_rest_narrow = narrow;
     m_rest_wide_at = wide_at;
@@ -639,16 +640,22 @@ void Triggers::ask(bool sorted) {
     // its area ends is not made. For all pairs, a mover asks for all the lanes before it:
     // the rest, the still areas outside it (laid out first) and the movers before it.
     const size_t movers = m_sort_keys.size(), at0 = m_movers_at, end = at0 + movers;
-    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(end + detail::k_sweep_padding);
-    m_sw_circle.resize(end + detail::k_sweep_padding);
-    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(end + detail::k_sweep_padding);
+    // The lanes only grow: no scan reads past its run's padding, and a size that went down and
+    // up again would clear them anew.
+    if (m_lo_a.size() < end + detail::k_sweep_padding) {
+        for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(end + detail::k_sweep_padding);
+        m_sw_circle.resize(end + detail::k_sweep_padding);
+        for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(end + detail::k_sweep_padding);
+    }
     m_mover_reach.resize(movers);
     float reach = -k_inf;
     for (size_t k = 0; k < movers; ++k) {
         place(at0 + k, uint32_t(m_sort_keys[k]));
         m_mover_reach[k] = reach = std::max(reach, m_hi_a[at0 + k]);
     }
-    pad(end);
+    // The padding after the movers is still there when as many moved as in the pass before.
+    if (end != m_padded_end) pad(end);
+    m_padded_end = end;
     if (!sorted) fill_blocks(at0, end);
     const size_t narrow = m_rest_narrow, wide_at = m_rest_wide_at, wide_end = m_rest_wide_end;
     m_queries.resize(2 * movers + (wide_end - wide_at));

@@ -206,6 +206,7 @@ private:
     bool m_rest_sorted = false;
     bool m_rest_on_x = false;  // the areas spread wider along x than along y at the last rebuild
     size_t m_movers_at = 0;  // the movers' first lane
+    size_t m_padded_end = SIZE_MAX;  // where the movers' padding starts, as of the last pass
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
     std::vector<uint32_t> m_sw_owner, m_sw_slot, m_sw_tag, m_sw_listen;
