@@ -157,7 +157,7 @@ bool TriggerArea::overlaps(const TriggerArea& other) const {
 Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
-    for (auto* v : {&m_live_slots, &m_outside, &m_unsure, &m_sw_owner, &m_sw_slot, &m_sw_tag, &m_sw_listen}) v->reserve(4096);
+    for (auto* v : {&m_live_slots, &m_outside, &m_sw_owner, &m_sw_slot, &m_sw_tag, &m_sw_listen}) v->reserve(4096);
     m_live_seen.reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
     m_sw_circle.reserve(4096);
@@ -205,7 +205,6 @@ void Triggers::add(TriggerArea* a) {
         if (m_live_slots.capacity() < m_areas.size()) {
             m_live_slots.reserve(m_areas.capacity());
             m_live_seen.reserve(m_areas.capacity());
-            m_unsure.reserve(m_areas.capacity());
         }
     }
     a->m_serial = slot;
@@ -345,12 +344,6 @@ void Triggers::gather() {
     m_retest_all = false;
     uint32_t heard = 0;
     size_t n = 0, moving = 0, out = 0, joining = 0;
-    // Most areas did not move: a first loop asks only that of each and sets what a still area
-    // keeps; the others, noted, are worked out in a second loop, where the work of the bounds
-    // does not crowd the first one's registers.
-    m_unsure.resize(live);
-    uint32_t* const unsure = m_unsure.data();
-    size_t unsure_count = 0;
     for (size_t k = 0; k < live; ++k) {
         // The areas and their objects lie anywhere on the heap, and a frame's work between two
         // passes sends them out of the cache: they are asked for some areas ahead.
@@ -360,33 +353,6 @@ void Triggers::gather() {
             __builtin_prefetch(reinterpret_cast<const char*>(&ahead.object->local_position));
             __builtin_prefetch(reinterpret_cast<const char*>(&ahead.object->local_position) + 128);
         }
-        Seen& s = seen[k];
-        const Object& o = *s.object;
-        const uint32_t hears = o.trigger_tags();
-        // Its object and the ancestors placed as they were, and its shape as it was: the bounds
-        // are those of the pass before, not worked out again. Asked only of an area that was
-        // still (one that moves mostly goes on moving), which was gathered in the pass before:
-        // an area left out of a pass is not still. An ancestor not asked at the pass before
-        // counts as moved.
-        const bool same = trust && s.still && !o.destroyed() && (s.tag == o.tag.bit()) & (s.listen == hears) &&
-                          held_above(o, s.parent, pass) && same_pose(s.pose, o) && same_shape(s.shape, *s.area);
-        if (!same) {
-            unsure[unsure_count++] = uint32_t(k);
-            continue;
-        }
-        const uint32_t slot = slots[k];
-        stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
-        carry[slot] = 1;
-        s.pass = slot_pass[slot] = pass;
-        const bool outer = rest_at[slot] == k_none;
-        outside[out] = slot;
-        out += outer;
-        joining += outer;
-        heard |= hears;
-    }
-    n = live - unsure_count;
-    for (size_t u = 0; u < unsure_count; ++u) {
-        const size_t k = unsure[u];
         const uint32_t slot = slots[k];
         Seen& s = seen[k];
         const TriggerArea* a = s.area;
@@ -397,23 +363,31 @@ void Triggers::gather() {
             continue;
         }
         const uint32_t named = o.tag.bit(), hears = o.trigger_tags();
-        const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
-        // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
-        if (any_nan(b)) {
-            leave_rest(slot);
-            carry[slot] = s.still = 0;
-            continue;
+        // Its object and the ancestors placed as they were, and its shape as it was: the bounds
+        // are those of the pass before, not worked out again. Asked only of an area that was
+        // still (one that moves mostly goes on moving), which was gathered in the pass before:
+        // an area left out of a pass is not still. An ancestor not asked at the pass before
+        // counts as moved.
+        bool same = trust && s.still && (s.tag == named) & (s.listen == hears) && held_above(o, s.parent, pass) && same_pose(s.pose, o) &&
+                    same_shape(s.shape, *a);
+        if (!same) {
+            const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
+            // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
+            if (any_nan(b)) {
+                leave_rest(slot);
+                carry[slot] = s.still = 0;
+                continue;
+            }
+            const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
+            same = trust & (s.pass + 1 == pass) & (s.circle == round) & (s.tag == named) & (s.listen == hears) & same_bits(bounds[slot], b);
+            store_bounds(bounds[slot], b);
+            s.pose = pose_of(o);
+            s.parent = o.parent() ? o.parent()->id() : SlotId{};
+            s.shape = shape_of(*a);
+            s.circle = circle[slot] = round;
+            s.tag = tag[slot] = named;
+            s.listen = listen[slot] = hears;
         }
-        // Moved and back, or moved in a way that leaves its bounds as they were: still all the same.
-        const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
-        const bool same = trust & (s.pass + 1 == pass) & (s.circle == round) & (s.tag == named) & (s.listen == hears) & same_bits(bounds[slot], b);
-        store_bounds(bounds[slot], b);
-        s.pose = pose_of(o);
-        s.parent = o.parent() ? o.parent()->id() : SlotId{};
-        s.shape = shape_of(*a);
-        s.circle = circle[slot] = round;
-        s.tag = tag[slot] = named;
-        s.listen = listen[slot] = hears;
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
         carry[slot] = same;
         s.still = same;

@@ -183,7 +183,6 @@ private:
     SlotId m_last_parent;  // the parent asked last in this pass, and its answer
     bool m_last_kept = false;
     std::vector<uint32_t> m_outside;     // this pass's areas outside the rest, in the order gathered
-    std::vector<uint32_t> m_unsure;      // the gather's live areas that may have moved
     size_t m_gathered = 0;               // this pass's areas
     size_t m_moving = 0;                 // of them, those that are not still
     size_t m_joining = 0;                // the still ones outside the rest
