@@ -474,7 +474,8 @@ bool insertion_sort(uint64_t* keys, size_t n) {
 }
 }  // namespace
 
-void Triggers::place(size_t at, uint32_t slot) {
+// Inline: it runs for every mover at every pass.
+[[gnu::always_inline]] inline void Triggers::place(size_t at, uint32_t slot) {
     const bool on_x = m_rest_on_x;
     const auto& b = m_slot_bounds[slot];
     m_sw_slot[at] = slot;
