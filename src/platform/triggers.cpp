@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -14,7 +16,6 @@ namespace pk {
 namespace {
 constexpr int k_enter = 0, k_stay = 1, k_exit = 2;
 constexpr uint32_t k_none = UINT32_MAX;
-constexpr uint64_t k_never = UINT64_MAX;  // a pass number no pass has (one after it is 0)
 // Below this many areas every mover is tested against all the others: sorting costs more.
 constexpr size_t k_sweep_from = 96;
 constexpr float k_inf = std::numeric_limits<float>::infinity();
@@ -105,25 +106,32 @@ bool same_bits(const TriggerArea::Bounds& p, const TriggerArea::Bounds& q) {
     to.r = b.r;
 }
 
+// The bits of the first two floats of a Vec2 or Vec3: x and y.
+template <class V>
+uint64_t xy_bits(const V& v) {
+    static_assert(std::is_trivially_copyable_v<V> && sizeof(V) >= 2 * sizeof(float));
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 Triggers::Pose pose_of(const Object& o) {
-    return {o.local_position.x, o.local_position.y, o.local_scale.x, o.local_scale.y, o.rotation, o.parent()};
+    return {xy_bits(o.local_position), xy_bits(o.local_scale), float_bits(o.rotation), o.parent()};
 }
 
 // Bit for bit, as same_bits. Depth plays no part in the bounds.
 bool same_pose(const Triggers::Pose& was, const Object& o) {
-    return (float_bits(was.x) == float_bits(o.local_position.x)) & (float_bits(was.y) == float_bits(o.local_position.y)) &
-           (float_bits(was.scale_x) == float_bits(o.local_scale.x)) & (float_bits(was.scale_y) == float_bits(o.local_scale.y)) &
-           (float_bits(was.rotation) == float_bits(o.rotation)) & (was.parent == o.parent());
+    return (was.xy == xy_bits(o.local_position)) & (was.scale_xy == xy_bits(o.local_scale)) & (was.rotation == float_bits(o.rotation)) &
+           (was.parent == o.parent());
 }
 
 Triggers::AreaShape shape_of(const TriggerArea& a) {
-    return {a.shape == TriggerArea::Shape::Circle, a.offset.x, a.offset.y, a.radius, a.size.x, a.size.y};
+    return {xy_bits(a.offset), xy_bits(a.size), float_bits(a.radius), a.shape == TriggerArea::Shape::Circle};
 }
 
 bool same_shape(const Triggers::AreaShape& was, const TriggerArea& a) {
-    return (was.circle == (a.shape == TriggerArea::Shape::Circle)) & (float_bits(was.offset_x) == float_bits(a.offset.x)) &
-           (float_bits(was.offset_y) == float_bits(a.offset.y)) & (float_bits(was.radius) == float_bits(a.radius)) &
-           (float_bits(was.width) == float_bits(a.size.x)) & (float_bits(was.height) == float_bits(a.size.y));
+    return (was.offset == xy_bits(a.offset)) & (was.size == xy_bits(a.size)) & (was.radius == float_bits(a.radius)) &
+           (was.circle == (a.shape == TriggerArea::Shape::Circle));
 }
 
 bool any_nan(const TriggerArea::Bounds& b) {
@@ -150,6 +158,7 @@ Triggers::Triggers() {
     // Scratch of the pass, sized for a full battle (about 800 areas, a few thousand pairs), so
     // a pass never allocates; assign() past capacity would reallocate to the exact size.
     for (auto* v : {&m_live_slots, &m_outside, &m_sw_owner, &m_sw_slot, &m_sw_tag, &m_sw_listen}) v->reserve(4096);
+    m_live_seen.reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
     m_sw_circle.reserve(4096);
     m_sort_keys.reserve(4096);
@@ -176,13 +185,11 @@ void Triggers::add(TriggerArea* a) {
         slot = uint32_t(m_areas.size());
         m_areas.push_back(a);
         m_slot_bounds.push_back({});
-        m_slot_pose.push_back({});
-        m_slot_shape.push_back({});
         m_slot_circle.push_back(0);
-        for (auto* v : {&m_slot_owner, &m_slot_tag, &m_slot_listen}) v->push_back(0);
+        for (auto* v : {&m_slot_tag, &m_slot_listen, &m_slot_owner}) v->push_back(0);
+        m_slot_pass.push_back(k_never_seen);
+        m_slot_carry.push_back(0);
         m_slot_stay.push_back(0);
-        m_slot_still.push_back(0);
-        m_slot_pass.push_back(k_never);
         m_slot_laid.push_back(0);
         m_slot_rest_at.push_back(k_none);
         // Room for the pairs of the new slot with every lower one, which start at its row.
@@ -193,14 +200,18 @@ void Triggers::add(TriggerArea* a) {
             m_pair_found.resize(m_pair_bits.size(), 0);
         }
         // Room for every area to be live, so an area that comes alive mid-battle allocates nothing.
-        if (m_live_slots.capacity() < m_areas.size()) m_live_slots.reserve(m_areas.capacity());
+        if (m_live_slots.capacity() < m_areas.size()) {
+            m_live_slots.reserve(m_areas.capacity());
+            m_live_seen.reserve(m_areas.capacity());
+        }
     }
     a->m_serial = slot;
     a->m_registered = true;
     // Room for the objects above it in the table of poses, so a pass does not grow it.
     for (const Object* o = &a->object(); o; o = o->parent())
         if (o->id().index >= m_held.size()) m_held.resize(std::max<size_t>(2 * m_held.size(), o->id().index + 1));
-    m_slot_pass[slot] = k_never;  // a slot taken over is a new area: never still at its first pass
+    m_slot_owner[slot] = a->object().id().index;
+    m_slot_carry[slot] = 0;
     ++m_live;
     if (a->m_live) set_live(*a, true);
 }
@@ -210,16 +221,23 @@ void Triggers::set_live(TriggerArea& a, bool live) {
     const bool listed = a.m_live_index != UINT32_MAX;
     if (live == listed) return;
     leave_rest(a.m_serial);
+    m_slot_carry[a.m_serial] = 0;
     if (live) {
+        // Its record starts afresh: an area that comes alive is never still at its first pass.
         a.m_live_index = uint32_t(m_live_slots.size());
         m_live_slots.push_back(a.m_serial);
+        m_live_seen.push_back({});
+        m_live_seen.back().area = &a;
+        m_live_seen.back().object = &a.object();
         return;
     }
     // The order of the live areas does not matter: the sweep sorts them, new pairs are sorted.
     const uint32_t at = a.m_live_index;
     m_live_slots[at] = m_live_slots.back();
+    m_live_seen[at] = m_live_seen.back();
     m_areas[m_live_slots[at]]->m_live_index = at;
     m_live_slots.pop_back();
+    m_live_seen.pop_back();
     a.m_live_index = UINT32_MAX;
 }
 
@@ -259,7 +277,6 @@ void Triggers::remove(TriggerArea* a) {
     m_created.resize(kept);
     set_live(*a, false);
     m_areas[slot] = nullptr;
-    m_slot_pass[slot] = k_never;
     m_free_slots.push_back(slot);
     a->m_registered = false;
     --m_live;
@@ -283,36 +300,44 @@ bool Triggers::held(const Object* o, uint64_t pass) {
     return h.kept;
 }
 
-inline bool Triggers::held_above(const Object& o, uint64_t pass) {
-    // Most areas share their parent with others: its answer is looked up here.
-    const Object* parent = o.parent();
-    if (!parent) return true;
-    const SlotId id = parent->id();
-    if (id.index < m_held.size())
-        if (const Held& h = m_held[id.index]; h.seen == pass && h.id == id) return h.kept;
-    return held(parent, pass);
+inline bool Triggers::held_above(const Object& o, SlotId parent, uint64_t pass) {
+    // Most areas share their parent with others: its answer is looked up by the id the parent
+    // had when the area's pose was taken, without reading the parent. The id only points the
+    // way: a parent that has gone cannot have been asked in this pass, so it is not taken for
+    // another object. Areas gathered one after another mostly share it: the last answer is kept.
+    if (!o.parent()) return true;
+    if (parent == m_last_parent) return m_last_kept;
+    if (parent.index < m_held.size())
+        if (const Held& h = m_held[parent.index]; h.seen == pass && h.id == parent) {
+            m_last_parent = parent;
+            return m_last_kept = h.kept;
+        }
+    const bool kept = held(o.parent(), pass);
+    if (parent.index < m_held.size() && m_held[parent.index].id == parent) {
+        m_last_parent = parent;
+        m_last_kept = kept;
+    }
+    return kept;
 }
 
 void Triggers::gather() {
     const size_t live = m_live_slots.size();
     m_outside.resize(live);
-    // Raw pointers: a byte store (the stay flags) may alias anything, and the vectors' own
-    // pointers would be read again after each one.
+    // Raw pointers: a byte store (the flags) may alias anything, and the vectors' own pointers
+    // would be read again after each one.
     const uint32_t* const slots = m_live_slots.data();
-    TriggerArea* const* const areas = m_areas.data();
+    Seen* const seen = m_live_seen.data();
     TriggerArea::Bounds* const bounds = m_slot_bounds.data();
     int32_t* const circle = m_slot_circle.data();
-    uint32_t* const owner = m_slot_owner.data();
     uint32_t* const tag = m_slot_tag.data();
     uint32_t* const listen = m_slot_listen.data();
-    uint8_t* const stay = m_slot_stay.data();
-    uint8_t* const still = m_slot_still.data();
     uint64_t* const slot_pass = m_slot_pass.data();
-    Pose* const poses = m_slot_pose.data();
-    AreaShape* const shapes = m_slot_shape.data();
+    uint8_t* const stay = m_slot_stay.data();
+    uint8_t* const carry = m_slot_carry.data();
     uint32_t* const outside = m_outside.data();
     const uint32_t* const rest_at = m_slot_rest_at.data();
     const uint64_t pass = ++m_pass;
+    m_last_parent = SlotId{};
     const bool trust = !m_retest_all;
     m_retest_all = false;
     uint32_t heard = 0;
@@ -320,47 +345,51 @@ void Triggers::gather() {
     for (size_t k = 0; k < live; ++k) {
         // The areas and their objects lie anywhere on the heap, and a frame's work between two
         // passes sends them out of the cache: they are asked for some areas ahead.
-        if (k + 8 < live) __builtin_prefetch(areas[slots[k + 8]]);
         if (k + 4 < live) {
-            const Object* ahead = &areas[slots[k + 4]]->object();
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->local_position));
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->local_position) + 128);
+            const Seen& ahead = seen[k + 4];
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.area->shape));
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.object->local_position));
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead.object->local_position) + 128);
         }
         const uint32_t slot = slots[k];
-        const TriggerArea* a = areas[slot];
-        const Object& o = a->object();
+        Seen& s = seen[k];
+        const TriggerArea* a = s.area;
+        const Object& o = *s.object;
         if (o.destroyed()) {  // live, but waiting for its deferred destroy
             leave_rest(slot);
+            carry[slot] = s.still = 0;
             continue;
         }
-        const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
-        const uint32_t own = o.id().index, named = o.tag.bit(), hears = o.trigger_tags();
-        const bool known = trust & (slot_pass[slot] + 1 == pass) & (circle[slot] == round) & (owner[slot] == own) &
-                           (tag[slot] == named) & (listen[slot] == hears);
+        const uint32_t named = o.tag.bit(), hears = o.trigger_tags();
         // Its object and the ancestors placed as they were, and its shape as it was: the bounds
         // are those of the pass before, not worked out again. Asked only of an area that was
-        // still (one that moves mostly goes on moving); an ancestor not asked at the pass
-        // before counts as moved.
-        bool same = known && still[slot] && held_above(o, pass) && same_pose(poses[slot], o) && same_shape(shapes[slot], *a);
+        // still (one that moves mostly goes on moving), which was gathered in the pass before:
+        // an area left out of a pass is not still. An ancestor not asked at the pass before
+        // counts as moved.
+        bool same = trust && s.still && (s.tag == named) & (s.listen == hears) && held_above(o, s.parent, pass) && same_pose(s.pose, o) &&
+                    same_shape(s.shape, *a);
         if (!same) {
             const TriggerArea::Bounds b = bounds_in(*a, o.world_matrix());
             // Bounds that are not numbers would break the sweep's order: such an area meets nothing.
             if (any_nan(b)) {
                 leave_rest(slot);
+                carry[slot] = s.still = 0;
                 continue;
             }
-            same = known & same_bits(bounds[slot], b);
+            const int32_t round = a->shape == TriggerArea::Shape::Circle ? -1 : 0;
+            same = trust & (s.pass + 1 == pass) & (s.circle == round) & (s.tag == named) & (s.listen == hears) & same_bits(bounds[slot], b);
             store_bounds(bounds[slot], b);
-            poses[slot] = pose_of(o);
-            shapes[slot] = shape_of(*a);
-            circle[slot] = round;
-            owner[slot] = own;
-            tag[slot] = named;
-            listen[slot] = hears;
+            s.pose = pose_of(o);
+            s.parent = o.parent() ? o.parent()->id() : SlotId{};
+            s.shape = shape_of(*a);
+            s.circle = circle[slot] = round;
+            s.tag = tag[slot] = named;
+            s.listen = listen[slot] = hears;
         }
         stay[slot] = (o.trigger_listeners() & Component::k_skip_stay) != 0;
-        still[slot] = same;
-        slot_pass[slot] = pass;
+        carry[slot] = same;
+        s.still = same;
+        s.pass = slot_pass[slot] = pass;
         if (!same && rest_at[slot] != k_none) [[unlikely]] leave_rest(slot);
         outside[out] = slot;
         out += rest_at[slot] == k_none;
@@ -463,7 +492,7 @@ void Triggers::rebuild_rest(bool sorted) {
     m_sort_scratch.clear();
     for (const uint64_t key : m_rest_keys)
         if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) m_sort_scratch.push_back(sort_key(slot));
-    const uint8_t* const still = m_slot_still.data();
+    const uint8_t* const still = m_slot_carry.data();
     for (const uint32_t slot : m_outside)
         if (still[slot]) m_sort_scratch.push_back(sort_key(slot));
     m_rest_keys.swap(m_sort_scratch);
@@ -766,16 +795,14 @@ void Triggers::pass() {
     size_t event_count = 0, kept = 0;
     uint64_t* created = m_created.data();
     const uint8_t* stay = m_slot_stay.data();
-    const uint8_t* still = m_slot_still.data();
-    const uint64_t* slot_pass = m_slot_pass.data();
-    const uint64_t pass = m_pass;
+    const uint8_t* carry = m_slot_carry.data();
     uint64_t quiet_stays = 0;
     for (size_t i = 0; i < old; ++i) {
         const uint64_t key = created[i];
         const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key);
         // A pair of two still areas was not tested: it stays, and goes on among this pass's.
         const size_t bit = pair_bit(rows, key);
-        const bool carried = still[lo] & still[hi] & (slot_pass[lo] == pass) & (slot_pass[hi] == pass);
+        const bool carried = carry[lo] & carry[hi];
         now[bit >> 6] |= uint64_t(carried) << (bit & 63);
         const bool ended = !has(now, bit);
         const bool heard = (stay[uint32_t(key >> 32)] | stay[uint32_t(key)]) != 0;

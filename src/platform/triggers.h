@@ -90,12 +90,18 @@ public:
     Stats stats;
 
     // What an area's bounds follow from: its object's local transform and parent (and theirs,
-    // up the hierarchy), and its shape.
+    // up the hierarchy), and its shape. Kept as bits, two floats that lie side by side in one
+    // word, so telling whether they changed takes few compares.
     struct Pose {
-        float x = 0, y = 0, scale_x = 0, scale_y = 0, rotation = 0;
+        uint64_t xy = 0, scale_xy = 0;
+        uint32_t rotation = 0;
         const Object* parent = nullptr;
     };
-    struct AreaShape { bool circle = false; float offset_x = 0, offset_y = 0, radius = 0, width = 0, height = 0; };
+    struct AreaShape {
+        uint64_t offset = 0, size = 0;
+        uint32_t radius = 0;
+        bool circle = false;
+    };
 
 private:
     struct Entry { TriggerArea::Bounds b; uint32_t slot; bool circle; const Object* owner; uint32_t tag, listen; };
@@ -103,7 +109,7 @@ private:
     void gather();
     void find_pairs();
     bool held(const Object* o, uint64_t pass);  // o and the objects above it placed as at the pass before
-    bool held_above(const Object& o, uint64_t pass);  // the same of o's parent
+    bool held_above(const Object& o, SlotId parent, uint64_t pass);  // the same of o's parent, whose id was `parent`
     uint64_t sort_key(uint32_t slot) const;
     bool heard_at_all(uint32_t slot) const;
     void leave_rest(uint32_t slot);
@@ -129,18 +135,34 @@ private:
     std::vector<uint32_t> m_live_slots;  // registered areas that are enabled on active objects
     std::vector<Entry> m_brute;          // scratch of brute_force_pairs(out)
 
-    // By slot: the area as of the last pass that gathered it, and whether it is still, that is
-    // gathered in the pass before too with the same bounds, shape, owner, tag and listeners.
-    // Two still areas meet exactly as they did, so their pair is carried over untested.
+    // By live area, beside m_live_slots: the area as of the last pass that gathered it, and
+    // whether it is still, that is gathered in the pass before too with the same bounds, shape,
+    // tag and listeners. Two still areas meet exactly as they did, so their pair is carried
+    // over untested. What the gather reads of each area lies in one record, and the records in
+    // the order it goes through them: an area that did not move costs it a record read in turn
+    // and its area and object, which the record points to some areas ahead.
+    struct Seen {
+        Pose pose;               // its object's, as of the bounds
+        SlotId parent;           // the id of pose.parent then: where to look up whether it moved
+        AreaShape shape;
+        const TriggerArea* area = nullptr;
+        const Object* object = nullptr;
+        uint64_t pass = k_never_seen;    // the pass that last gathered it
+        uint32_t tag = 0, listen = 0;    // the object's Tag::bit; the tags its listeners hear
+        int32_t circle = 0;              // -1 for a circle, 0 for a box
+        uint8_t still = 0;
+    };
+    static constexpr uint64_t k_never_seen = UINT64_MAX;
+    std::vector<Seen> m_live_seen;
+    // By slot, what the layout and the sweep read of an area, as of the pass that last gathered it.
     std::vector<TriggerArea::Bounds> m_slot_bounds;
-    std::vector<Pose> m_slot_pose;       // its object's, as of the bounds
-    std::vector<AreaShape> m_slot_shape;
-    std::vector<int32_t> m_slot_circle;  // -1 for a circle, 0 for a box
+    std::vector<int32_t> m_slot_circle;
+    std::vector<uint32_t> m_slot_tag, m_slot_listen;
+    std::vector<uint64_t> m_slot_pass;   // the pass that last gathered it
     std::vector<uint32_t> m_slot_owner;  // the object's slot: areas of one object never pair
-    std::vector<uint32_t> m_slot_tag, m_slot_listen;  // the object's Tag::bit; the tags its listeners hear
-    std::vector<uint8_t> m_slot_stay;    // its object listens for stays
-    std::vector<uint8_t> m_slot_still;
-    std::vector<uint64_t> m_slot_pass;   // the pass that last gathered it (k_never for a new area)
+    // Still and gathered in this pass, and its object listens for stays: what the walk over
+    // the pairs asks of both sides of each.
+    std::vector<uint8_t> m_slot_carry, m_slot_stay;
     std::vector<uint64_t> m_slot_laid;   // the pass that last laid out its sort key
     uint64_t m_pass = 0;
     bool m_retest_all = true;            // the next pass trusts no area to be still
@@ -153,6 +175,8 @@ private:
         bool kept = false;
     };
     std::vector<Held> m_held;
+    SlotId m_last_parent;  // the parent asked last in this pass, and its answer
+    bool m_last_kept = false;
     std::vector<uint32_t> m_outside;     // this pass's areas outside the rest, in the order gathered
     size_t m_gathered = 0;               // this pass's areas
     size_t m_moving = 0;                 // of them, those that are not still

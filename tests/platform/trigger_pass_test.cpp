@@ -422,6 +422,22 @@ TEST(TriggerPass, AnAreaWhoseBoundsAreNotNumbersMeetsNothing) {
     EXPECT_EQ(calls, (std::vector<Call>{{k_enter, sa, sb}, {k_enter, sb, sa}}));
     EXPECT_EQ(rt.triggers().pair_count(), 1u);
     (void)lost;
+
+    // A resting area that meets nothing for a pass and comes back to the very same place is not
+    // still at its return: its pair with the other resting area is made again.
+    rt.step(0.02f);
+    const pk::Vec3 was = a.local_position;
+    a.local_position.x = std::numeric_limits<float>::quiet_NaN();
+    calls.clear();
+    rt.step(0.02f);
+    EXPECT_EQ(calls, (std::vector<Call>{{k_exit, sa, sb}, {k_exit, sb, sa}}));
+    a.local_position = was;
+    calls.clear();
+    rt.step(0.02f);
+    EXPECT_EQ(calls, (std::vector<Call>{{k_enter, sa, sb}, {k_enter, sb, sa}}));
+    calls.clear();
+    rt.step(0.02f);
+    EXPECT_EQ(calls, (std::vector<Call>{{k_stay, sa, sb}, {k_stay, sb, sa}}));
 }
 
 }  // namespace
