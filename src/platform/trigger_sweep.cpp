@@ -56,6 +56,7 @@ size_t sweep_baseline(const SweepLanes& s, const SweepQuery* queries, size_t que
             return q;
         }
         for (size_t j = start; j < end; ++j) {
+            if (!sorted && !((s.listen[i] & s.block_tag[j / k_sweep_block]) | (s.block_listen[j / k_sweep_block] & s.tag[i]))) continue;
             if (!(s.lo_a[j] < s.hi_a[i])) {
                 if (sorted) break;
                 continue;

@@ -10,7 +10,9 @@
 //   caller tests it.
 // - Sorted: the run from start is sorted on axis a, so the scan ends at the first area that
 //   starts after i ends, or at end. Otherwise every area up to end is tested (the all-pairs
-//   path of small scenes).
+//   path of small scenes), but a vector whose blocks (k_sweep_block lanes each, from lane 0)
+//   hold no tag i hears and no listener of i's tag is passed over unread: laid out by tag, most
+//   of a small scene is nothing to a given area.
 // - The hits of a vector are packed with a table (the lanes that hit, for each mask of hits)
 //   and stored as a whole vector, i beside them; the end moves on by the number of hits.
 // - It stops before a query whose hits might not fit in `capacity` and returns that query, so
@@ -21,12 +23,16 @@
 namespace pk::detail {
 
 inline constexpr size_t k_sweep_padding = 8;
+inline constexpr size_t k_sweep_block = 8;
 
 struct SweepLanes {
     const float *lo_a, *hi_a, *lo_b, *hi_b, *c_a, *c_b, *r;
     const int32_t* circle;  // -1 for a circle, 0 for a box
     const uint32_t* owner;
     const uint32_t *tag, *listen;  // Tag::bit of the area's object; the tags its listeners hear
+    // By block of lanes, the tags and the listeners' tags of its areas together (or more):
+    // read by the all-pairs scans only, up to the block of their last lane plus one.
+    const uint32_t *block_tag, *block_listen;
 };
 
 struct SweepQuery {

@@ -40,6 +40,7 @@ size_t sweep_kernel(const SweepLanes& s, const SweepQuery* queries, size_t query
     const int32_t* const circle = s.circle;
     const uint32_t* const owner = s.owner;
     const uint32_t *const tag = s.tag, *const listen = s.listen;
+    const uint32_t *const block_tag = s.block_tag, *const block_listen = s.block_listen;
     const size_t capacity = out.capacity;
     uint32_t *const first = out.i, *const second = out.j;
     size_t count = out.count;
@@ -56,7 +57,13 @@ size_t sweep_kernel(const SweepLanes& s, const SweepQuery* queries, size_t query
         const I own = V::set1i(int32_t(owner[i])), round = V::set1i(circle[i]);
         const I self = V::set1i(int32_t(i));
         const I heard = V::set1i(int32_t(listen[i])), named = V::set1i(int32_t(tag[i])), none = V::set1i(0);
+        const uint32_t hears = listen[i], called = tag[i];
         for (size_t j = start; j < end; j += lanes) {
+            if constexpr (!Sorted) {
+                // A vector may straddle two blocks.
+                const size_t near = j / k_sweep_block, far = (j + lanes - 1) / k_sweep_block;
+                if (!((hears & (block_tag[near] | block_tag[far])) | ((block_listen[near] | block_listen[far]) & called))) continue;
+            }
             const F starts = V::lt(V::load(lo_a + j), a1);
             F box = V::and_(starts, V::lt(a0, V::load(hi_a + j)));
             box = V::and_(box, V::lt(V::load(lo_b + j), b1));

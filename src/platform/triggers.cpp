@@ -161,6 +161,8 @@ Triggers::Triggers() {
     m_live_seen.reserve(4096);
     for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->reserve(4096);
     m_sw_circle.reserve(4096);
+    m_block_tag.reserve(4096 / detail::k_sweep_block + 2);
+    m_block_listen.reserve(4096 / detail::k_sweep_block + 2);
     m_sort_keys.reserve(4096);
     m_sort_scratch.reserve(4096);
     m_rest_keys.reserve(4096);
@@ -405,6 +407,33 @@ void Triggers::gather() {
     m_heard = heard;
 }
 
+uint64_t Triggers::group_key(uint32_t slot) const {
+    // The area's tag, then its listeners' tags, above its slot: areas alike lie side by side,
+    // so a block of lanes is mostly of one kind, and a kind nobody hears is passed over whole.
+    const uint32_t tag = m_slot_tag[slot], listen = m_slot_listen[slot];
+    const uint32_t group = (uint32_t(std::countr_zero(tag)) << 26) | ((listen ^ (listen >> 26)) & 0x3FFFFFFu);
+    return (uint64_t(group) << 32) | slot;
+}
+
+void Triggers::fill_blocks(size_t from, size_t end) {
+    // The blocks that hold lanes from `from` up to `end`, the padding after it heard by nobody.
+    const size_t first = from / detail::k_sweep_block, last = (end + detail::k_sweep_block - 1) / detail::k_sweep_block;
+    if (m_block_tag.size() < last + 1) {
+        m_block_tag.resize(last + 1);
+        m_block_listen.resize(last + 1);
+    }
+    const uint32_t *const tag = m_sw_tag.data(), *const listen = m_sw_listen.data();
+    for (size_t b = first; b <= last; ++b) {
+        uint32_t tags = 0, listens = 0;
+        for (size_t at = b * detail::k_sweep_block, stop = std::min(end, at + detail::k_sweep_block); at < stop; ++at) {
+            tags |= tag[at];
+            listens |= listen[at];
+        }
+        m_block_tag[b] = tags;
+        m_block_listen[b] = listens;
+    }
+}
+
 uint64_t Triggers::sort_key(uint32_t slot) const {
     // The area's start on the rest's axis, as an integer that orders like the float, above its slot.
     const uint32_t bits = float_bits(m_rest_on_x ? m_slot_bounds[slot].min_x : m_slot_bounds[slot].min_y);
@@ -445,7 +474,8 @@ bool insertion_sort(uint64_t* keys, size_t n) {
 }
 }  // namespace
 
-void Triggers::place(size_t at, uint32_t slot) {
+// Inline: it runs for every mover at every pass.
+[[gnu::always_inline]] inline void Triggers::place(size_t at, uint32_t slot) {
     const bool on_x = m_rest_on_x;
     const auto& b = m_slot_bounds[slot];
     m_sw_slot[at] = slot;
@@ -490,13 +520,14 @@ void Triggers::rebuild_rest(bool sorted) {
     for (const uint32_t slot : m_outside) spread(slot);
     m_rest_on_x = sq_x - sum_x * sum_x / areas > sq_y - sum_y * sum_y / areas;
     m_sort_scratch.clear();
+    auto key_of = [&](uint32_t slot) { return sorted ? sort_key(slot) : group_key(slot); };
     for (const uint64_t key : m_rest_keys)
-        if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) m_sort_scratch.push_back(sort_key(slot));
+        if (const uint32_t slot = uint32_t(key); m_slot_rest_at[slot] != k_none) m_sort_scratch.push_back(key_of(slot));
     const uint8_t* const still = m_slot_carry.data();
     for (const uint32_t slot : m_outside)
-        if (still[slot]) m_sort_scratch.push_back(sort_key(slot));
+        if (still[slot]) m_sort_scratch.push_back(key_of(slot));
     m_rest_keys.swap(m_sort_scratch);
-    if (sorted && !insertion_sort(m_rest_keys.data(), m_rest_keys.size())) radix_sort<4>(m_rest_keys, m_sort_scratch, 32);
+    if (!insertion_sort(m_rest_keys.data(), m_rest_keys.size())) radix_sort<4>(m_rest_keys, m_sort_scratch, 32);
     // Sorted, the few areas far wider than most along the axis are laid out apart: the movers
     // ask the narrow ones for themselves, the wide ones ask for the movers.
     const size_t n = m_rest_keys.size();
@@ -528,6 +559,8 @@ void Triggers::rebuild_rest(bool sorted) {
     }
     pad(narrow);
     pad(broad);
+    m_padded_end = SIZE_MAX;
+    if (!sorted) fill_blocks(0, narrow);
     m_rest_narrow = narrow;
     m_rest_wide_at = wide_at;
     m_rest_wide_end = broad;
@@ -561,6 +594,12 @@ void Triggers::sort_movers(bool sorted) {
     if (sorted)
         for (const uint64_t key : m_sort_keys)
             if (const uint32_t slot = uint32_t(key); slot_pass[slot] == pass && laid[slot] != pass && rest_at[slot] == k_none) lay(slot);
+    // For all pairs, the still ones first: they meet the rest and one another as they did, so
+    // they ask for nothing and only the movers after them ask for them.
+    const uint8_t* const still = m_slot_carry.data();
+    if (!sorted)
+        for (const uint32_t slot : m_outside)
+            if (still[slot]) lay(slot);
     for (const uint32_t slot : m_outside)
         if (laid[slot] != pass) lay(slot);
     m_sort_scratch.resize(count);
@@ -574,18 +613,25 @@ void Triggers::ask(bool sorted) {
     // of them, before it starts); a wide lane of the rest asks for the movers from the first
     // that may reach it. So each pair is asked once, and a query whose first lane starts after
     // its area ends is not made. For all pairs, a mover asks for all the lanes before it:
-    // the rest and the movers before it.
+    // the rest, the still areas outside it (laid out first) and the movers before it.
     const size_t movers = m_sort_keys.size(), at0 = m_movers_at, end = at0 + movers;
-    for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(end + detail::k_sweep_padding);
-    m_sw_circle.resize(end + detail::k_sweep_padding);
-    for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(end + detail::k_sweep_padding);
+    // The lanes only grow: no scan reads past its run's padding, and a size that went down and
+    // up again would clear them anew.
+    if (m_lo_a.size() < end + detail::k_sweep_padding) {
+        for (auto* v : {&m_lo_a, &m_hi_a, &m_lo_b, &m_hi_b, &m_c_a, &m_c_b, &m_r}) v->resize(end + detail::k_sweep_padding);
+        m_sw_circle.resize(end + detail::k_sweep_padding);
+        for (auto* v : {&m_sw_owner, &m_sw_tag, &m_sw_listen, &m_sw_slot}) v->resize(end + detail::k_sweep_padding);
+    }
     m_mover_reach.resize(movers);
     float reach = -k_inf;
     for (size_t k = 0; k < movers; ++k) {
         place(at0 + k, uint32_t(m_sort_keys[k]));
         m_mover_reach[k] = reach = std::max(reach, m_hi_a[at0 + k]);
     }
-    pad(end);
+    // The padding after the movers is still there when as many moved as in the pass before.
+    if (end != m_padded_end) pad(end);
+    m_padded_end = end;
+    if (!sorted) fill_blocks(at0, end);
     const size_t narrow = m_rest_narrow, wide_at = m_rest_wide_at, wide_end = m_rest_wide_end;
     m_queries.resize(2 * movers + (wide_end - wide_at));
     detail::SweepQuery* const queries = m_queries.data();
@@ -593,13 +639,14 @@ void Triggers::ask(bool sorted) {
     const float* const rest_reach = m_rest_reach.data();
     const float* const mover_reach = m_mover_reach.data();
     const uint32_t* const lane_slot = m_sw_slot.data();
+    const uint8_t* const still = m_slot_carry.data();
     const uint32_t move_end = uint32_t(end), narrow_end = uint32_t(narrow);
     size_t asked = 0, from = 0;
     for (size_t k = 0; k < movers; ++k) {
         const uint32_t at = uint32_t(at0 + k);
         if (!sorted) {
             queries[asked] = {at, 0, at};
-            asked += at > 0;
+            asked += (at > 0) & !still[uint32_t(m_sort_keys[k])];
             continue;
         }
         queries[asked] = {at, at + 1, move_end};
@@ -635,7 +682,8 @@ void Triggers::ask(bool sorted) {
 void Triggers::sweep(bool sorted) {
     // Eight lanes where the CPU has AVX2, four (SSE2) otherwise; both give the same pairs.
     const detail::SweepLanes lanes{m_lo_a.data(), m_hi_a.data(), m_lo_b.data(), m_hi_b.data(), m_c_a.data(), m_c_b.data(),
-                                   m_r.data(), m_sw_circle.data(), m_sw_owner.data(), m_sw_tag.data(), m_sw_listen.data()};
+                                   m_r.data(), m_sw_circle.data(), m_sw_owner.data(), m_sw_tag.data(), m_sw_listen.data(),
+                                   m_block_tag.data(), m_block_listen.data()};
     static const bool wide = detail::sweep_avx2_usable();
     const detail::SweepQuery* const queries = m_queries.data();
     const size_t count = m_queries.size();

@@ -16,8 +16,11 @@
 //   starts after it, each area of the rest against the movers after it: a vector of four or
 //   eight at a time (trigger_sweep.h), box, owner, listeners and, for two circles, the circle
 //   test in one go. Below k_sweep_from areas no sorting pays: each mover is tested against
-//   all the others. An area of the rest that moves or leaves turns into a hole; the rest is
-//   rebuilt, still movers joining it, once holes and still movers are enough to pay for it.
+//   all the areas laid out before it, the rest kept in order of tag and listeners so that
+//   whole vectors of areas it cannot hear or be heard by are passed over; a still area outside
+//   the rest is laid out first and tests nothing itself. An area of the rest that moves or
+//   leaves turns into a hole; the rest is rebuilt, still movers joining it, once holes and
+//   still movers are enough to pay for it.
 // - A pair of two still areas found in the last pass stays without a test.
 // - The pairs are kept as keys in creation order and as one bit per pair of slots, for the
 //   last pass and for this one. A pair found sets its bit of this pass; one whose bit of the
@@ -111,6 +114,8 @@ private:
     bool held(const Object* o, uint64_t pass);  // o and the objects above it placed as at the pass before
     bool held_above(const Object& o, SlotId parent, uint64_t pass);  // the same of o's parent, whose id was `parent`
     uint64_t sort_key(uint32_t slot) const;
+    uint64_t group_key(uint32_t slot) const;  // the order of the rest for all pairs
+    void fill_blocks(size_t from, size_t end);
     bool heard_at_all(uint32_t slot) const;
     void leave_rest(uint32_t slot);
     void rebuild_rest(bool sorted);
@@ -200,9 +205,11 @@ private:
     bool m_rest_sorted = false;
     bool m_rest_on_x = false;  // the areas spread wider along x than along y at the last rebuild
     size_t m_movers_at = 0;  // the movers' first lane
+    size_t m_padded_end = SIZE_MAX;  // where the movers' padding starts, as of the last pass
     std::vector<float> m_lo_a, m_hi_a, m_lo_b, m_hi_b, m_c_a, m_c_b, m_r;
     std::vector<int32_t> m_sw_circle;
     std::vector<uint32_t> m_sw_owner, m_sw_slot, m_sw_tag, m_sw_listen;
+    std::vector<uint32_t> m_block_tag, m_block_listen;  // for all pairs: by block of lanes (trigger_sweep.h)
     std::vector<detail::SweepQuery> m_queries;
     std::vector<uint32_t> m_found_i, m_found;  // the scans' pairs of lane positions (i, j)
     size_t m_found_count = 0;

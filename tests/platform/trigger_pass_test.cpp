@@ -24,6 +24,7 @@ struct Lanes {
     std::vector<float> lo_a, hi_a, lo_b, hi_b, c_a, c_b, r;
     std::vector<int32_t> circle;
     std::vector<uint32_t> owner, tag, listen;
+    std::vector<uint32_t> block_tag, block_listen;
 
     explicit Lanes(pk::SeededRandom& random, int n) {
         struct Area { float lo_a, hi_a, lo_b, hi_b, c_a, c_b, r; int32_t circle; uint32_t owner, tag = 1, listen = ~0u; };
@@ -50,6 +51,12 @@ struct Lanes {
         for (const Area& a : areas) push(a);
         const float inf = std::numeric_limits<float>::infinity();
         for (size_t k = 0; k < pk::detail::k_sweep_padding; ++k) push(Area{inf, -inf, -inf, -inf, 0, 0, 0, 0, UINT32_MAX, 0, 0});
+        block_tag.assign(lo_a.size() / pk::detail::k_sweep_block + 2, 0);
+        block_listen.assign(block_tag.size(), 0);
+        for (size_t k = 0; k < lo_a.size(); ++k) {
+            block_tag[k / pk::detail::k_sweep_block] |= tag[k];
+            block_listen[k / pk::detail::k_sweep_block] |= listen[k];
+        }
     }
     template <class Area>
     void push(const Area& a) {
@@ -60,7 +67,7 @@ struct Lanes {
     size_t size() const { return lo_a.size() - pk::detail::k_sweep_padding; }
     SweepLanes view() const {
         return {lo_a.data(), hi_a.data(), lo_b.data(), hi_b.data(), c_a.data(), c_b.data(), r.data(), circle.data(), owner.data(),
-                tag.data(),  listen.data()};
+                tag.data(),  listen.data(), block_tag.data(), block_listen.data()};
     }
 
     // What a kernel must report for each area against the later ones before `end`, by the
