@@ -40,7 +40,9 @@ constexpr float k_frame = 1.f / 60.f;
 constexpr std::chrono::seconds k_pause{10 * 60};
 // The career starts on a fixed day, so a seed replays whatever the real date.
 constexpr const char* k_start_day = "2027-01-04 09:00:00";
-constexpr int k_frugal_diamond_reserve = 500;
+// A continue turns a try that reaches the final boss into a win, and is worth little before: the
+// frugal player keeps one once a try in the world it last played came within two waves of the boss.
+constexpr int k_close_to_boss_wave = 28;
 constexpr int k_final_boss_wave = 30;
 
 bool showing(const pk::Object* o) { return o && o->active_self(); }
@@ -164,11 +166,13 @@ private:
 
     // ---- between battles
     // Boxes first (their runes go on the pages at once), then the runes, then gold on
-    // abilities and the normal box; diamonds left over on gold.
+    // abilities and the normal box; diamonds left over on gold (the frugal player's before the
+    // abilities, so the gold goes into levels on the same visit).
     void spend() {
         if (m_o.ads && press("Ad_Bttn") && watch_ad()) ++m_spent.videos;  // the diamond offer
         open_page("Shop_Bttn");
         open_premium_boxes();
+        if (!greedy()) trade_diamonds();
         open_page("Rune_Bttn");
         buy_page_2();
         equip_pages();
@@ -304,9 +308,10 @@ private:
             Data_Manager& d = record();
             const bool free_or_key = d.PrimiumFree || d.PrimiumKey > 0;
             // Diamonds are kept for page 2 first: its slots are worth more than a box's runes.
-            const int keep = greedy() && !d.Unlock_Page_2 ? runes::k_page_2_price : 0;
-            // The frugal player buys one only from a pile well above what continues need.
-            const bool bought = d.GameDia >= d.Primium_Price + (greedy() ? keep : k_frugal_diamond_reserve);
+            const int keep = !d.Unlock_Page_2 ? runes::k_page_2_price : 0;
+            // The frugal player buys none: the box's one rune adds a few per cent to one element,
+            // where the same diamonds in gold packs pay 36 000 gold or more.
+            const bool bought = greedy() && d.GameDia >= d.Primium_Price + keep;
             if (!free_or_key && !bought) break;
             hub.PrimiumBox_Pop_On();
             if (!close_box("PrimiumBox_Pop_Close")) break;
@@ -359,13 +364,33 @@ private:
             if (!p || d.GameGold >= d.Ability_Price || int64_t{d.GameGold} + p->gold < d.Ability_Price ||
                 d.GameDia < p->dia + keep)
                 continue;
-            Game_Manager::_Inst->Buy_Check_Pop_On(pack);
-            frames(20);
-            if (press_when_ready("Buy_Gold_Bttn", 2)) ++m_spent.gold_packs;
-            seconds(0.5f);
-            if (pressable("Buy_Cancel_Bttn")) press("Buy_Cancel_Bttn");
+            buy_gold_pack(pack);
             break;
         }
+    }
+
+    // The frugal player's diamonds go on gold, the largest pack first (more gold a diamond):
+    // gold is what it lacks, and the eager merger's continues would spend them on a few waves
+    // of a lost battle. One continue is kept once a try came close to the final boss.
+    void trade_diamonds() {
+        const int keep = m_close_to_boss ? Ingame_Manager::k_continue_price : 0;
+        for (int guard = 0; guard < 20; ++guard) {
+            int pack = 3;
+            while (pack >= 1 && record().GameDia < gold_pack(pack)->dia + keep) --pack;
+            if (pack < 1 || !buy_gold_pack(pack)) return;
+        }
+    }
+
+    // Through the shop's confirmation: true when the pack was paid for.
+    bool buy_gold_pack(int pack) {
+        Game_Manager::_Inst->Buy_Check_Pop_On(pack);
+        frames(20);
+        const int before = record().GameDia;
+        const bool bought = press_when_ready("Buy_Gold_Bttn", 2);
+        if (bought) ++m_spent.gold_packs;
+        seconds(0.5f);
+        if (pressable("Buy_Cancel_Bttn")) press("Buy_Cancel_Bttn");
+        return bought && record().GameDia < before;
     }
 
     void buy_page_2() {
@@ -443,6 +468,11 @@ private:
             auto [best, first] = m_best_hard.try_emplace(world, reached);
             m_farm_next = result != "win" && !first && reached <= best->second;
             best->second = std::max(best->second, reached);
+        }
+        if (!bonus) {
+            int& best = m_best_waves[{hard, world}];
+            best = std::max(best, waves);
+            m_close_to_boss = best >= k_close_to_boss_wave;
         }
         ++m_results[result];
         m_game_seconds += game_seconds;
@@ -552,6 +582,8 @@ private:
     int m_battle = 0;
     bool m_won_normal_4 = false;
     std::map<int, std::pair<int, double>> m_best_hard;  // per hard world: the best try (waves, boss beaten)
+    std::map<std::pair<bool, int>, int> m_best_waves;  // per mode (hard) and world: the most waves a try reached
+    bool m_close_to_boss = false;  // so did a try in the world of the last battle
     bool m_farm_next = false;  // the last hard try came no closer: normal world 4 next
     bool m_farming = false;    // this battle is that normal world 4 battle
     double m_boss_left = 1;

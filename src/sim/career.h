@@ -29,8 +29,10 @@ struct CareerOptions {
 // ability level (diamonds go to premium boxes and gold packs only beyond page 2's price until
 // page 2 is bought),
 // "frugal" levels abilities and opens boxes only from what is left over a reserve (half the next
-// level's price, at most 1 500; premium boxes from diamonds beyond 500) and never spends
-// diamonds on gold. Both play the highest world open, in hard mode once normal world 4 has been
+// level's price, at most 1 500), opens only free premium boxes (or with a key) and turns its
+// diamonds into gold, keeping one continue's worth once a try in the world it last played came
+// within two waves of the final boss.
+// Both play the highest world open, in hard mode once normal world 4 has been
 // won; a hard try that came no closer than the best before is followed by one battle of normal
 // world 4 (marked "farming" in its line), where the gold comes surest, before the next try.
 inline constexpr std::string_view k_career_bot_names = "greedy, frugal";

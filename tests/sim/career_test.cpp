@@ -274,3 +274,56 @@ TEST(Career, AStuckHardTryIsFollowedByOneNormalWorld4Battle) {
         EXPECT_EQ(lines[i]["farming"], farming) << i;
     }
 }
+
+// The frugal player turns its diamonds into gold before it levels, the largest pack first, and
+// buys no premium box with them (it kept 500 for continues, which the eager merger spent on a
+// few waves of lost battles, and never reached a box).
+TEST(Career, TheFrugalPlayerTradesItsDiamondsForGoldLargestPackFirst) {
+    struct Case {
+        int diamonds, packs, left;
+    };
+    for (const Case& c : {Case{29, 0, 29}, Case{320, 3, 10}, Case{800, 4, 0}}) {
+        SCOPED_TRACE(std::to_string(c.diamonds) + " diamonds");
+        const StoredCareer stored("pipkeep_career_trade_test");
+        stored.prefs()->set_int("GameDia", c.diamonds);
+        scenes::CareerOptions o = stored.options(1, 5);
+        o.bot = "frugal";
+        std::ostringstream out, err;
+        ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+        const auto lines = lines_of(out.str());
+        ASSERT_EQ(lines.size(), 2u) << out.str();
+        // What the battle started with: after the spending, before the result paid.
+        EXPECT_EQ(lines[0]["diamonds"].get<int>() - lines[0]["battle_diamonds"].get<int>(), c.left) << out.str();
+        EXPECT_EQ(lines[1]["gold_packs"], c.packs);
+        EXPECT_EQ(lines[1]["premium_boxes"], 0);
+    }
+}
+
+// Once a try has come close to the final boss, a continue can make the next one a win: the
+// frugal player keeps the diamonds for one instead of trading them.
+TEST(Career, TheFrugalPlayerKeepsAContinueOnceATryCameCloseToTheBoss) {
+    const StoredCareer stored("pipkeep_career_keep_test");
+    {
+        auto store = stored.prefs();
+        store->set_int("GameDia", 100);
+        // Strong enough to win world 1 (+250 attack on every die).
+        store->set_bool("Ability_Lock5", true);
+        store->set_int("Ability_Level5", 25);
+        store->set_int("Ability_Count", 25);
+    }
+    scenes::CareerOptions o = stored.options(2, 4 * 3600);
+    o.bot = "frugal";
+    std::ostringstream out, err;
+    ASSERT_EQ(scenes::run_career(o, out, err), 0) << err.str();
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 3u) << out.str();
+    auto at_start = [](const nlohmann::json& line) {
+        return line["diamonds"].get<int>() - line["battle_diamonds"].get<int>();
+    };
+    // No try yet: traded down below the smallest pack.
+    EXPECT_LT(at_start(lines[0]), 30) << out.str();
+    ASSERT_EQ(lines[0]["result"], "win") << out.str();
+    // Its payout brings the pile over the smallest pack, but one continue's worth stays.
+    EXPECT_GE(at_start(lines[1]), 30) << out.str();
+    EXPECT_EQ(lines[2]["gold_packs"], 1) << out.str();
+}
